@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 enum CTxtFace : std::int32_t {
     kNormalFace = 0,

@@ -1,0 +1,71 @@
+// The editor's window: a frame of a given size inside the host's window (or
+// offscreen when there is none) that owns its views, collects invalidated
+// areas and repaints them on idle, and routes mouse and key events to the
+// view under the pointer. Reference-counted: forget() the last reference to
+// destroy it together with its views.
+#pragma once
+
+#include "platform/kit/CColor.h"
+#include "platform/kit/CKeyCode.h"
+#include "platform/kit/CPlatformFrame.h"
+#include "platform/kit/CPoint.h"
+#include "platform/kit/CRect.h"
+#include "platform/kit/CReferenceCounter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AEffGUIEditor;
+class CDrawContext;
+class CView;
+
+class CFrame : public CReferenceCounter {
+public:
+    // parentWindow null makes an offscreen frame. isOpen() tells whether the
+    // window could be made.
+    CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor);
+
+    bool isOpen() const { return platformFrame != nullptr; }
+    const CRect& getViewSize() const { return size; }
+    AEffGUIEditor* getEditor() const { return editor; }
+
+    // The frame owns the view from here and deletes it when it goes.
+    void addView(CView* view);
+
+    // Marks an area for repainting; idle() repaints it.
+    void invalidRect(const CRect& rect);
+    void invalid() { invalidRect(size); }
+    // Handles pending window events, then repaints what is marked.
+    void idle();
+
+    // Events in frame pixels, as the window delivers them (tests call them
+    // directly). Mouse events go to the view under the point; while a button
+    // is held they keep going to the view that took the press.
+    void mouseDown(CPoint where, std::int32_t buttons);
+    void mouseUp(CPoint where, std::int32_t buttons);
+    void mouseMoved(CPoint where, std::int32_t buttons);
+    void keyDown(CKeyCode key);
+    void keyUp(CKeyCode key);
+
+    // Draws every view that meets area into context (backends call this).
+    void drawViews(CDrawContext& context, const CRect& area);
+
+    // What the frame last showed, for tests and snapshots.
+    bool readPixel(int x, int y, CColor& color) const;
+    bool writePng(const std::string& utf8Path) const;
+
+protected:
+    ~CFrame() override;
+
+private:
+    CView* viewAt(const CPoint& where) const;
+
+    CRect size;
+    AEffGUIEditor* editor;
+    std::vector<std::unique_ptr<CView>> views;
+    CView* mouseCapture = nullptr;
+    CRect dirty;
+    std::unique_ptr<CPlatformFrame> platformFrame;
+};

@@ -1,0 +1,34 @@
+// The window-system side of a CFrame: a child window in the host's window,
+// or an offscreen image. It paints by asking its owner to draw the views
+// into a draw context, and feeds window events back to its owner.
+#pragma once
+
+#include "platform/kit/CColor.h"
+#include "platform/kit/CRect.h"
+
+#include <memory>
+#include <string>
+
+class CDrawContext;
+class CFrame;
+
+class CPlatformFrame {
+public:
+    virtual ~CPlatformFrame() = default;
+
+    // Handles the window events that are waiting (no blocking); events reach
+    // the owner frame, which may mark areas for repainting.
+    virtual void pumpEvents() = 0;
+    // Draws the views inside area into the back buffer and shows the result.
+    virtual void paint(const CRect& area) = 0;
+
+    // The pixel last painted at (x, y); false outside the frame.
+    virtual bool readPixel(int x, int y, CColor& color) const = 0;
+    virtual bool writePng(const std::string& utf8Path) const = 0;
+};
+
+// The backend of this platform: offscreen when parentWindow is null, else a
+// child window in parentWindow (an X11 Window id on Linux, an HWND on
+// Windows). Null when the window cannot be made.
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size,
+                                                    void* parentWindow);

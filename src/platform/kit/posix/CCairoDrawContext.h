@@ -1,0 +1,35 @@
+// Draw context over a cairo context (Linux). Fonts resolve through
+// fontconfig; the caller keeps the cairo context alive while this exists.
+#pragma once
+
+#include "platform/kit/CDrawContext.h"
+
+#include <cairo.h>
+
+class CCairoDrawContext : public CDrawContext {
+public:
+    // Draws into cr; the context's state is saved here and restored when this
+    // goes.
+    explicit CCairoDrawContext(cairo_t* cr);
+    ~CCairoDrawContext() override;
+
+    void setFillColor(const CColor& color) override;
+    void setFrameColor(const CColor& color) override;
+    void setDrawMode(CDrawMode mode) override;
+
+    void drawRect(const CRect& rect, CDrawStyle style) override;
+    void drawEllipse(const CRect& rect, CDrawStyle style) override;
+    void drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) override;
+    void lineTo(const CPoint& point) override;
+    void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
+                    bool antialias) override;
+    void drawBitmap(const CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+                    std::uint8_t alpha) override;
+
+    double measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
+                              std::string_view utf8) override;
+    double measureLineHeight(const CFontDesc& font, double size, std::int32_t style) override;
+
+private:
+    cairo_t* cr;
+};
