@@ -1,0 +1,20 @@
+#include "platform/os/DiagnosticLog.h"
+
+#include <mutex>
+
+namespace {
+std::mutex overrideMutex;
+std::string overridePath;
+}
+
+std::string DiagnosticLogPath()
+{
+    std::lock_guard lock(overrideMutex);
+    return overridePath.empty() ? std::string(DefaultDiagnosticLogPath()) : overridePath;
+}
+
+void OverrideDiagnosticLogPath(const std::string& path)
+{
+    std::lock_guard lock(overrideMutex);
+    overridePath = path;
+}

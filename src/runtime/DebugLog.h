@@ -1,0 +1,7 @@
+// The diagnostic log: appends one line to the log file and beeps. Fails
+// silently (and without the beep) when the file cannot be opened.
+#pragma once
+
+#include <string>
+
+void DebugLog(const std::string& text);

@@ -1,0 +1,102 @@
+#include "runtime/TavrinDescription.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+std::int32_t CTavrinDescription::DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue,
+                                               double min, double max, double step, std::string label,
+                                               std::string name)
+{
+    if (index >= 0 && index < SliderValueCount)
+        SliderValues[static_cast<std::size_t>(index)] = defaultValue;
+    SliderInfo info;
+    info.Index = index;
+    info.BoundVariable = boundVariable;
+    info.Default = defaultValue;
+    info.Min = min;
+    info.Max = max;
+    info.Step = step;
+    info.Label = std::move(label);
+    info.Name = std::move(name);
+    SliderInfos.push_back(std::move(info));
+    return static_cast<std::int32_t>(SliderInfos.size()) - 1;
+}
+
+void CTavrinDescription::AddSliderOption(std::string text)
+{
+    if (!SliderInfos.empty())
+        SliderInfos.back().Options.push_back(std::move(text));
+}
+
+const SliderInfo* CTavrinDescription::FindSlider(std::int32_t parameter) const
+{
+    if (parameter < 0 || static_cast<std::size_t>(parameter) >= SliderInfos.size())
+        return nullptr;
+    const SliderInfo& info = SliderInfos[static_cast<std::size_t>(parameter)];
+    // A record whose value entry lies outside the array has no value to offer.
+    if (info.Index < 0 || info.Index >= SliderValueCount)
+        return nullptr;
+    return &info;
+}
+
+double CTavrinDescription::SliderToNormalized(std::int32_t parameter) const
+{
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return 0.0;
+    const double range = info->Max - info->Min;
+    // An empty range has no position in it; report its start.
+    if (range == 0.0)
+        return 0.0;
+    return (SliderValues[static_cast<std::size_t>(info->Index)] - info->Min) / range;
+}
+
+void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double normalized)
+{
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return;
+    const double x = info->Min + normalized * (info->Max - info->Min);
+    const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
+    // A host value that is not a finite number would poison every
+    // coefficient derived from this slider; it is ignored like a non-change.
+    if (!std::isfinite(q))
+        return;
+    double& value = SliderValues[static_cast<std::size_t>(info->Index)];
+    const double change = q - value;
+    if (change > -0.00001 && change < 0.00001)
+        return;
+    value = q;
+    if (info->BoundVariable != nullptr)
+        *info->BoundVariable = q;
+    DoSlider();
+}
+
+std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const
+{
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return {};
+    const double value = SliderValues[static_cast<std::size_t>(info->Index)];
+    const std::size_t optionCount = info->Options.size();
+    if (optionCount == 0) {
+        const int length = std::snprintf(nullptr, 0, "%.2f", value);
+        if (length <= 0)
+            return {};
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        std::snprintf(text.data(), text.size(), "%.2f", value);
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    }
+    const double last = static_cast<double>(optionCount - 1);
+    const double position = last * (value - info->Min) / (info->Max - info->Min);
+    // Not a number (also from an empty range) and anything below the first
+    // option select the first; anything past the last selects the last.
+    std::size_t option = 0;
+    if (position >= last)
+        option = optionCount - 1;
+    else if (position >= 1.0)
+        option = static_cast<std::size_t>(position);
+    return info->Options[option];
+}

@@ -1,0 +1,59 @@
+// Layer holding the slider records and the texts and identifiers the host
+// adapter reports, with the rules that map a slider onto the host's
+// normalised parameter interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/TavrinSamples.h"
+
+struct SliderInfo
+{
+    std::vector<std::string> Options;
+    std::int32_t Index = 0;
+    double* BoundVariable = nullptr;
+    double Default = 0.0;
+    double Min = 0.0;
+    double Max = 0.0;
+    double Step = 0.0;
+    std::string Label;
+    std::string Name;
+};
+
+class CTavrinDescription : public CTavrinSamples
+{
+public:
+    // Position in this array is the host's parameter number.
+    std::vector<SliderInfo> SliderInfos;
+    std::string Description;
+    std::string ProductName;
+    std::string VendorName;
+    std::string ProgramName;
+    std::int32_t VendorVersion = 0;
+    std::int32_t UniqueId = 0;
+    std::int32_t ChannelCount = 0;
+
+    // Writes the default into SliderValues[index] and appends a record;
+    // returns the new record's parameter number. An index outside 0..127
+    // stores no default (the record is still appended).
+    std::int32_t DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue, double min,
+                               double max, double step, std::string label, std::string name);
+
+    // Adds an option text to the most recently declared slider; ignored when
+    // no slider has been declared.
+    void AddSliderOption(std::string text);
+
+    // Host parameter rules. A parameter number without a record answers 0 or
+    // an empty text and changes nothing.
+    double SliderToNormalized(std::int32_t parameter) const;
+    void SliderFromNormalized(std::int32_t parameter, double normalized);
+    std::string SliderDisplayText(std::int32_t parameter) const;
+
+protected:
+    CTavrinDescription() = default;
+    ~CTavrinDescription() = default;
+
+    const SliderInfo* FindSlider(std::int32_t parameter) const;
+};
