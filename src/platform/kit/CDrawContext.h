@@ -81,7 +81,7 @@ public:
     // The part of the bitmap that starts at sourceOffset and has the size of
     // destination, drawn with its alpha scaled by alpha / 255. Destination
     // left and top are truncated to whole pixels.
-    virtual void drawBitmap(const CBitmap& bitmap, const CRect& destination,
+    virtual void drawBitmap(CBitmap& bitmap, const CRect& destination,
                             const CPoint& sourceOffset, std::uint8_t alpha) = 0;
 
     // Measuring with the current font; -1 when there is no usable font (none

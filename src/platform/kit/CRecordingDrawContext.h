@@ -34,7 +34,7 @@ public:
     void lineTo(const CPoint& point) override;
     void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
                     bool antialias) override;
-    void drawBitmap(const CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
                     std::uint8_t alpha) override;
 
     double measureStringWidth(const CFontDesc& font, double size, std::int32_t style,

@@ -23,7 +23,7 @@ public:
     void lineTo(const CPoint& point) override;
     void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
                     bool antialias) override;
-    void drawBitmap(const CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
                     std::uint8_t alpha) override;
 
     double measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
@@ -31,5 +31,12 @@ public:
     double measureLineHeight(const CFontDesc& font, double size, std::int32_t style) override;
 
 private:
+    // Fills the current path with the fill colour and/or strokes it with the
+    // frame colour and line width, then clears it.
+    void fillAndStroke(CDrawStyle style);
+    // Adds the arc of the ellipse inscribed in the box, as a pie when asked.
+    void ellipsePath(double x, double y, double width, double height, double startRadians,
+                     double endRadians, bool pie);
+
     cairo_t* cr;
 };

@@ -1,0 +1,90 @@
+#include "platform/kit/CFrame.h"
+
+#include "platform/kit/CDrawContext.h"
+#include "platform/kit/CView.h"
+
+CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
+    : size(size), editor(editor), platformFrame(CreatePlatformFrame(*this, size, parentWindow)) {
+    // A new window shows nothing until its first paint.
+    dirty = size;
+}
+
+CFrame::~CFrame() {
+    // The window goes first so that no late event reaches a deleted view.
+    platformFrame.reset();
+    views.clear();
+}
+
+void CFrame::addView(CView* view) {
+    if (!view) return;
+    view->frame = this;
+    views.emplace_back(view);
+    view->invalid();
+}
+
+void CFrame::invalidRect(const CRect& rect) {
+    dirty = dirty.united(CRect(rect).normalize().intersected(size));
+}
+
+void CFrame::idle() {
+    if (!platformFrame) return;
+    platformFrame->pumpEvents();
+    if (dirty.isEmpty()) return;
+    const CRect area = dirty;
+    dirty = CRect();
+    platformFrame->paint(area);
+}
+
+void CFrame::drawViews(CDrawContext& context, const CRect& area) {
+    for (const auto& view : views) {
+        if (view->getViewSize().intersected(area).isEmpty()) continue;
+        context.setOffset(CPoint(view->getViewSize().left, view->getViewSize().top));
+        view->draw(&context);
+    }
+}
+
+CView* CFrame::viewAt(const CPoint& where) const {
+    // The last added view is on top.
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if ((*it)->getViewSize().pointInside(where)) return it->get();
+    }
+    return nullptr;
+}
+
+void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
+    CView* view = viewAt(where);
+    if (!view) return;
+    mouseCapture = view;
+    view->onMouseDown(where, buttons);
+}
+
+void CFrame::mouseUp(CPoint where, std::int32_t buttons) {
+    CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    mouseCapture = nullptr;
+    if (view) view->onMouseUp(where, buttons);
+}
+
+void CFrame::mouseMoved(CPoint where, std::int32_t buttons) {
+    CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    if (view) view->onMouseMoved(where, buttons);
+}
+
+void CFrame::keyDown(CKeyCode key) {
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if ((*it)->onKeyDown(key) == 1) return;
+    }
+}
+
+void CFrame::keyUp(CKeyCode key) {
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if ((*it)->onKeyUp(key) == 1) return;
+    }
+}
+
+bool CFrame::readPixel(int x, int y, CColor& color) const {
+    return platformFrame && platformFrame->readPixel(x, y, color);
+}
+
+bool CFrame::writePng(const std::string& utf8Path) const {
+    return platformFrame && platformFrame->writePng(utf8Path);
+}

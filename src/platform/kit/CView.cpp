@@ -1,0 +1,27 @@
+#include "platform/kit/CView.h"
+
+#include "platform/kit/CFrame.h"
+
+void CView::draw(CDrawContext*) {}
+
+CMouseEventResult CView::onMouseDown(CPoint&, const std::int32_t&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseUp(CPoint&, const std::int32_t&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseMoved(CPoint&, const std::int32_t&) {
+    return kMouseEventNotHandled;
+}
+
+std::int32_t CView::onKeyDown(CKeyCode&) { return -1; }
+
+std::int32_t CView::onKeyUp(CKeyCode&) { return -1; }
+
+void CView::invalid() { invalidRect(size); }
+
+void CView::invalidRect(const CRect& rect) {
+    if (frame) frame->invalidRect(rect);
+}

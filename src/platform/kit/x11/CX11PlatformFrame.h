@@ -1,0 +1,38 @@
+// A child window in the host's X11 window, on a display connection of its
+// own. Events are handled when the host idles the editor (no thread); views
+// are drawn into an image first and then copied to the window.
+#pragma once
+
+#include "platform/kit/CPlatformFrame.h"
+#include "platform/kit/posix/CCairoCanvas.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+class CX11PlatformFrame : public CPlatformFrame {
+public:
+    // Null when there is no display or the parent window is not usable.
+    static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size,
+                                                     Window parent);
+    ~CX11PlatformFrame() override;
+
+    void pumpEvents() override;
+    void paint(const CRect& area) override;
+    bool readPixel(int x, int y, CColor& color) const override {
+        return canvas.readPixel(x, y, color);
+    }
+    bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
+
+    Window getWindow() const { return window; }
+
+private:
+    CX11PlatformFrame(CFrame& owner, Display* display, Window window, int width, int height);
+    void handle(XEvent& event);
+
+    CFrame& owner;
+    Display* display;
+    Window window;
+    CCairoCanvas canvas;
+    cairo_surface_t* windowSurface;
+};
