@@ -146,6 +146,7 @@ enum HostOpcodes : Int32 {
     audioMasterVersion = 1,
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
+    audioMasterWantMidi = 6,
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
     audioMasterIOChanged = 13,

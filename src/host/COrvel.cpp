@@ -1,0 +1,156 @@
+#include "host/COrvel.h"
+
+#include "platform/kit/CFontDesc.h"
+#include "runtime/Tavrin.h"
+
+#include <cstring>
+
+using vst2::Int32;
+
+namespace {
+
+// Runs one entry under the instance lock, or answers the fall-back when the
+// entry is absent.
+template <typename Result, typename Entry, typename... Args>
+Result forwardOr(Result fallback, COrvel& adapter, Entry entry, Args... args) {
+    if (entry == nullptr) {
+        return fallback;
+    }
+    std::lock_guard lock(adapter.RuntimeMutex());
+    return static_cast<Result>(entry(&adapter, args...));
+}
+
+template <typename Entry, typename... Args>
+void forward(COrvel& adapter, Entry entry, Args... args) {
+    if (entry == nullptr) {
+        return;
+    }
+    std::lock_guard lock(adapter.RuntimeMutex());
+    entry(&adapter, args...);
+}
+
+}  // namespace
+
+COrvel::COrvel(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,
+               std::int32_t numPrograms, std::int32_t numParams)
+    : AudioEffectX(audioMaster, numPrograms, numParams),
+      runtime(runtime),
+      midiRing(kMidiRingSize, vst2::VstMidiEvent{}),
+      entries(entries) {
+    canProcessReplacing(true);
+    canDoubleReplacing(true);
+    forward(*this, this->entries.OnCreate);
+}
+
+COrvel::~COrvel() {
+    std::lock_guard lock(runtimeMutex);
+    for (CFontDesc*& font : FontCache) {
+        if (font != nullptr) {
+            font->forget();
+            font = nullptr;
+        }
+    }
+    if (entries.OnDestroy != nullptr) {
+        entries.OnDestroy(this);
+    }
+    runtime = nullptr;
+    FontCache.clear();
+    FontCache.shrink_to_fit();
+    midiRing.clear();
+    midiRing.shrink_to_fit();
+    // The base destructor deletes the editor.
+}
+
+void COrvel::open() { forward(*this, entries.OnOpen); }
+void COrvel::close() { forward(*this, entries.OnClose); }
+void COrvel::suspend() { forward(*this, entries.OnSuspend); }
+
+void COrvel::resume() {
+    AudioEffectX::resume();
+    forward(*this, entries.OnResume);
+}
+
+void COrvel::processReplacing(float** inputs, float** outputs, Int32 frames) {
+    forward(*this, entries.OnProcessReplacing, inputs, outputs, frames);
+}
+
+void COrvel::processDoubleReplacing(double** inputs, double** outputs, Int32 frames) {
+    forward(*this, entries.OnProcessDoubleReplacing, inputs, outputs, frames);
+}
+
+void COrvel::setParameter(Int32 index, float value) {
+    forward(*this, entries.OnSetParameter, index, static_cast<double>(value));
+}
+
+float COrvel::getParameter(Int32 index) {
+    return forwardOr(0.0f, *this, entries.OnGetParameter, index);
+}
+
+void COrvel::setProgramName(char* name) { forward(*this, entries.OnSetProgramName, static_cast<const char*>(name)); }
+void COrvel::getProgramName(char* name) { forward(*this, entries.OnGetProgramName, name); }
+void COrvel::getParameterLabel(Int32 index, char* label) { forward(*this, entries.OnGetParameterLabel, index, label); }
+void COrvel::getParameterDisplay(Int32 index, char* text) { forward(*this, entries.OnGetParameterDisplay, index, text); }
+void COrvel::getParameterName(Int32 index, char* text) { forward(*this, entries.OnGetParameterName, index, text); }
+
+Int32 COrvel::getChunk(void** data, bool isPreset) {
+    return forwardOr(Int32{0}, *this, entries.OnGetChunk, data, isPreset);
+}
+
+Int32 COrvel::setChunk(void* data, Int32 byteSize, bool isPreset) {
+    return forwardOr(Int32{0}, *this, entries.OnSetChunk, data, byteSize, isPreset);
+}
+
+bool COrvel::getProgramNameIndexed(Int32 category, Int32 index, char* text) {
+    return forwardOr(Int32{0}, *this, entries.OnGetProgramNameIndexed, category, index, text) != 0;
+}
+
+bool COrvel::getEffectName(char* name) { return forwardOr(Int32{0}, *this, entries.OnGetEffectName, name) != 0; }
+bool COrvel::getVendorString(char* text) { return forwardOr(Int32{0}, *this, entries.OnGetVendorString, text) != 0; }
+bool COrvel::getProductString(char* text) { return forwardOr(Int32{0}, *this, entries.OnGetProductString, text) != 0; }
+Int32 COrvel::getVendorVersion() { return forwardOr(Int32{0}, *this, entries.OnGetVendorVersion); }
+
+Int32 COrvel::processEvents(vst2::VstEvents* events) {
+    if (events == nullptr) {
+        return 1;
+    }
+    std::lock_guard lock(runtimeMutex);
+    for (Int32 i = 0; i < events->numEvents; ++i) {
+        const vst2::VstEvent* event = events->events[i];
+        if (event == nullptr || event->type != vst2::kVstMidiType) {
+            continue;
+        }
+        std::memcpy(&midiRing[static_cast<std::size_t>(midiWritePosition)], event, sizeof(vst2::VstMidiEvent));
+        midiWritePosition = midiWritePosition + 1 == kMidiRingSize ? 0 : midiWritePosition + 1;
+    }
+    return 1;
+}
+
+bool COrvel::TakeMidiEvent(vst2::VstMidiEvent& event) {
+    std::lock_guard lock(runtimeMutex);
+    if (midiReadPosition == midiWritePosition) {
+        return false;
+    }
+    event = midiRing[static_cast<std::size_t>(midiReadPosition)];
+    midiReadPosition = midiReadPosition + 1 == kMidiRingSize ? 0 : midiReadPosition + 1;
+    return true;
+}
+
+Int32 COrvel::canDo(char* text) {
+    // The flag word with the instrument bit is a positive answer other than 1,
+    // so the base resume does not ask the host for MIDI.
+    if (text != nullptr && std::strcmp(text, "receiveVstMidiEvent") == 0) {
+        return cEffect.flags | vst2::effFlagsIsSynth;
+    }
+    return -1;
+}
+
+COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,
+                      std::int32_t numPrograms, std::int32_t numParams) {
+    const bool hostAnswers =
+        audioMaster != nullptr && audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) != 0;
+    if (!hostAnswers) {
+        delete runtime;
+        return nullptr;
+    }
+    return new COrvel(runtime, entries, audioMaster, numPrograms, numParams);
+}

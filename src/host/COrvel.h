@@ -1,0 +1,80 @@
+// The host adapter: the object the host talks to. It forwards each host
+// operation to one entry of its EffectEntries copy, receives MIDI into a ring,
+// answers the can-do query, and owns the runtime object, the editor and the
+// font cache.
+//
+// One lock per instance guards the runtime: every operation that runs an
+// entry holds RuntimeMutex() for its length (the audio bridge once per block).
+// It is recursive because runtime code may call host services that come back
+// into the adapter. The editor's view takes the same lock around its calls.
+#pragma once
+
+#include "host/EffectEntries.h"
+#include "platform/vst2/AudioEffectX.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class TTavrin;
+class CDrawContext;
+class CFontDesc;
+
+class COrvel : public AudioEffectX {
+public:
+    static constexpr std::int32_t kMidiRingSize = 1000;
+
+    COrvel(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster, std::int32_t numPrograms,
+           std::int32_t numParams);
+    ~COrvel() override;
+
+    void open() override;
+    void close() override;
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, vst2::Int32 frames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, vst2::Int32 frames) override;
+    void setParameter(vst2::Int32 index, float value) override;
+    float getParameter(vst2::Int32 index) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(vst2::Int32 index, char* label) override;
+    void getParameterDisplay(vst2::Int32 index, char* text) override;
+    void getParameterName(vst2::Int32 index, char* text) override;
+    vst2::Int32 getChunk(void** data, bool isPreset) override;
+    vst2::Int32 setChunk(void* data, vst2::Int32 byteSize, bool isPreset) override;
+    bool getProgramNameIndexed(vst2::Int32 category, vst2::Int32 index, char* text) override;
+    vst2::Int32 processEvents(vst2::VstEvents* events) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    vst2::Int32 getVendorVersion() override;
+    vst2::Int32 canDo(char* text) override;
+
+    TTavrin* Runtime() const { return runtime; }
+    const EffectEntries& Entries() const { return entries; }
+    std::recursive_mutex& RuntimeMutex() { return runtimeMutex; }
+
+    // Takes the next MIDI event of the ring; false when the ring is empty.
+    bool TakeMidiEvent(vst2::VstMidiEvent& event);
+
+    // Set by the editor's view only while the drawing section runs.
+    CDrawContext* DrawContext = nullptr;
+    // Each element holds one reference, dropped when the adapter goes.
+    std::vector<CFontDesc*> FontCache;
+
+private:
+    TTavrin* runtime;
+    std::int32_t midiWritePosition = 0;
+    std::int32_t midiReadPosition = 0;
+    std::vector<vst2::VstMidiEvent> midiRing;
+    EffectEntries entries;
+    std::recursive_mutex runtimeMutex;
+};
+
+// Builds an adapter around the runtime object after asking the host for its
+// version. When the host does not answer (or there is no host callback) the
+// answer is null and the runtime object is destroyed here, so that nothing of
+// the refused instance stays behind.
+COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,
+                      std::int32_t numPrograms, std::int32_t numParams);

@@ -1,0 +1,37 @@
+// The second generation of the plug-in side: events, can-do queries, names
+// and versions, the host's time information and event sending.
+#pragma once
+
+#include "platform/vst2/AudioEffect.h"
+
+class AudioEffectX : public AudioEffect {
+public:
+    using AudioEffect::AudioEffect;
+
+    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr,
+                            float opt) override;
+
+    // Asks the host for MIDI when the effect is an instrument or says it
+    // receives MIDI events.
+    void resume() override;
+
+    // Events from the host; answers 1 when they were taken.
+    virtual vst2::Int32 processEvents(vst2::VstEvents* events);
+    // 1 yes, -1 no, 0 don't know.
+    virtual vst2::Int32 canDo(char* text);
+
+    virtual bool getProgramNameIndexed(vst2::Int32 category, vst2::Int32 index, char* text);
+    virtual bool getEffectName(char* name);
+    virtual bool getVendorString(char* text);
+    virtual bool getProductString(char* text);
+    virtual vst2::Int32 getVendorVersion() { return 0; }
+    virtual vst2::Int32 getPlugCategory();
+    virtual vst2::Int32 getVstVersion() { return 2400; }
+
+    void isSynth(bool state = true) { setFlag(vst2::effFlagsIsSynth, state); }
+
+    // Host queries and notices.
+    vst2::VstTimeInfo* getTimeInfo(vst2::Int32 filter);
+    bool updateDisplay();
+    bool sendVstEventsToHost(vst2::VstEvents* events);
+};
