@@ -1,0 +1,81 @@
+// Moves host audio blocks through the runtime: DoBlock once per block, then
+// per frame the inputs into SampleSlots, DoSample, the slots into the outputs.
+// Each frame's inputs are all read before DoSample and its outputs written
+// after it, so in-place buffers give the same result as separate ones.
+#include "host/DenormalGuard.h"
+#include "host/EntryFunctions.h"
+#include "host/HostServices.h"
+#include "runtime/Tavrin.h"
+
+#include <algorithm>
+
+namespace {
+
+// The channel count of the first instance that processes in this precision,
+// kept for the life of the process. Every instance declares the same count;
+// it is capped at the number of channel slots.
+template <typename Sample>
+std::int32_t cachedChannelCount(COrvel* adapter) {
+    static const std::int32_t count = std::min(HostGetNumInputs(adapter), TTavrin::SampleSlotCount);
+    return count;
+}
+
+template <typename Sample>
+void processStereo(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int32_t frames) {
+    const Sample* inLeft = inputs[0];
+    const Sample* inRight = inputs[1];
+    Sample* outLeft = outputs[0];
+    Sample* outRight = outputs[1];
+    auto& slots = runtime.SampleSlots;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        slots[0] = static_cast<double>(inLeft[i]);
+        slots[1] = static_cast<double>(inRight[i]);
+        runtime.DoSample();
+        outLeft[i] = static_cast<Sample>(slots[0]);
+        outRight[i] = static_cast<Sample>(slots[1]);
+    }
+}
+
+template <typename Sample>
+void processChannels(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int32_t frames,
+                     std::int32_t channels) {
+    auto& slots = runtime.SampleSlots;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        for (std::int32_t c = 0; c < channels; ++c) {
+            slots[static_cast<std::size_t>(c)] = static_cast<double>(inputs[c][i]);
+        }
+        runtime.DoSample();
+        for (std::int32_t c = 0; c < channels; ++c) {
+            outputs[c][i] = static_cast<Sample>(slots[static_cast<std::size_t>(c)]);
+        }
+    }
+}
+
+template <typename Sample>
+void processBlock(COrvel* adapter, Sample** inputs, Sample** outputs, std::int32_t frames) {
+    TTavrin* runtime = RuntimeOf(adapter);
+    if (runtime == nullptr) {
+        return;
+    }
+    const DenormalGuard denormals;
+    const std::int32_t channels = cachedChannelCount<Sample>(adapter);
+    runtime->DoBlock();
+    if (frames <= 0 || inputs == nullptr || outputs == nullptr) {
+        return;
+    }
+    if (channels == 2) {
+        processStereo(*runtime, inputs, outputs, frames);
+    } else {
+        processChannels(*runtime, inputs, outputs, frames, channels);
+    }
+}
+
+}  // namespace
+
+void OnProcessReplacing(COrvel* adapter, float** inputs, float** outputs, std::int32_t frames) {
+    processBlock(adapter, inputs, outputs, frames);
+}
+
+void OnProcessDoubleReplacing(COrvel* adapter, double** inputs, double** outputs, std::int32_t frames) {
+    processBlock(adapter, inputs, outputs, frames);
+}

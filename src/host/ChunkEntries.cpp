@@ -1,0 +1,13 @@
+#include "host/EntryFunctions.h"
+#include "runtime/Tavrin.h"
+
+std::int32_t OnGetChunk(COrvel* adapter, void** data, bool isPreset) {
+    TTavrin* runtime = RuntimeOf(adapter);
+    return runtime != nullptr && data != nullptr ? runtime->GetChunk(data, isPreset) : 0;
+}
+
+std::int32_t OnSetChunk(COrvel* adapter, void* data, std::int32_t byteSize, bool isPreset) {
+    TTavrin* runtime = RuntimeOf(adapter);
+    // A negative size becomes a count of 2^31 or more, which the runtime refuses unread.
+    return runtime != nullptr ? runtime->SetChunk(data, static_cast<std::uint32_t>(byteSize), isPreset) : 0;
+}

@@ -1,0 +1,44 @@
+#include "host/EntryFunctions.h"
+#include "host/HostText.h"
+#include "runtime/Tavrin.h"
+
+namespace {
+
+// The slider behind a host parameter number; null outside the declared ones.
+const SliderInfo* sliderFor(COrvel* adapter, std::int32_t index) {
+    const TTavrin* runtime = RuntimeOf(adapter);
+    if (runtime == nullptr || index < 0 || static_cast<std::size_t>(index) >= runtime->SliderInfos.size()) {
+        return nullptr;
+    }
+    return &runtime->SliderInfos[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+double OnGetParameter(COrvel* adapter, std::int32_t index) {
+    return sliderFor(adapter, index) != nullptr ? RuntimeOf(adapter)->SliderToNormalized(index) : 0.0;
+}
+
+void OnSetParameter(COrvel* adapter, std::int32_t index, double value) {
+    if (sliderFor(adapter, index) != nullptr) {
+        RuntimeOf(adapter)->SliderFromNormalized(index, value);
+    }
+}
+
+void OnGetParameterName(COrvel* adapter, std::int32_t index, char* text) {
+    if (const SliderInfo* slider = sliderFor(adapter, index)) {
+        CopyToHostBuffer(text, slider->Name, HostTextCapacity::kParameterText);
+    }
+}
+
+void OnGetParameterLabel(COrvel* adapter, std::int32_t index, char* text) {
+    if (const SliderInfo* slider = sliderFor(adapter, index)) {
+        CopyToHostBuffer(text, slider->Label, HostTextCapacity::kParameterText);
+    }
+}
+
+void OnGetParameterDisplay(COrvel* adapter, std::int32_t index, char* text) {
+    if (sliderFor(adapter, index) != nullptr && text != nullptr) {
+        CopyToHostBuffer(text, RuntimeOf(adapter)->SliderDisplayText(index), HostTextCapacity::kParameterText);
+    }
+}
