@@ -1,0 +1,36 @@
+// The editor services the adapter and the runtime call.
+#include "editor/COrvelEditor.h"
+#include "editor/COrvelView.h"
+#include "editor/EditorSize.h"
+#include "host/COrvel.h"
+#include "host/HostServices.h"
+
+namespace {
+
+COrvelEditor* EditorOf(COrvel* adapter) {
+    return adapter ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr;
+}
+
+}  // namespace
+
+bool HostCreateEditor(COrvel* adapter, std::int32_t width, std::int32_t height) {
+    if (!adapter || adapter->getEditor()) return false;
+    // The base takes ownership and marks the effect as having an editor.
+    adapter->setEditor(new COrvelEditor(adapter, width, height));
+    return true;
+}
+
+bool HostRepaintEditor(COrvel* adapter) {
+    COrvelEditor* editor = EditorOf(adapter);
+    if (!editor || !editor->getView()) return false;
+    editor->getView()->invalidRect(editor->getView()->getBounds());
+    return true;
+}
+
+bool EditorSize(COrvel* adapter, std::int32_t& width, std::int32_t& height) {
+    const COrvelEditor* editor = EditorOf(adapter);
+    if (!editor) return false;
+    width = editor->getWidth();
+    height = editor->getHeight();
+    return true;
+}

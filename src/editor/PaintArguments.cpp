@@ -1,0 +1,5 @@
+#include "editor/PaintArguments.h"
+
+#include "host/COrvel.h"
+
+CDrawContext* ActiveDrawContext(COrvel* adapter) { return adapter ? adapter->DrawContext : nullptr; }
