@@ -1,0 +1,14 @@
+// The panel pictures as compiled into the library: PNG bytes indexed by
+// resource id (0 skin, 1 knob filmstrip, 2 switch filmstrip). The table is
+// generated from the PNG files at build time.
+#pragma once
+
+#include <cstddef>
+
+struct EmbeddedPicture {
+    const unsigned char* bytes;
+    std::size_t size;
+};
+
+extern const EmbeddedPicture kEmbeddedPictures[];
+extern const std::size_t kEmbeddedPictureCount;
