@@ -1,0 +1,11 @@
+// The waveshaper of one gain stage: a parabolic approximation of sin(a),
+// exact in shape for |a| up to pi, with a little extra curvature. A stage adds
+// it to its input: v = v + StageShape(v * drive).
+#pragma once
+
+#include <cmath>
+
+inline double StageShape(double a) {
+    double p = a * (1.2732395447 - std::fabs(a) * 0.4052847345);
+    return p + (std::fabs(p) * p - p) * 0.225;
+}

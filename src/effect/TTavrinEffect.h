@@ -1,0 +1,49 @@
+// The guitar preamp: the script's sections running on the runtime object.
+// Standby, a resonant input high-pass, optional 2x/4x/8x oversampling, five to
+// ten waveshaping gain stages with a smoother inside the run, a passive
+// tone-stack model and an output level; the left input is processed and the
+// result goes to both outputs.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/PreampVariables.h"
+#include "runtime/Tavrin.h"
+
+class TTavrinEffect : public TTavrin, public PreampVariables {
+public:
+    TTavrinEffect();
+
+    void DoSlider() override;
+    void DoBlock() override;
+    void DoSample() override;
+    void DoReset() override;
+    void DoInit() override;
+    void DoSerialize() override;
+
+    // Derives every coefficient from the sliders; the panel calls it directly
+    // after changing a slider.
+    void UpdateCoefficients();
+
+private:
+    void DeclareSliders();
+    void UpdateOversampling();
+    void UpdateInputHighpass(double rate);
+    void UpdateToneStack(double rate);
+    void ClearFilterMemories();
+
+    // Runs the value through the given number of 2x levels (outermost first)
+    // around the gain stages.
+    template <int Levels>
+    double RunLevels(double value);
+    double StageRun(double value);
+    void ReadStageLayout();
+    void RestartChainIfNotFinite();
+    template <class Visit>
+    void ForEachChainMemory(Visit&& visit);
+
+    // How many stages a run has and after which one (zero-based) the smoother
+    // acts, -1 for none; read from the Stages slider at the start of a frame.
+    std::int64_t stageCount_ = 0;
+    std::int64_t smootherStage_ = -1;
+};
