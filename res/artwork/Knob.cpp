@@ -73,6 +73,15 @@ Color pointer(double x, double y, double knobAngle, Color under) {
     return mix(groove, grey(0.95), rim * lit * 0.55);
 }
 
+// A painted cream line on the skirt, continuing the pointer outward.
+Color skirtMark(double x, double y, double rho, double knobAngle, Color under) {
+    if (rho < kCapRadius + 0.8 || rho > kSkirtRadius - 1.2) return under;
+    const double across = (x - kCentre) * std::cos(knobAngle) + (y - kCentre) * std::sin(knobAngle);
+    const double along = (x - kCentre) * std::sin(knobAngle) - (y - kCentre) * std::cos(knobAngle);
+    if (along <= 0.0) return under;
+    return mix(under, opaque(0.93, 0.90, 0.82), edgeCoverage(std::fabs(across) - 0.9));
+}
+
 Color knobPixel(double x, double y, double knobAngle) {
     const double rho = std::hypot(x - kCentre, y - kCentre);
     const double phi = std::atan2(y - kCentre, x - kCentre);
@@ -80,6 +89,7 @@ Color knobPixel(double x, double y, double knobAngle) {
     const double skirtCover = edgeCoverage(rho - kSkirtRadius);
     if (skirtCover <= 0.0) return result;
     Color surface = skirt(rho, phi, knobAngle);
+    surface = skirtMark(x, y, rho, knobAngle, surface);
     if (rho < kCapRadius) {
         surface = mix(surface, chamfer(phi), edgeCoverage(rho - kCapRadius));
         const double capCover = edgeCoverage(rho - (kCapRadius - kChamferWidth));
