@@ -113,9 +113,12 @@ Int32 COrvel::processEvents(vst2::VstEvents* events) {
     if (events == nullptr) {
         return 1;
     }
+    // Hosts allocate the list with room for numEvents pointers, beyond the
+    // two the record declares.
+    vst2::VstEvent* const* list = events->events;
     std::lock_guard lock(runtimeMutex);
     for (Int32 i = 0; i < events->numEvents; ++i) {
-        const vst2::VstEvent* event = events->events[i];
+        const vst2::VstEvent* event = list[i];
         if (event == nullptr || event->type != vst2::kVstMidiType) {
             continue;
         }

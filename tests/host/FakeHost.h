@@ -1,0 +1,67 @@
+// A host callback for adapter tests: answers the version probe, hands out a
+// configurable time record and keeps what the plug-in sent it. One FakeHost
+// is current at a time (the callback carries no user data of its own).
+#pragma once
+
+#include "platform/vst2/AEffect.h"
+
+#include <cstring>
+#include <vector>
+
+struct FakeHost {
+    struct Automation {
+        vst2::Int32 index;
+        float value;
+    };
+
+    vst2::IntPtr versionAnswer = 2400;
+    vst2::IntPtr eventsAnswer = 1;
+    vst2::VstTimeInfo* timeAnswer = nullptr;
+    std::vector<vst2::Int32> opcodes;
+    std::vector<vst2::IntPtr> timeFilters;
+    std::vector<std::vector<char>> sentEvents;  // the bytes of each event of each list
+    std::vector<vst2::Int32> sentListSizes;
+    std::vector<vst2::VstEvent*> sentListTerminators;
+    std::vector<Automation> automations;
+
+    FakeHost() { current() = this; }
+    ~FakeHost() { current() = nullptr; }
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
+
+    static FakeHost*& current() {
+        static FakeHost* host = nullptr;
+        return host;
+    }
+
+    static vst2::IntPtr VST_CALL Callback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                          void* ptr, float opt) {
+        FakeHost* host = current();
+        if (host == nullptr) {
+            return 0;
+        }
+        host->opcodes.push_back(opcode);
+        switch (opcode) {
+        case vst2::audioMasterVersion:
+            return host->versionAnswer;
+        case vst2::audioMasterGetTime:
+            host->timeFilters.push_back(value);
+            return reinterpret_cast<vst2::IntPtr>(host->timeAnswer);
+        case vst2::audioMasterAutomate:
+            host->automations.push_back({index, opt});
+            return 0;
+        case vst2::audioMasterProcessEvents: {
+            auto* list = static_cast<vst2::VstEvents*>(ptr);
+            host->sentListSizes.push_back(list->numEvents);
+            for (vst2::Int32 i = 0; i < list->numEvents; ++i) {
+                const auto* bytes = reinterpret_cast<const char*>(list->events[i]);
+                host->sentEvents.emplace_back(bytes, bytes + list->events[i]->byteSize);
+            }
+            host->sentListTerminators.push_back(list->events[list->numEvents]);
+            return host->eventsAnswer;
+        }
+        default:
+            return 0;
+        }
+    }
+};
