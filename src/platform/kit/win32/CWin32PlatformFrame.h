@@ -1,0 +1,40 @@
+// A child window in the host's window. The host's message loop delivers its
+// messages (the editor idle also dispatches any that wait); views are drawn
+// into the back buffer first, and painting the window only copies from it.
+#pragma once
+
+#include "platform/kit/CPlatformFrame.h"
+#include "platform/kit/win32/CGdiplusCanvas.h"
+
+#include <cstdint>
+#include <memory>
+
+class CWin32PlatformFrame : public CPlatformFrame {
+public:
+    // Null when the parent is not a window or the child cannot be made.
+    static std::unique_ptr<CWin32PlatformFrame> create(CFrame& owner, const CRect& size,
+                                                       HWND parent);
+    ~CWin32PlatformFrame() override;
+    CWin32PlatformFrame(const CWin32PlatformFrame&) = delete;
+    CWin32PlatformFrame& operator=(const CWin32PlatformFrame&) = delete;
+
+    void pumpEvents() override;
+    void paint(const CRect& area) override;
+    bool readPixel(int x, int y, CColor& color) const override {
+        return canvas.readPixel(x, y, color);
+    }
+    bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
+
+    HWND getWindow() const { return window; }
+
+private:
+    CWin32PlatformFrame(CFrame& owner, int width, int height);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void onPaint();
+
+    CFrame& owner;
+    CGdiplusCanvas canvas;
+    HWND window = nullptr;
+    std::int32_t capturedButtons = 0;
+};

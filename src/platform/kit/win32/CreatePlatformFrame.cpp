@@ -1,0 +1,18 @@
+#include "platform/kit/CPlatformFrame.h"
+#include "platform/kit/win32/CGdiplusOffscreenFrame.h"
+#include "platform/kit/win32/CWin32PlatformFrame.h"
+
+#include <cmath>
+
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size,
+                                                    void* parentWindow) {
+    if (!parentWindow) {
+        const int width = static_cast<int>(std::ceil(size.width()));
+        const int height = static_cast<int>(std::ceil(size.height()));
+        if (width <= 0 || height <= 0) return nullptr;
+        auto frame = std::make_unique<CGdiplusOffscreenFrame>(owner, width, height);
+        if (!frame->isValid()) return nullptr;
+        return frame;
+    }
+    return CWin32PlatformFrame::create(owner, size, static_cast<HWND>(parentWindow));
+}

@@ -1,0 +1,25 @@
+#include "platform/kit/win32/GdiplusSession.h"
+
+#include <mutex>
+
+namespace {
+std::mutex sessionMutex;
+std::weak_ptr<GdiplusSession> runningSession;
+}  // namespace
+
+std::shared_ptr<GdiplusSession> GdiplusSession::acquire() {
+    const std::lock_guard lock(sessionMutex);
+    if (auto session = runningSession.lock()) return session;
+    gdip::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (gdip::GdiplusStartup(&token, &input, nullptr) != gdip::Ok) return nullptr;
+    std::shared_ptr<GdiplusSession> session(new GdiplusSession(token));
+    runningSession = session;
+    return session;
+}
+
+GdiplusSession::~GdiplusSession() {
+    // The lock keeps a new start from overlapping this shutdown.
+    const std::lock_guard lock(sessionMutex);
+    gdip::GdiplusShutdown(token);
+}
