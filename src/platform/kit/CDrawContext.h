@@ -80,7 +80,8 @@ public:
                             bool antialias) = 0;
     // The part of the bitmap that starts at sourceOffset and has the size of
     // destination, drawn with its alpha scaled by alpha / 255. Destination
-    // left and top are truncated to whole pixels.
+    // left and top are truncated to whole pixels, its width and height
+    // rounded to whole pixels.
     virtual void drawBitmap(CBitmap& bitmap, const CRect& destination,
                             const CPoint& sourceOffset, std::uint8_t alpha) = 0;
 
