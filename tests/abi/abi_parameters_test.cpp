@@ -1,0 +1,99 @@
+// The ten parameters through the record: names, labels, display texts,
+// quantisation of host values, and the state chunk.
+#include "AbiHost.h"
+
+#include <cstring>
+
+namespace {
+
+class AbiParameters : public AbiFixture {};
+
+TEST_F(AbiParameters, NamesLabelsAndDisplayTextsOfAllTen) {
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* display;
+    };
+    const std::array<Row, 10> rows{{
+        {"Input HP Cutoff", "", "50.00"},
+        {"Input HP Resonance", "dB", "0.00"},
+        {"Gain", "", "1.00"},
+        {"Stages", "", "9.00"},
+        {"Standby", "", "ON"},
+        {"Bass", "", "0.50"},
+        {"Midddle", "", "0.50"},
+        {"Treble", "", "0.50"},
+        {"Output", "dB", "0.00"},
+        {"Oversample", "", "8x"},
+    }};
+    for (vst2::Int32 i = 0; i < 10; ++i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        EXPECT_EQ(text(vst2::effGetParamName, i), row.name) << i;
+        EXPECT_EQ(text(vst2::effGetParamLabel, i), row.label) << i;
+        EXPECT_EQ(text(vst2::effGetParamDisplay, i), row.display) << i;
+    }
+}
+
+TEST_F(AbiParameters, OptionSlidersDisplayTheirOptions) {
+    struct Case {
+        vst2::Int32 index;
+        float value;
+        const char* display;
+    };
+    const std::array<Case, 6> cases{{{9, 0.0f, "Off"},
+                                     {9, 1.0f / 3.0f, "2x"},
+                                     {9, 2.0f / 3.0f, "4x"},
+                                     {9, 1.0f, "8x"},
+                                     {4, 0.0f, "Standby"},
+                                     {8, 1.0f / 6.0f, "-16.00"}}};
+    for (const Case& c : cases) {
+        effect->setParameter(effect, c.index, c.value);
+        EXPECT_EQ(text(vst2::effGetParamDisplay, c.index), c.display) << c.index << " " << c.value;
+    }
+}
+
+TEST_F(AbiParameters, StagesTakeOnlyWholeValuesCountedFromZero) {
+    constexpr vst2::Int32 kStages = 3;
+    effect->setParameter(effect, kStages, 0.8f);  // 9.5 floors to 9: unchanged
+    EXPECT_EQ(text(vst2::effGetParamDisplay, kStages), "9.00");
+    EXPECT_EQ(effect->getParameter(effect, kStages), 0.8f);
+    effect->setParameter(effect, kStages, 0.5f);
+    EXPECT_EQ(text(vst2::effGetParamDisplay, kStages), "8.00");
+    EXPECT_EQ(effect->getParameter(effect, kStages), 0.6f);
+}
+
+TEST_F(AbiParameters, ParameterNumbersOutsideTheTenAnswerNothing) {
+    for (const vst2::Int32 index : {-1, 10, 127}) {
+        std::array<char, 8> buffer;
+        buffer.fill('#');
+        dispatch(vst2::effGetParamName, index, 0, buffer.data());
+        dispatch(vst2::effGetParamDisplay, index, 0, buffer.data());
+        EXPECT_EQ(buffer[0], '#') << index;
+        effect->setParameter(effect, index, 0.5f);
+        EXPECT_EQ(effect->getParameter(effect, index), 0.0f) << index;
+    }
+}
+
+TEST_F(AbiParameters, ChunkCarriesTheStateAndRestoresIt) {
+    void* data = nullptr;
+    const vst2::IntPtr size = dispatch(vst2::effGetChunk, 0, 0, &data);
+    ASSERT_EQ(size, 260);
+    ASSERT_NE(data, nullptr);
+    const std::array<unsigned char, 4> marker{0x00, 0x00, 0x7A, 0xC4};
+    EXPECT_EQ(std::memcmp(data, marker.data(), marker.size()), 0);
+
+    constexpr vst2::Int32 kGain = 2;
+    effect->setParameter(effect, kGain, 0.5f);
+    const std::string changed = text(vst2::effGetParamDisplay, kGain);
+    const vst2::IntPtr changedSize = dispatch(vst2::effGetChunk, 0, 0, &data);
+    const std::vector<char> saved(static_cast<const char*>(data), static_cast<const char*>(data) + changedSize);
+
+    effect->setParameter(effect, kGain, 1.0f);
+    EXPECT_NE(text(vst2::effGetParamDisplay, kGain), changed);
+    std::vector<char> restored = saved;
+    EXPECT_EQ(dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(restored.size()), restored.data()),
+              static_cast<vst2::IntPtr>(saved.size()));
+    EXPECT_EQ(text(vst2::effGetParamDisplay, kGain), changed);
+}
+
+}  // namespace
