@@ -1,0 +1,19 @@
+// The reference for renders: the same plug-in library loaded into the test
+// itself and driven by hand through the binary interface, with the calls
+// grombler-render makes (open, rate, block size, resume, parameters, blocks).
+#pragma once
+
+#include "RenderHarness.h"
+
+#include <utility>
+#include <vector>
+
+struct InProcessSettings {
+    int blockSize = 512;
+    bool doublePrecision = false;
+    std::vector<std::pair<int, float>> parameters;  // index, normalised value
+};
+
+// Processes input (mono input feeds every plug-in input) and answers the
+// plug-in's interleaved outputs, as floats.
+Audio processInProcess(const char* library, const Audio& input, const InProcessSettings& settings);
