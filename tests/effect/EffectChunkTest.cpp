@@ -1,0 +1,129 @@
+// The saved state as the host exchanges it: the marker, then slider numbers
+// 1 to 64 as little-endian floats.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "effect/TTavrinEffect.h"
+
+namespace {
+
+std::vector<std::uint8_t> ChunkOf(TTavrinEffect& effect) {
+    void* data = nullptr;
+    std::int32_t size = effect.GetChunk(&data, false);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return size > 0 ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> ChunkFromFloats(const std::vector<float>& values) {
+    std::vector<std::uint8_t> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+float FloatAt(const std::vector<std::uint8_t>& chunk, size_t position) {
+    float value;
+    std::memcpy(&value, chunk.data() + 4 * position, 4);
+    return value;
+}
+
+// An effect that counts how often its initialisation section runs.
+class CountingEffect : public TTavrinEffect {
+public:
+    void DoInit() override {
+        ++initCalls;
+        TTavrinEffect::DoInit();
+    }
+    int initCalls = 0;
+};
+
+class EffectChunk : public ::testing::Test {
+protected:
+    void SetUp() override { effect.DoReset(); }
+
+    std::int32_t Restore(std::vector<std::uint8_t> bytes) {
+        return effect.SetChunk(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false);
+    }
+
+    CountingEffect effect;
+};
+
+TEST_F(EffectChunk, HoldsMarkerAndSixtyFourSliders) {
+    std::vector<std::uint8_t> chunk = ChunkOf(effect);
+    ASSERT_EQ(chunk.size(), 260u);
+    EXPECT_EQ(std::vector<std::uint8_t>(chunk.begin(), chunk.begin() + 4), (std::vector<std::uint8_t>{0x00, 0x00, 0x7A, 0xC4}));
+    for (int number = 1; number <= 64; ++number)
+        EXPECT_EQ(FloatAt(chunk, number), static_cast<float>(effect.SliderValues[number])) << number;
+    EXPECT_EQ(FloatAt(chunk, 20), 3.0f);
+    EXPECT_EQ(FloatAt(chunk, 6), 0.0f);
+}
+
+TEST_F(EffectChunk, RoundTripsThroughSinglePrecision) {
+    effect.SliderValues[3] = 0.123;
+    effect.SliderValues[4] = 9;
+    effect.SliderValues[1] = 50;
+    effect.SliderValues[64] = 7.25;
+    std::vector<std::uint8_t> saved = ChunkOf(effect);
+
+    CountingEffect other;
+    other.DoReset();
+    ASSERT_EQ(other.SetChunk(saved.data(), static_cast<std::uint32_t>(saved.size()), false), 260);
+    EXPECT_EQ(other.SliderValues[3], 0.12300000339746475);
+    EXPECT_EQ(other.SliderValues[4], 9);
+    EXPECT_EQ(other.SliderValues[1], 50);
+    EXPECT_EQ(other.SliderValues[64], 7.25);
+    EXPECT_EQ(other.SliderValues[20], 3);
+    EXPECT_EQ(ChunkOf(other), saved) << "GetChunk after SetChunk gives the same bytes";
+}
+
+TEST_F(EffectChunk, RestoreRunsInitialisationOnlyTheFirstTime) {
+    std::vector<std::uint8_t> saved = ChunkOf(effect);
+    Restore(saved);
+    EXPECT_EQ(effect.initCalls, 1);
+    EXPECT_EQ(effect.toneR2, 1000000) << "initialisation loaded the constants";
+    EXPECT_NE(effect.toneB0, 0) << "the slider section ran afterwards";
+    Restore(saved);
+    EXPECT_EQ(effect.initCalls, 1);
+}
+
+// Chunks the effect must accept without changing what they do not carry.
+struct DamagedChunk {
+    const char* what;
+    std::vector<float> values;
+    size_t extraBytes;
+    bool restores;         // whether the sliders carried are taken
+    size_t slidersCarried;
+};
+
+TEST_F(EffectChunk, ShortOrForeignChunksChangeOnlyWhatTheyCarry) {
+    std::vector<float> marked(65, 2.0f);
+    marked[0] = -1000.0f;
+    std::vector<float> tenValues(marked.begin(), marked.begin() + 11);
+    std::vector<float> foreign = marked;
+    foreign[0] = -999.0f;
+    const DamagedChunk cases[] = {
+        {"three bytes", {}, 3, false, 0},
+        {"wrong marker", foreign, 0, false, 0},
+        {"marker and ten values", tenValues, 0, true, 10},
+        {"two trailing bytes", marked, 2, true, 64},
+    };
+    for (const DamagedChunk& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingEffect fresh;
+        fresh.DoReset();
+        std::vector<double> before(fresh.SliderValues.begin(), fresh.SliderValues.end());
+        std::vector<std::uint8_t> bytes = ChunkFromFloats(c.values);
+        bytes.resize(bytes.size() + c.extraBytes, 0xAB);
+        EXPECT_EQ(fresh.SetChunk(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false),
+                  static_cast<std::int32_t>(bytes.size()));
+        for (size_t number = 1; number < before.size(); ++number) {
+            bool carried = c.restores && number <= c.slidersCarried;
+            EXPECT_EQ(fresh.SliderValues[number], carried ? 2.0 : before[number]) << number;
+        }
+        EXPECT_EQ(fresh.initCalls, c.restores ? 1 : 0);
+    }
+}
+
+}  // namespace
