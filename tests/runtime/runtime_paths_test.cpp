@@ -123,7 +123,8 @@ protected:
 
     std::string Contents() const
     {
-        std::ifstream in(logPath, std::ios::binary);
+        // Text mode on both ends: the log is a text file, with CR LF line ends on Windows.
+        std::ifstream in(logPath);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
@@ -133,7 +134,7 @@ protected:
 TEST_F(DiagnosticLogFile, AppendsOneLinePerCall)
 {
     {
-        std::ofstream existing(logPath, std::ios::binary);
+        std::ofstream existing(logPath);
         existing << "earlier\n";
     }
     DebugLog("Unable to load: /plugins/res/knob2.png");
