@@ -2,7 +2,12 @@
 // effect instance for the calling host, or answers null when it refuses.
 #include "host/PluginEntry.h"
 
+#if defined(_WIN32)
+// The module definition file names the exports.
+#define GROMBLER_EXPORT extern "C"
+#else
 #define GROMBLER_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 GROMBLER_EXPORT vst2::AEffect* VST_CALL VSTPluginMain(vst2::HostCallback audioMaster) {
     return CreateEffectInstance(audioMaster);
