@@ -36,7 +36,7 @@ void COrvelEditor::close() {
 }
 
 void COrvelEditor::idle() {
-    if (view && frame) {
+    if (view && frame && adapter) {
         const auto onIdle = adapter->Entries().OnIdle;
         if (onIdle) {
             std::lock_guard lock(adapter->RuntimeMutex());

@@ -1,17 +1,18 @@
 // Image slots loaded from the embedded pictures or from files beside the
 // library, and the bitmap primitives under them.
 #include "editor/Bitmap.h"
+#include "editor/Paint.h"
 #include "editor_TestInstance.h"
-#include "kit_TestCanvas.h"
 #include "platform/kit/CBitmap.h"
+#include "platform/kit/CFrame.h"
 #include "platform/kit/EmbeddedResources.h"
 #include "platform/os/DiagnosticLog.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ namespace {
 class ImageSlots : public ::testing::Test {
 protected:
     void SetUp() override {
-        logPath = ::testing::TempDir() + "editor_images_" + std::to_string(getpid()) + ".log";
+        // Test programs may run side by side: one log per test.
+        std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(testName.begin(), testName.end(), '/', '_');
+        logPath = ::testing::TempDir() + "editor_images_" + testName + ".log";
         std::remove(logPath.c_str());
         OverrideDiagnosticLogPath(logPath);
     }
@@ -39,20 +43,15 @@ protected:
         return lines;
     }
 
-    // A picture of the given size, written beside the library under name.
+    // A picture of the given size (what an empty offscreen frame shows),
+    // written beside the library under name.
     void writePictureBesideLibrary(const std::string& name, int width, int height) {
         const std::string path = ModuleDirectory() + name;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        ASSERT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(surface);
+        CFrame* frame = new CFrame(CRect(0, 0, width, height), nullptr, nullptr);
+        const bool written = frame->writePng(path);
+        frame->forget();
+        ASSERT_TRUE(written) << path;
         filesMade.push_back(path);
-    }
-
-    // One drawing pass into a throwaway context.
-    void drawingPass(const std::function<void()>& section) {
-        LoggingDrawContext context;
-        DrawingPass pass(instance.adapter, context);
-        section();
     }
 
     TestInstance instance;
@@ -176,41 +175,66 @@ CBitmap* SolidBitmap(int size, std::uint32_t argb) {
     return CBitmap::fromPixels(size, size, pixels.data());
 }
 
-TEST(BitmapPrimitives, DrawTakesWholePixelsForLeftAndTop) {
+constexpr CColor kWhite{255, 255, 255, 255};
+constexpr CColor kRed{255, 0, 0, 255};
+constexpr CColor kBlue{0, 0, 255, 255};
+
+// Runs one drawing pass of the editor, opened offscreen, over a white
+// background and answers what the frame shows.
+class OffscreenPass {
+public:
+    explicit OffscreenPass(std::function<void(COrvel*)> section) {
+        instance.runtime->drawing = [section](TestRuntime& runtime) {
+            PaintSetFillColor(runtime.HostAdapter, 255, 255, 255, 255);
+            PaintRect(runtime.HostAdapter, 0, 0, 704, 272, 1);
+            section(runtime.HostAdapter);
+        };
+        opened = instance.editor()->open(nullptr);
+        if (opened) instance.editor()->idle();
+    }
+
+    CColor pixel(int x, int y) const {
+        CColor color{1, 2, 3, 4};
+        if (opened) instance.editor()->getFrame()->readPixel(x, y, color);
+        return color;
+    }
+
+private:
     TestInstance instance;
-    TestCanvas canvas(40, 40);
+    bool opened = false;
+};
+
+TEST(BitmapPrimitives, DrawTakesWholePixelsForLeftAndTop) {
     BitmapHandle* handle = BitmapNew();
     handle->bitmap = SolidBitmap(4, 0xFFFF0000u);
-    {
-        DrawingPass pass(instance.adapter, canvas.draw());
-        EXPECT_TRUE(BitmapDraw(handle, instance.adapter, 10.7, 5.2, 14.7, 9.2, 0, 0));
-    }
-    EXPECT_EQ(canvas.pixel(10, 5), kRed);
-    EXPECT_EQ(canvas.pixel(13, 8), kRed);
-    EXPECT_TRUE(canvas.isWhite(9, 5));
-    EXPECT_TRUE(canvas.isWhite(14, 5));
-    EXPECT_TRUE(canvas.isWhite(10, 4));
+    bool drawn = false;
+    const OffscreenPass pass([&](COrvel* adapter) {
+        drawn = BitmapDraw(handle, adapter, 10.7, 5.2, 14.7, 9.2, 0, 0);
+    });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(pass.pixel(10, 5), kRed);
+    EXPECT_EQ(pass.pixel(13, 8), kRed);
+    EXPECT_EQ(pass.pixel(9, 5), kWhite);
+    EXPECT_EQ(pass.pixel(14, 5), kWhite);
+    EXPECT_EQ(pass.pixel(10, 4), kWhite);
     EXPECT_TRUE(BitmapFree(handle));
 }
 
 TEST(BitmapPrimitives, DrawAlphaBlendsAndTransparentDrawsPlainly) {
-    TestInstance instance;
-    TestCanvas canvas(20, 20);
     BitmapHandle* handle = BitmapNew();
     handle->bitmap = SolidBitmap(4, 0xFF0000FFu);
-    {
-        DrawingPass pass(instance.adapter, canvas.draw());
-        EXPECT_TRUE(BitmapDrawAlpha(handle, instance.adapter, 0, 0, 4, 4, 0, 0, 255));
-        EXPECT_TRUE(BitmapDrawAlpha(handle, instance.adapter, 5, 0, 9, 4, 0, 0, 0));
-        EXPECT_TRUE(BitmapDrawAlpha(handle, instance.adapter, 10, 0, 14, 4, 0, 0, 128));
-        EXPECT_TRUE(BitmapDrawTransparent(handle, instance.adapter, 15, 0, 19, 4, 0, 0));
-    }
-    EXPECT_EQ(canvas.pixel(1, 1), kBlue);
-    EXPECT_TRUE(canvas.isWhite(6, 1));
-    const CColor half = canvas.pixel(11, 1);
+    const OffscreenPass pass([&](COrvel* adapter) {
+        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 0, 0, 4, 4, 0, 0, 255));
+        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 5, 0, 9, 4, 0, 0, 0));
+        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 10, 0, 14, 4, 0, 0, 128));
+        EXPECT_TRUE(BitmapDrawTransparent(handle, adapter, 15, 0, 19, 4, 0, 0));
+    });
+    EXPECT_EQ(pass.pixel(1, 1), kBlue);
+    EXPECT_EQ(pass.pixel(6, 1), kWhite);
+    const CColor half = pass.pixel(11, 1);
     EXPECT_NEAR(half.red, 127, 2);
     EXPECT_EQ(half.blue, 255);
-    EXPECT_EQ(canvas.pixel(16, 1), kBlue);
+    EXPECT_EQ(pass.pixel(16, 1), kBlue);
     BitmapFree(handle);
 }
 

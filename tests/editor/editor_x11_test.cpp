@@ -32,8 +32,10 @@ public:
         int ready[2];
         if (pipe(ready) != 0) return;
         const std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> arguments{"Xvfb",       "-displayfd", fd,    "-screen",
-                                           "0",          "1024x768x24", "-nolisten", "tcp"};
+        // -noreset: the server must not restart when the last client leaves,
+        // or the next test's connection could arrive in the middle of it.
+        std::vector<std::string> arguments{"Xvfb", "-displayfd", fd,    "-screen",   "0",
+                                           "1024x768x24", "-noreset", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
