@@ -4,9 +4,11 @@
 #include "platform/kit/CFrame.h"
 
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -95,12 +97,13 @@ CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display, Window win
     : owner(owner), display(display), window(window), canvas(width, height) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    windowSurface = cairo_xlib_surface_create(display, window, attributes.visual, width, height);
+    visual = attributes.visual;
+    depth = attributes.depth;
+    gc = XCreateGC(display, window, 0, nullptr);
 }
 
 CX11PlatformFrame::~CX11PlatformFrame() {
-    cairo_surface_finish(windowSurface);
-    cairo_surface_destroy(windowSurface);
+    XFreeGC(display, gc);
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
@@ -154,13 +157,71 @@ void CX11PlatformFrame::handle(XEvent& event) {
 
 void CX11PlatformFrame::paint(const CRect& area) {
     canvas.paint(owner, area);
-    cairo_t* cr = cairo_create(windowSurface);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, canvas.getSurface(), 0.0, 0.0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface);
+    const int left = std::max(0, static_cast<int>(std::floor(area.left)));
+    const int top = std::max(0, static_cast<int>(std::floor(area.top)));
+    const int right = std::min(cairo_image_surface_get_width(canvas.getSurface()),
+                               static_cast<int>(std::ceil(area.right)));
+    const int bottom = std::min(cairo_image_surface_get_height(canvas.getSurface()),
+                                static_cast<int>(std::ceil(area.bottom)));
+    if (right > left && bottom > top) show(left, top, right - left, bottom - top);
     XFlush(display);
+}
+
+void CX11PlatformFrame::show(int left, int top, int width, int height) {
+    cairo_surface_t* surface = canvas.getSurface();
+    auto* data = reinterpret_cast<char*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface);
+    // The usual true-colour visual stores pixels exactly as the back buffer
+    // does, so the buffer goes to the server as it is.
+    const bool sameLayout = (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+                            visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
+    if (sameLayout) {
+        XImage image{};
+        image.width = cairo_image_surface_get_width(surface);
+        image.height = cairo_image_surface_get_height(surface);
+        image.format = ZPixmap;
+        image.data = data;
+        image.byte_order = LSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = LSBFirst;
+        image.bitmap_pad = 32;
+        image.depth = depth;
+        image.bytes_per_line = stride;
+        image.bits_per_pixel = 32;
+        image.red_mask = visual->red_mask;
+        image.green_mask = visual->green_mask;
+        image.blue_mask = visual->blue_mask;
+        if (XInitImage(&image)) {
+            XPutImage(display, window, gc, &image, left, top, left, top, width, height);
+            return;
+        }
+    }
+    // Any other visual: convert the area pixel by pixel.
+    XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+    if (!image) return;
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
+                                                 height));
+    if (!image->data) {
+        XDestroyImage(image);
+        return;
+    }
+    auto channel = [](std::uint32_t value, unsigned long mask) {
+        if (mask == 0) return 0UL;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        const unsigned long maximum = mask >> shift;
+        return ((value * maximum + 127) / 255) << shift;
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + (top + y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = row[left + x];
+            XPutPixel(image, x, y,
+                      channel((pixel >> 16) & 0xFF, visual->red_mask) |
+                          channel((pixel >> 8) & 0xFF, visual->green_mask) |
+                          channel(pixel & 0xFF, visual->blue_mask));
+        }
+    }
+    XPutImage(display, window, gc, image, 0, 0, left, top, width, height);
+    XDestroyImage(image);
 }

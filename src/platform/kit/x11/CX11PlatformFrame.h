@@ -29,10 +29,15 @@ public:
 private:
     CX11PlatformFrame(CFrame& owner, Display* display, Window window, int width, int height);
     void handle(XEvent& event);
+    // Copies the area of the back buffer to the window.
+    void show(int left, int top, int width, int height);
+
 
     CFrame& owner;
     Display* display;
     Window window;
     CCairoCanvas canvas;
-    cairo_surface_t* windowSurface;
+    GC gc;
+    Visual* visual;
+    int depth;
 };
