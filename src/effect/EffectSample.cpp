@@ -96,16 +96,25 @@ double TTavrinEffect::RunLevels(double value) {
     }
 }
 
+inline double TTavrinEffect::Stage(double v, double stageDrive, double limit) const {
+    v = v + StageShape(v * stageDrive);
+    // Past the limit the recursion could only run away to infinity and then
+    // NaN; hold the stage at its saturation level instead.
+    if (!(std::fabs(v) <= limit)) [[unlikely]]
+        v = HoldStage(v, stageSaturation);
+    return v;
+}
+
 double TTavrinEffect::StageRun(double v) {
-    for (std::int64_t k = 0; k < stageCount_; ++k) {
-        v = v + StageShape(v * drive);
-        // Past the limit the recursion could only run away to infinity and
-        // then NaN; hold the stage at its saturation level instead.
-        if (!(std::fabs(v) <= stageLimit)) v = HoldStage(v, stageSaturation);
-        if (k == smootherStage_) {
-            lowpassState = (v - lowpassState) * lowpassCoef + lowpassState;
-            v = lowpassState;
-        }
-    }
+    const double stageDrive = drive;
+    const double limit = stageLimit;
+    // The stages before the smoother, the smoother, then the rest.
+    const std::int64_t beforeSmoother = smootherStage_ < 0 ? stageCount_ : smootherStage_ + 1;
+    std::int64_t k = 0;
+    for (; k < beforeSmoother; ++k) v = Stage(v, stageDrive, limit);
+    if (smootherStage_ < 0) return v;
+    lowpassState = (v - lowpassState) * lowpassCoef + lowpassState;
+    v = lowpassState;
+    for (; k < stageCount_; ++k) v = Stage(v, stageDrive, limit);
     return v;
 }

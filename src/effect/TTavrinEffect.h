@@ -37,6 +37,7 @@ private:
     template <int Levels>
     double RunLevels(double value);
     double StageRun(double value);
+    double Stage(double value, double stageDrive, double limit) const;
     void ReadStageLayout();
     void RestartChainIfNotFinite();
     template <class Visit>
