@@ -169,6 +169,11 @@ IntPtr AudioEffect::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* pt
     case vst2::effGetChunk:
         return ptr != nullptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
     case vst2::effSetChunk:
+        // A size beyond 32 bits would otherwise be cut to its low bits and
+        // read as a plausible chunk length.
+        if (value != static_cast<Int32>(value)) {
+            return 0;
+        }
         return setChunk(ptr, static_cast<Int32>(value), index != 0);
     default:
         return 0;

@@ -1,0 +1,163 @@
+// After its first block, processing allocates nothing and makes no system
+// call: at every oversampling setting, in both precisions, whatever the block
+// size up to the announced maximum. Allocations are counted by replacing the
+// global allocation functions of this program; system calls are refused by
+// the kernel (strict seccomp) in a child process.
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <tuple>
+
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocationsSeen{0};
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    if (countingAllocations.load(std::memory_order_relaxed)) allocationsSeen.fetch_add(1);
+    if (size == 0) size = 1;
+    void* memory = alignment > alignof(std::max_align_t)
+                       ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                       : std::malloc(size);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+namespace {
+
+constexpr int kMaxBlockSize = 4096;
+// Block sizes after the warm-up block: single frames, odd sizes, the maximum.
+constexpr int kBlockSizes[] = {1, 333, kMaxBlockSize, 64, 7, 512};
+
+using ProcessingCase = std::tuple<int, bool>;
+
+class ProcessingAfterWarmUp : public testing::TestWithParam<ProcessingCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(plugin.created());
+        plugin.start(44100.0f, kMaxBlockSize);
+        plugin.setParameter(kOversample, OversampleSetting(std::get<0>(GetParam())));
+        NoiseSource noise(17);
+        for (auto* channel : {&singles.inputLeft, &singles.inputRight}) FillWithNoise(*channel, noise);
+        for (auto* channel : {&doubles.inputLeft, &doubles.inputRight}) FillWithNoise(*channel, noise);
+        processBlock(512);
+    }
+
+    void processBlock(int frames) {
+        if (std::get<1>(GetParam()))
+            plugin.process(doubles.inputs(), doubles.outputs(), frames);
+        else
+            plugin.process(singles.inputs(), singles.outputs(), frames);
+    }
+
+    void processEveryBlockSize() {
+        for (const int frames : kBlockSizes) processBlock(frames);
+    }
+
+    HostedPlugin plugin;
+    StereoBuffers<float> singles{kMaxBlockSize};
+    StereoBuffers<double> doubles{kMaxBlockSize};
+};
+
+TEST_P(ProcessingAfterWarmUp, AllocatesNothing) {
+    allocationsSeen = 0;
+    countingAllocations = true;
+    processEveryBlockSize();
+    countingAllocations = false;
+    EXPECT_EQ(allocationsSeen.load(), 0);
+}
+
+bool UnderSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+enum class ChildEnd { Finished, Killed, NoStrictMode };
+
+// Runs work in a child process that the kernel allows no system call but
+// read, write and exit; any other kills it.
+template <typename Work>
+ChildEnd RunWithoutSystemCalls(Work&& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) _exit(3);
+        work();
+        syscall(SYS_exit, 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return ChildEnd::NoStrictMode;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Finished : ChildEnd::Killed;
+}
+
+TEST_P(ProcessingAfterWarmUp, MakesNoSystemCall) {
+    if (UnderSanitizer()) GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
+    // The fixture must be able to see a system call at all.
+    ASSERT_EQ(RunWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
+
+    const ChildEnd end = RunWithoutSystemCalls([this] { processEveryBlockSize(); });
+    if (end == ChildEnd::NoStrictMode) GTEST_SKIP() << "strict seccomp is not available here";
+    EXPECT_EQ(end, ChildEnd::Finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(OversamplingAndPrecision, ProcessingAfterWarmUp,
+                         testing::Combine(testing::Values(0, 1, 2, 3), testing::Bool()),
+                         [](const testing::TestParamInfo<ProcessingCase>& info) {
+                             return "Oversample" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_Double" : "_Single");
+                         });
+
+}  // namespace
