@@ -208,6 +208,32 @@ TEST_P(KitX11Frame, ParentThatIsNoWindowGivesNoFrameWindow) {
     frame->forget();
 }
 
+TEST_P(KitX11Frame, HostDestroyingItsWindowFirstIsSurvived) {
+    ViewLog log;
+    CFrame* frame = openFrame(log, kRed);
+    frame->idle();
+    XDestroyWindow(display, parent);
+    XSync(display, False);
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    frame->invalid();
+    frame->idle();
+    frame->mouseDown(CPoint(5, 5), kLButton);
+    frame->forget();
+    EXPECT_TRUE(log.destroyed);
+
+    // Errors on other connections still reach their own handler.
+    static int othersSeen;
+    othersSeen = 0;
+    const XErrorHandler previous =
+        XSetErrorHandler([](Display*, XErrorEvent*) { return ++othersSeen, 0; });
+    CFrame* another = openFrame(log, kRed);
+    XDestroyWindow(display, 0x7ffffff0);
+    XSync(display, False);
+    another->forget();
+    XSetErrorHandler(previous);
+    EXPECT_EQ(othersSeen, 1);
+}
+
 TEST_P(KitX11Frame, ManyOpenAndCloseCyclesLeaveNothingBehind) {
     for (int cycle = 0; cycle < 100; ++cycle) {
         ViewLog log;

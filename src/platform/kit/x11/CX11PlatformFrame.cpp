@@ -9,15 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
-
-int xErrorsSeen = 0;
-
-int countXError(Display*, XErrorEvent*) {
-    ++xErrorsSeen;
-    return 0;
-}
 
 std::int32_t modifierFlags(unsigned int state) {
     std::int32_t flags = 0;
@@ -69,17 +63,14 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, cons
         XCloseDisplay(display);
         return nullptr;
     }
-    // A parent id that names no window must fail here, not kill the host:
-    // Xlib's default error handler exits the process.
-    XSync(display, False);
-    xErrorsSeen = 0;
-    XErrorHandler previous = XSetErrorHandler(countXError);
+    // A parent id that names no window must fail here, not kill the host.
+    auto errorTrap = std::make_unique<X11ErrorTrap>(display);
     const Window window = XCreateSimpleWindow(display, parent, 0, 0, width, height, 0,
                                               BlackPixel(display, DefaultScreen(display)),
                                               BlackPixel(display, DefaultScreen(display)));
     XSync(display, False);
-    XSetErrorHandler(previous);
-    if (xErrorsSeen != 0) {
+    if (errorTrap->errorCount() != 0) {
+        errorTrap.reset();
         XCloseDisplay(display);
         return nullptr;
     }
@@ -89,12 +80,17 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, cons
     XMapWindow(display, window);
     XFlush(display);
     return std::unique_ptr<CX11PlatformFrame>(
-        new CX11PlatformFrame(owner, display, window, width, height));
+        new CX11PlatformFrame(owner, display, std::move(errorTrap), window, width, height));
 }
 
-CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display, Window window, int width,
-                                     int height)
-    : owner(owner), display(display), window(window), canvas(width, height) {
+CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display,
+                                     std::unique_ptr<X11ErrorTrap> errorTrap, Window window,
+                                     int width, int height)
+    : owner(owner),
+      display(display),
+      errorTrap(std::move(errorTrap)),
+      window(window),
+      canvas(width, height) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     visual = attributes.visual;
@@ -104,7 +100,11 @@ CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display, Window win
 
 CX11PlatformFrame::~CX11PlatformFrame() {
     XFreeGC(display, gc);
+    // The window is gone already when the host destroyed its parent first;
+    // the error that gives is trapped until the connection is closed.
     XDestroyWindow(display, window);
+    XSync(display, False);
+    errorTrap.reset();
     XCloseDisplay(display);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/kit/CPlatformFrame.h"
 #include "platform/kit/posix/CCairoCanvas.h"
+#include "platform/kit/x11/X11ErrorTrap.h"
 
 #include <X11/Xlib.h>
 
@@ -27,7 +28,8 @@ public:
     Window getWindow() const { return window; }
 
 private:
-    CX11PlatformFrame(CFrame& owner, Display* display, Window window, int width, int height);
+    CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
+                      Window window, int width, int height);
     void handle(XEvent& event);
     // Copies the area of the back buffer to the window.
     void show(int left, int top, int width, int height);
@@ -35,6 +37,7 @@ private:
 
     CFrame& owner;
     Display* display;
+    std::unique_ptr<X11ErrorTrap> errorTrap;
     Window window;
     CCairoCanvas canvas;
     GC gc;
