@@ -63,10 +63,12 @@ void TTavrinEffect::ReadStageLayout() {
     double stages = SliderValues[StagesSlider];
     stageCount_ = CountedLoopIterations(stages);
     smootherStage_ = -1;
+    // The one stage k (if any) for which k equals Stages - 3 within the tolerance.
     double smootherAt = stages - 3;
-    if (smootherAt >= 0 && smootherAt < static_cast<double>(stageCount_)) {
+    if (smootherAt > -1 && smootherAt < static_cast<double>(stageCount_)) {
         std::int64_t candidate = std::llround(smootherAt);
-        if (ScriptEqual(static_cast<double>(candidate), smootherAt)) smootherStage_ = candidate;
+        if (candidate >= 0 && candidate < stageCount_ && ScriptEqual(static_cast<double>(candidate), smootherAt))
+            smootherStage_ = candidate;
     }
 }
 

@@ -1,6 +1,8 @@
 // The preamp script's own variables. They live in one plain aggregate so that
 // the reset section can return every one of them to zero in a single
-// assignment, and no variable added later can be forgotten there.
+// assignment, and no variable added later can be forgotten there. The
+// drawing section's variables form an aggregate of their own beside this one,
+// reset the same way.
 #pragma once
 
 #include "effect/HalfbandPair.h"

@@ -114,7 +114,8 @@ TEST_P(EffectSmootherPlacement, FollowsTheStageThreeBeforeTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, EffectSmootherPlacement,
                          ::testing::Values(SmootherCase{5, 3}, SmootherCase{9, 7}, SmootherCase{10, 8},
-                                           SmootherCase{7.5, 0}, SmootherCase{2, 0}));
+                                           SmootherCase{7.5, 0}, SmootherCase{3, 1}, SmootherCase{2.999999, 1},
+                                           SmootherCase{2, 0}));
 
 TEST(EffectChain, FractionalStagesRunTheWholeStagesWithoutSmoother) {
     Controls controls;
