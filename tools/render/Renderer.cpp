@@ -70,6 +70,7 @@ template <typename Sample>
 RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings) {
     RenderReport report;
     report.sampleRate = source.sampleRate();
+    report.processedByPlugin = true;
     const int block = settings.blockSize;
     const int sourceChannels = source.channels();
     ChannelBuffers<Sample> inputs(plugin.numInputs(), block);

@@ -27,6 +27,7 @@ struct RenderReport {
     double processingSeconds = 0.0;
     LevelMeter input;
     LevelMeter output;
+    bool processedByPlugin = false;
     int latency = 0;
     bool latencyCompensated = false;
 };

@@ -21,7 +21,7 @@ void printSummary(std::FILE* stream, const std::string& title, const RenderRepor
     std::fprintf(stream, "%s\n", title.c_str());
     std::fprintf(stream, "  frames       %lld (%.3f s at %d Hz)\n", static_cast<long long>(report.frames), seconds,
                  report.sampleRate);
-    if (report.processingSeconds > 0.0) {
+    if (report.processedByPlugin) {
         std::fprintf(stream, "  processing   %.3f s (%.1fx realtime)\n", report.processingSeconds,
                      seconds / report.processingSeconds);
     }
@@ -29,7 +29,9 @@ void printSummary(std::FILE* stream, const std::string& title, const RenderRepor
                  decibels(report.input.rmsDbfs()).c_str());
     std::fprintf(stream, "  output       peak %s, RMS %s\n", decibels(report.output.peakDbfs()).c_str(),
                  decibels(report.output.rmsDbfs()).c_str());
-    std::fprintf(stream, "  latency      %d samples%s\n", report.latency, report.latencyCompensated ? " (compensated)" : "");
+    if (report.processedByPlugin) {
+        std::fprintf(stream, "  latency      %d samples%s\n", report.latency, report.latencyCompensated ? " (compensated)" : "");
+    }
 }
 
 void printParameterList(std::FILE* stream, const PluginInstance& plugin) {
