@@ -5,6 +5,7 @@
 #include "platform/kit/Utf8.h"
 #include "platform/kit/win32/CGdiplusBitmap.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -236,8 +237,10 @@ void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
     const auto& image = static_cast<const CGdiplusBitmap&>(bitmap.getPlatformBitmap());
     const int x = static_cast<int>(destination.left) + static_cast<int>(getOffset().x);
     const int y = static_cast<int>(destination.top) + static_cast<int>(getOffset().y);
-    const int width = static_cast<int>(destination.width());
-    const int height = static_cast<int>(destination.height());
+    // Rounded, so that a width of 7.999... left by subtracting two
+    // fractional edges still covers 8 pixels.
+    const int width = static_cast<int>(std::lround(destination.width()));
+    const int height = static_cast<int>(std::lround(destination.height()));
     if (width <= 0 || height <= 0 || alpha == 0) return;
     const int sourceX = static_cast<int>(sourceOffset.x);
     const int sourceY = static_cast<int>(sourceOffset.y);
