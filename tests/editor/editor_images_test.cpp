@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <string>
@@ -120,6 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"res\\editor-test-missing.png", "res\\editor-test-missing.png"},
                       MissingCase{"\\res\\editor-test-missing.png", "res\\editor-test-missing.png"},
                       MissingCase{"/res/editor-test-missing.png", "res/editor-test-missing.png"}));
+
+TEST_F(ImageSlots, ABackslashInTheRegisteredNameSeparatesFoldersOnEverySystem) {
+    constexpr std::int32_t kIndex = 11;
+    std::filesystem::create_directories(ModuleDirectory() + "editor-test-folder");
+    writePictureBesideLibrary("editor-test-folder/picture.png", 6, 4);
+    TestRuntime& runtime = *instance.runtime;
+    runtime.RegisterFileName(kIndex, "\\editor-test-folder\\picture.png");
+    double width = -1, height = -1;
+    runtime.ImageSize(kIndex, width, height);
+    EXPECT_EQ(width, 6.0);
+    EXPECT_EQ(height, 4.0);
+    EXPECT_TRUE(logLines().empty());
+}
 
 TEST_F(ImageSlots, WithoutAFileNameNothingIsLoadedOrLoggedAndTheSlotIsAskedAgain) {
     constexpr std::int32_t kIndex = 9;

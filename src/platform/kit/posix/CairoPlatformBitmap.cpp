@@ -3,6 +3,7 @@
 #include "platform/kit/CPlatformBitmap.h"
 #include "platform/kit/posix/CCairoBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -64,8 +65,12 @@ std::unique_ptr<CPlatformBitmap> DecodePlatformBitmap(const void* data, std::siz
 }
 
 std::unique_ptr<CPlatformBitmap> LoadPlatformBitmapFile(const std::string& utf8Path) {
+    // Our paths may use the backslash as separator (names registered for
+    // Windows, like "res\\skin1.png"); here only the slash separates.
+    std::string path = utf8Path;
+    std::replace(path.begin(), path.end(), '\\', '/');
     // Read whole and closed at once, so the file is not held while drawing.
-    std::ifstream file(utf8Path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
                                   std::istreambuf_iterator<char>()};
