@@ -59,6 +59,5 @@ Audio processInProcess(const char* library, const Audio& input, const InProcessS
                                             : processBlocks<float>(effect, input, settings.blockSize);
     effect->dispatcher(effect, vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
     effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
-    dlclose(handle);
-    return result;
+    return result;  // the library stays loaded, as grombler-render keeps it
 }

@@ -29,13 +29,10 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& path) : path_(path) {
     void* entry = findEntryInLibrary("VSTPluginMain");
     if (entry == nullptr) entry = findEntryInLibrary("main");
     if (entry == nullptr) {
-        dlclose(handle_);
         throw RenderError("not a VST 2.x plug-in (no VSTPluginMain or main entry point): " + path.string());
     }
     entry_ = reinterpret_cast<EntryPoint>(entry);
 }
-
-PluginLibrary::~PluginLibrary() { dlclose(handle_); }
 
 vst2::AEffect* PluginLibrary::createEffect(vst2::HostCallback host) const { return entry_(host); }
 

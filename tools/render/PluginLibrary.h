@@ -11,7 +11,6 @@ public:
     // Loads the library at path and finds its entry point (VSTPluginMain, or
     // main for older plug-ins). Throws RenderError when either fails.
     explicit PluginLibrary(const std::filesystem::path& path);
-    ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
@@ -26,6 +25,10 @@ private:
     void* findEntryInLibrary(const char* name) const;
 
     std::filesystem::path path_;
+    // Never closed: the library stays loaded until the process ends, as in
+    // most hosts. Caches that a plug-in (or a library it pulls in) keeps in
+    // static storage would otherwise be cut loose, and a plug-in's static
+    // destructors are the least tested code it has.
     void* handle_ = nullptr;
     EntryPoint entry_ = nullptr;
 };
