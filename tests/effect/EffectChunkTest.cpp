@@ -19,7 +19,7 @@ std::vector<std::uint8_t> ChunkOf(TTavrinEffect& effect) {
 
 std::vector<std::uint8_t> ChunkFromFloats(const std::vector<float>& values) {
     std::vector<std::uint8_t> bytes(values.size() * 4);
-    std::memcpy(bytes.data(), values.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes.data(), values.data(), bytes.size());
     return bytes;
 }
 
