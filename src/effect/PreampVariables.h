@@ -5,7 +5,10 @@
 // reset the same way.
 #pragma once
 
+#include <array>
+
 #include "effect/HalfbandPair.h"
+#include "effect/PanelKnobDrag.h"
 
 struct PreampVariables {
     // Host rate and the rate the filters were last designed at.
@@ -94,4 +97,20 @@ struct PreampVariables {
     HalfbandPair hbInner;
     HalfbandPair hbMiddle;
     HalfbandPair hbOuter;
+
+    // Panel: the mouse as the drawing pass saw it at its start, the button
+    // edges found by comparing passes, the click position, and the drag in
+    // progress (at most one control holds it).
+    double passMouseCap = 0;
+    double passMouseX = 0;
+    double passMouseY = 0;
+    double clickLeft = 0;
+    double clickRight = 0;
+    double heldLeft = 0;
+    double heldRight = 0;
+    double downX = 0;
+    double downY = 0;
+    double dragLock = 0;
+    std::array<PanelKnobDrag, 8> knobDrags{};
+    double switchDragging = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "effect/PanelLayout.h"
 #include "effect/PreampVariables.h"
 #include "runtime/Tavrin.h"
 
@@ -20,6 +21,8 @@ public:
     void DoReset() override;
     void DoInit() override;
     void DoSerialize() override;
+    // The amplifier panel: draws it and turns the mouse into slider changes.
+    void DoGfx() override;
 
     // Derives every coefficient from the sliders; the panel calls it directly
     // after changing a slider.
@@ -31,6 +34,14 @@ private:
     void UpdateInputHighpass(double rate);
     void UpdateToneStack(double rate);
     void ClearFilterMemories();
+
+    void PanelMouseEdges();
+    // One knob for one pass: capture, right-click default, frame, drag step.
+    void PanelKnob(const PanelKnobLayout& knob, PanelKnobDrag& drag, double& value);
+    void PanelSwitch();
+    // Draws the filmstrip frame that matches position (0..1), centred in area.
+    void PanelFrame(double image, double position, const PanelArea& area);
+    void PanelLabel();
 
     // Runs the value through the given number of 2x levels (outermost first)
     // around the gain stages.

@@ -1,0 +1,79 @@
+#include "PanelSession.h"
+
+#include "SnapshotError.h"
+#include "editor/COrvelEditor.h"
+#include "effect/TTavrinEffect.h"
+#include "host/COrvel.h"
+#include "host/PluginEntry.h"
+#include "platform/kit/CFrame.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr float SampleRate = 44100;
+
+// A host that answers only the version request.
+vst2::IntPtr VST_CALL AnswerVersionOnly(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float) {
+    return opcode == vst2::audioMasterVersion ? 2400 : 0;
+}
+
+COrvel* CreateOpenInstance() {
+    vst2::AEffect* record = CreateEffectInstance(AnswerVersionOnly);
+    if (!record) throw SnapshotError("the plug-in refused to create an instance");
+    const auto dispatch = [record](vst2::Int32 opcode, vst2::IntPtr value = 0, float opt = 0) {
+        record->dispatcher(record, opcode, 0, value, nullptr, opt);
+    };
+    dispatch(vst2::effOpen);
+    dispatch(vst2::effSetSampleRate, 0, SampleRate);
+    dispatch(vst2::effMainsChanged, 1);
+    auto* adapter = static_cast<COrvel*>(record->object);
+    if (record->dispatcher(record, vst2::effEditOpen, 0, 0, nullptr, 0) == 0) {
+        record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0);
+        throw SnapshotError("the editor could not be opened offscreen");
+    }
+    return adapter;
+}
+
+}  // namespace
+
+PanelSession::PanelSession() : adapter(CreateOpenInstance()) { DrawPass(); }
+
+PanelSession::~PanelSession() {
+    vst2::AEffect* record = adapter->getAeffect();
+    record->dispatcher(record, vst2::effEditClose, 0, 0, nullptr, 0);
+    record->dispatcher(record, vst2::effMainsChanged, 0, 0, nullptr, 0);
+    record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0);
+}
+
+TTavrinEffect& PanelSession::Effect() { return static_cast<TTavrinEffect&>(*adapter->Runtime()); }
+
+CFrame& PanelSession::Frame() { return *static_cast<COrvelEditor*>(adapter->getEditor())->getFrame(); }
+
+void PanelSession::Set(const SliderSetting& setting) {
+    {
+        std::lock_guard lock(adapter->RuntimeMutex());
+        Effect().SliderValues[static_cast<std::size_t>(setting.slider)] = setting.value;
+        Effect().DoSlider();
+    }
+    DrawPass();
+}
+
+void PanelSession::Apply(const MouseStep& step) {
+    const CPoint where(step.x, step.y);
+    switch (step.action) {
+    case MouseAction::Down: Frame().mouseDown(where, step.buttons); break;
+    case MouseAction::Move: Frame().mouseMoved(where, step.buttons); break;
+    case MouseAction::Up: Frame().mouseUp(where, step.buttons); break;
+    }
+    DrawPass();
+}
+
+void PanelSession::DrawPass() {
+    Frame().invalid();
+    Frame().idle();
+}
+
+void PanelSession::WritePng(const std::filesystem::path& path) {
+    if (!Frame().writePng(path.string())) throw SnapshotError("cannot write " + path.string());
+}
