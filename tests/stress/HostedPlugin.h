@@ -137,3 +137,19 @@ bool IsCleanSample(Sample s) {
     const int kind = std::fpclassify(s);
     return kind == FP_ZERO || kind == FP_NORMAL;
 }
+
+// Processes one block of noise; false when any output sample is not finite.
+template <typename Sample>
+bool ProcessNoiseBlock(HostedPlugin& plugin, StereoBuffers<Sample>& buffers, int frames, NoiseSource& noise) {
+    for (int i = 0; i < frames; ++i) {
+        buffers.inputLeft[static_cast<std::size_t>(i)] = static_cast<Sample>(noise.sample());
+        buffers.inputRight[static_cast<std::size_t>(i)] = static_cast<Sample>(noise.sample());
+    }
+    plugin.process(buffers.inputs(), buffers.outputs(), frames);
+    for (int i = 0; i < frames; ++i) {
+        if (!std::isfinite(buffers.outputLeft[static_cast<std::size_t>(i)]) ||
+            !std::isfinite(buffers.outputRight[static_cast<std::size_t>(i)]))
+            return false;
+    }
+    return true;
+}

@@ -4,6 +4,7 @@
 // global allocation functions of this program; system calls are refused by
 // the kernel (strict seccomp) in a child process.
 #include "HostedPlugin.h"
+#include "SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -111,20 +112,6 @@ TEST_P(ProcessingAfterWarmUp, AllocatesNothing) {
     EXPECT_EQ(allocationsSeen.load(), 0);
 }
 
-bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 enum class ChildEnd { Finished, Killed, NoStrictMode };
 
 // Runs work in a child process that the kernel allows no system call but
@@ -144,7 +131,8 @@ ChildEnd RunWithoutSystemCalls(Work&& work) {
 }
 
 TEST_P(ProcessingAfterWarmUp, MakesNoSystemCall) {
-    if (UnderSanitizer()) GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
+    if (kAddressSanitizerBuild || kThreadSanitizerBuild)
+        GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
     // The fixture must be able to see a system call at all.
     ASSERT_EQ(RunWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
 
