@@ -1,0 +1,79 @@
+// The preamp hosted the way a host drives it, with its editor open on the
+// offscreen frame and the process clock in the test's hands. Mouse events go
+// through the frame to the view, and each is followed by a host idle late
+// enough for the editor's pacing to ask for a redraw: one drawing pass, as in
+// a host.
+#pragma once
+
+#include "HostedEffect.h"
+#include "editor/COrvelEditor.h"
+#include "editor/COrvelView.h"
+#include "platform/kit/CButtonState.h"
+#include "platform/kit/CFrame.h"
+#include "platform/os/ProcessClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <mutex>
+
+inline std::int32_t panelClockNow = 0;
+inline std::int32_t PanelClock() { return panelClockNow; }
+
+// Where the panel's knob n (1..8) and the switch sit, in editor pixels.
+inline double KnobCentreX(int knob) { return 120.0 + 64.0 * (knob - 1); }
+inline constexpr double KnobCentreY = 200.0;
+inline constexpr double SwitchX = 626.0;
+inline constexpr double SwitchY = 194.0;
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panelClockNow = 1000;
+        SetProcessClockSource(PanelClock);
+        OpenEditor();
+    }
+    void TearDown() override { SetProcessClockSource(nullptr); }
+
+    TTavrinEffect& effect() { return hosted.Effect(); }
+    double& slider(int number) { return effect().SliderValues[static_cast<std::size_t>(number)]; }
+    COrvel& adapter() { return *static_cast<COrvel*>(hosted.Record().object); }
+    COrvelEditor& editor() { return *static_cast<COrvelEditor*>(adapter().getEditor()); }
+    CFrame& frame() { return *editor().getFrame(); }
+
+    // Opening paints the new window once.
+    void OpenEditor() {
+        ASSERT_EQ(hosted.Dispatch(vst2::effEditOpen), 1);
+        Pass();
+    }
+    void CloseEditor() { hosted.Dispatch(vst2::effEditClose); }
+
+    // A slider value as a host parameter change leaves it.
+    void SetSlider(int number, double value) {
+        std::lock_guard lock(adapter().RuntimeMutex());
+        slider(number) = value;
+        effect().DoSlider();
+    }
+
+    // One host idle more than a second after the last: a redraw at any rate
+    // the panel sets. Every pass leaves the rate at 1.
+    void Pass() {
+        panelClockNow += 1001;
+        hosted.Dispatch(vst2::effEditIdle);
+        EXPECT_EQ(effect().GfxRate, 1.0) << "after a drawing pass";
+    }
+    void Down(double x, double y, std::int32_t buttons = kLButton) {
+        frame().mouseDown(CPoint(x, y), buttons);
+        Pass();
+    }
+    void Move(double x, double y) {
+        frame().mouseMoved(CPoint(x, y), 0);
+        Pass();
+    }
+    void Up(double x, double y) {
+        frame().mouseUp(CPoint(x, y), 0);
+        Pass();
+    }
+
+    HostedEffect hosted{44100};
+};
