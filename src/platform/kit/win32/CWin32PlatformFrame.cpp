@@ -82,10 +82,9 @@ std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, 
     if (!frame->canvas.isValid() || !retainWindowClass(&CWin32PlatformFrame::windowProcedure)) {
         return nullptr;
     }
-    frame->window = CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                    0, 0, width, height, parent, nullptr, moduleInstance(),
-                                    frame.get());
-    if (!frame->window) {
+    if (!CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                         width, height, parent, nullptr, moduleInstance(), frame.get())) {
+        frame->window = nullptr;
         releaseWindowClass();
         return nullptr;
     }
@@ -106,9 +105,12 @@ CWin32PlatformFrame::~CWin32PlatformFrame() {
 LRESULT CALLBACK CWin32PlatformFrame::windowProcedure(HWND window, UINT message, WPARAM wParam,
                                                       LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        // The first message: from here on the window knows its frame, and the
+        // frame its window (CreateWindowEx has not returned yet).
+        auto* creating = static_cast<CWin32PlatformFrame*>(
+            reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+        creating->window = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
     }
     auto* frame = reinterpret_cast<CWin32PlatformFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!frame) return DefWindowProcA(window, message, wParam, lParam);
