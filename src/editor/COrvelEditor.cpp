@@ -2,6 +2,7 @@
 
 #include "editor/COrvelView.h"
 #include "host/COrvel.h"
+#include "platform/kit/CBitmap.h"
 #include "platform/kit/CFrame.h"
 
 #include <mutex>
@@ -16,6 +17,10 @@ bool COrvelEditor::open(void* parentWindow) {
     // A second open without a close would leave the first frame behind.
     if (frame) close();
     AEffGUIEditor::open(parentWindow);
+    // Decoding the panel pictures takes tens of milliseconds; done here, on
+    // the editor thread and outside the instance lock, the first drawing pass
+    // finds them decoded and the audio thread never waits for it.
+    CBitmap::preloadResources();
 
     const CRect size(0.0, 0.0, width, height);
     frame = new CFrame(size, parentWindow, this);

@@ -2,7 +2,44 @@
 
 #include "platform/kit/EmbeddedResources.h"
 
-CBitmap::CBitmap(std::unique_ptr<CPlatformBitmap> platformBitmap)
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Decoded embedded pictures by resource id; a null entry remembers a failure.
+// They live as long as the process, like the resources themselves.
+class DecodedResources {
+public:
+    std::shared_ptr<const CPlatformBitmap> find(int resourceId) {
+        std::lock_guard lock(mutex);
+        auto found = decoded.find(resourceId);
+        if (found != decoded.end()) return found->second;
+        std::shared_ptr<const CPlatformBitmap> pixels = decode(resourceId);
+        decoded.emplace(resourceId, pixels);
+        return pixels;
+    }
+
+private:
+    static std::shared_ptr<const CPlatformBitmap> decode(int resourceId) {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        if (!LoadEmbeddedResource(resourceId, &data, &size) || !data || size == 0) return nullptr;
+        return DecodePlatformBitmap(data, size);
+    }
+
+    std::mutex mutex;
+    std::map<int, std::shared_ptr<const CPlatformBitmap>> decoded;
+};
+
+DecodedResources& decodedResources() {
+    static DecodedResources* resources = new DecodedResources;  // never destroyed: no exit-order hazards
+    return *resources;
+}
+
+}  // namespace
+
+CBitmap::CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap)
     : platformBitmap(std::move(platformBitmap)) {}
 
 CBitmap* CBitmap::fromPlatformBitmap(std::unique_ptr<CPlatformBitmap> platformBitmap) {
@@ -13,10 +50,18 @@ CBitmap* CBitmap::fromPlatformBitmap(std::unique_ptr<CPlatformBitmap> platformBi
 }
 
 CBitmap* CBitmap::fromResource(int resourceId) {
+    std::shared_ptr<const CPlatformBitmap> pixels = decodedResources().find(resourceId);
+    if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return nullptr;
+    return new CBitmap(std::move(pixels));
+}
+
+void CBitmap::preloadResources() {
     const void* data = nullptr;
     std::size_t size = 0;
-    if (!LoadEmbeddedResource(resourceId, &data, &size)) return nullptr;
-    return fromEncodedBytes(data, size);
+    // Embedded pictures are numbered from 0 without gaps.
+    for (int resourceId = 0; LoadEmbeddedResource(resourceId, &data, &size); ++resourceId) {
+        decodedResources().find(resourceId);
+    }
 }
 
 CBitmap* CBitmap::fromEncodedBytes(const void* data, std::size_t size) {

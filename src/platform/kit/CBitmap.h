@@ -14,7 +14,12 @@
 
 class CBitmap : public CReferenceCounter {
 public:
+    // Embedded pictures are decoded once per process and their pixels shared
+    // by every bitmap made from them.
     static CBitmap* fromResource(int resourceId);
+    // Decodes every embedded picture ahead of its first use, so that a caller
+    // can pay for decoding where it holds no lock that others wait for.
+    static void preloadResources();
     static CBitmap* fromEncodedBytes(const void* data, std::size_t size);
     static CBitmap* fromFile(const std::string& utf8Path);
     static CBitmap* fromPixels(int width, int height, const std::uint32_t* argbPixels);
@@ -34,9 +39,9 @@ protected:
     ~CBitmap() override = default;
 
 private:
-    explicit CBitmap(std::unique_ptr<CPlatformBitmap> platformBitmap);
+    explicit CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap);
 
-    std::unique_ptr<CPlatformBitmap> platformBitmap;
+    std::shared_ptr<const CPlatformBitmap> platformBitmap;
     CColor transparentColor{255, 255, 255, 0};
     bool noAlpha = true;
 };
