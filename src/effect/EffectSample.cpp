@@ -1,4 +1,5 @@
 // The sample section: one frame of the signal chain.
+#include <algorithm>
 #include <cmath>
 
 #include "effect/StageBounds.h"
@@ -13,6 +14,8 @@ constexpr double halfbandGain = 1.98255352894528;
 
 constexpr int StandbySlider = 5;
 constexpr int StagesSlider = 4;
+// The Stages slider's maximum.
+constexpr std::int64_t MostStages = 10;
 
 }  // namespace
 
@@ -61,7 +64,10 @@ void TTavrinEffect::DoSample() {
 
 void TTavrinEffect::ReadStageLayout() {
     double stages = SliderValues[StagesSlider];
-    stageCount_ = CountedLoopIterations(stages);
+    // A restored state may hold any Stages value; more stages than the slider
+    // allows would multiply the cost of every sample (up to the million-pass
+    // loop cap) and stall the host's audio thread.
+    stageCount_ = std::min(CountedLoopIterations(stages), MostStages);
     smootherStage_ = -1;
     // The one stage k (if any) for which k equals Stages - 3 within the tolerance.
     double smootherAt = stages - 3;

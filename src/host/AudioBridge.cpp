@@ -8,6 +8,8 @@
 #include "runtime/Tavrin.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +20,18 @@ template <typename Sample>
 std::int32_t cachedChannelCount(COrvel* adapter) {
     static const std::int32_t count = std::min(HostGetNumInputs(adapter), TTavrin::SampleSlotCount);
     return count;
+}
+
+// A sample the host's precision cannot hold as a finite number (NaN, an
+// infinity, a double beyond the float range) leaves as silence: in the host
+// it would spread through every bus and effect after this one and stay there.
+// Every finite value leaves as the nearest value of the host's precision.
+template <typename Sample>
+Sample toHostSample(double value) {
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<Sample>::max()))) {
+        return Sample{0};
+    }
+    return static_cast<Sample>(value);
 }
 
 template <typename Sample>
@@ -31,8 +45,8 @@ void processStereo(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int
         slots[0] = static_cast<double>(inLeft[i]);
         slots[1] = static_cast<double>(inRight[i]);
         runtime.DoSample();
-        outLeft[i] = static_cast<Sample>(slots[0]);
-        outRight[i] = static_cast<Sample>(slots[1]);
+        outLeft[i] = toHostSample<Sample>(slots[0]);
+        outRight[i] = toHostSample<Sample>(slots[1]);
     }
 }
 
@@ -46,7 +60,7 @@ void processChannels(TTavrin& runtime, Sample** inputs, Sample** outputs, std::i
         }
         runtime.DoSample();
         for (std::int32_t c = 0; c < channels; ++c) {
-            outputs[c][i] = static_cast<Sample>(slots[static_cast<std::size_t>(c)]);
+            outputs[c][i] = toHostSample<Sample>(slots[static_cast<std::size_t>(c)]);
         }
     }
 }
