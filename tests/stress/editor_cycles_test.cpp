@@ -1,6 +1,7 @@
 // The editor opened and closed a thousand times while another thread
-// processes: offscreen, and inside a real X11 parent window when a display is
-// there. No crash, finite output, and under the address sanitizer no leak.
+// processes: offscreen, and inside a real parent window (X11 when a display
+// is there, Win32 on Windows). No crash, finite output, and under the
+// address sanitizer no leak.
 #include "HostedPlugin.h"
 #include "SanitizerBuild.h"
 
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <X11/Xlib.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -70,6 +75,25 @@ TEST(EditorCycles, OffscreenOpenCloseCyclesWhileProcessing) {
 
 
 // A top-level window standing in for the host's editor window.
+#if defined(_WIN32)
+class HostWindow {
+public:
+    HostWindow()
+        : window(CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 704, 272, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr)) {}
+    ~HostWindow() {
+        if (window != nullptr) DestroyWindow(window);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    bool available() const { return window != nullptr; }
+    void* handle() const { return window; }
+
+private:
+    HWND window;
+};
+#else
 class HostWindow {
 public:
     HostWindow() : display(XOpenDisplay(nullptr)) {
@@ -93,10 +117,11 @@ private:
     Display* display;
     Window window = 0;
 };
+#endif
 
-TEST(EditorCycles, X11OpenCloseCyclesWhileProcessing) {
+TEST(EditorCycles, ParentWindowOpenCloseCyclesWhileProcessing) {
     HostWindow parent;
-    if (!parent.available()) GTEST_SKIP() << "no X display (run under xvfb-run to include this)";
+    if (!parent.available()) GTEST_SKIP() << "no parent window (X11: run under xvfb-run to include this)";
     HostedPlugin plugin;
     ASSERT_TRUE(plugin.created());
     plugin.start(44100.0f, 512);
