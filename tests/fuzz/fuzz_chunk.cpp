@@ -1,0 +1,25 @@
+// Any bytes as a restored state: the instance takes them or refuses them, then
+// still saves a state and still makes finite sound.
+#include "FuzzChecks.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    HostedPlugin plugin;
+    FuzzCheck(plugin.created(), "instance not created");
+    plugin.start(44100.0f, 256);
+
+    // A copy, so that the sanitizer sees every read past the host's bytes.
+    std::vector<std::uint8_t> chunk(data, data + size);
+    const vst2::IntPtr answer =
+        plugin.dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(size), chunk.empty() ? nullptr : chunk.data());
+    FuzzCheck(answer == static_cast<vst2::IntPtr>(size), "a chunk of valid length was not taken");
+
+    void* saved = nullptr;
+    const vst2::IntPtr savedSize = plugin.dispatch(vst2::effGetChunk, 0, 0, &saved);
+    FuzzCheck(savedSize == 260 && saved != nullptr, "the saved state is not 260 bytes");
+
+    CheckNoiseComesOutFinite(plugin, 256);
+    return 0;
+}
