@@ -62,8 +62,13 @@ TEST_F(KitWin32Frame, OpensAChildPaintsItAndRemovesItAgain) {
 }
 
 TEST_F(KitWin32Frame, ParentThatIsNoWindowLeavesTheFrameClosed) {
-    ViewLog log;
-    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(0x1234), nullptr);
+    // A handle that was a window once: an invented number could name a live
+    // window of another program, handles being shared between processes.
+    const HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), gone, nullptr);
     EXPECT_FALSE(frame->isOpen());
     frame->forget();
 }
