@@ -3,10 +3,9 @@
 // calls and blocks of random size holding random samples, NaN and infinities
 // included.
 //
-// Checked beyond the sanitizers: every block's output is finite while the
-// host's sample rate is one a host really runs at (8 kHz to 768 kHz). At
-// other rates the filters are designed outside their stable range, and only
-// memory safety is checked.
+// Checked beyond the sanitizers: every block's output is finite, whatever
+// came before it (also at sample rates where the filters are designed
+// outside their stable range), and every text answer is terminated.
 #include "FuzzChecks.h"
 
 #include "platform/kit/CFrame.h"
@@ -54,7 +53,7 @@ public:
 
     void run() {
         FuzzCheck(plugin.created(), "instance not created");
-        plugin.start(sampleRate, kMaxBlockSize);
+        plugin.start(44100.0f, kMaxBlockSize);
         while (input.remaining_bytes() > 0) step();
         if (editorOpen) plugin.dispatch(vst2::effEditClose);
     }
@@ -91,8 +90,7 @@ private:
         for (int i = 0; i < frames && input.remaining_bytes() > 0; ++i)
             buffers.inputLeft[static_cast<std::size_t>(i)] = FuzzedSample<Sample>(input);
         plugin.process(buffers.inputs(), buffers.outputs(), frames);
-        if (sampleRate >= 8000.0f && sampleRate <= 768000.0f)
-            FuzzCheck(AllFinite(buffers, frames), "output not finite");
+        FuzzCheck(AllFinite(buffers, frames), "output not finite");
     }
 
     void readText() {
@@ -126,7 +124,8 @@ private:
 
     void setSampleRate() {
         static constexpr float kRates[] = {8000, 22050, 44100, 48000, 88200, 96000, 192000, 384000, 768000};
-        sampleRate = input.ConsumeBool() ? input.PickValueInArray(kRates) : input.ConsumeFloatingPoint<float>();
+        const float sampleRate =
+            input.ConsumeBool() ? input.PickValueInArray(kRates) : input.ConsumeFloatingPoint<float>();
         plugin.dispatch(vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
         if (input.ConsumeBool()) plugin.dispatch(vst2::effMainsChanged, 0, 1);
     }
@@ -183,14 +182,11 @@ private:
         if (opcode == vst2::effClose || opcode == vst2::effEditOpen || opcode == vst2::effEditClose) return;
         const auto index = input.ConsumeIntegral<vst2::Int32>();
         const auto value = input.ConsumeIntegral<vst2::IntPtr>();
-        const auto opt = input.ConsumeFloatingPoint<float>();
-        plugin.dispatch(opcode, index, value, nullptr, opt);
-        if (opcode == vst2::effSetSampleRate) sampleRate = opt;
+        plugin.dispatch(opcode, index, value, nullptr, input.ConsumeFloatingPoint<float>());
     }
 
     FuzzedDataProvider& input;
     HostedPlugin plugin;
-    float sampleRate = 44100.0f;
     bool editorOpen = false;
 };
 
