@@ -57,7 +57,14 @@ void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double nor
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr)
         return;
-    const double x = info->Min + normalized * (info->Max - info->Min);
+    SliderFromValue(parameter, info->Min + normalized * (info->Max - info->Min));
+}
+
+void CTavrinDescription::SliderFromValue(std::int32_t parameter, double x)
+{
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return;
     const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
     // A host value that is not a finite number would poison every
     // coefficient derived from this slider; it is ignored like a non-change.

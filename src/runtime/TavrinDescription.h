@@ -49,6 +49,11 @@ public:
     // an empty text and changes nothing.
     double SliderToNormalized(std::int32_t parameter) const;
     void SliderFromNormalized(std::int32_t parameter, double normalized);
+    // The same rule for a value in the slider's own units (formats whose
+    // controls carry those units): quantised to the step, dropped when it
+    // changes the slider by less than 0.00001, otherwise stored and DoSlider
+    // run.
+    void SliderFromValue(std::int32_t parameter, double value);
     std::string SliderDisplayText(std::int32_t parameter) const;
 
 protected:
