@@ -68,11 +68,21 @@ void CLv2Plugin::ApplyControlPorts() {
         const float value = *controls[k];
         // Compared bit for bit, so that a NaN from the host is looked at once
         // (and refused by the slider rule) rather than every block.
-        if (std::memcmp(&value, &appliedControls[k], sizeof value) != 0) {
-            appliedControls[k] = value;
-            effect.SliderFromValue(static_cast<std::int32_t>(k), static_cast<double>(value));
+        if (std::memcmp(&value, &appliedControls[k], sizeof value) == 0) {
+            continue;
         }
+        appliedControls[k] = value;
+        if (adoptControlPorts) {
+            continue;
+        }
+        // A host keeps its controls inside the declared range; a value
+        // beyond it is taken as the end it overshoots, as a VST 2.x host's
+        // parameter can go no further.
+        const SliderInfo& slider = effect.SliderInfos[k];
+        const double clamped = std::clamp(static_cast<double>(value), slider.Min, slider.Max);
+        effect.SliderFromValue(static_cast<std::int32_t>(k), clamped);
     }
+    adoptControlPorts = false;
 }
 
 void CLv2Plugin::Run(std::uint32_t frames) {
@@ -138,6 +148,9 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
         return LV2_STATE_ERR_UNKNOWN;
     }
     effect.SetChunk(value, static_cast<std::uint32_t>(size), false);
+    // The restored sliders stand until the host moves a control; ports the
+    // host has not set to the restored values yet must not undo them.
+    adoptControlPorts = true;
     return LV2_STATE_SUCCESS;
 }
 

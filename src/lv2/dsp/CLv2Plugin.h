@@ -65,6 +65,9 @@ private:
     // The port value last handed to the slider rule; NaN before the first,
     // so that the first block applies every port.
     std::array<float, kControlCount> appliedControls{};
+    // Set by a restore: the next block takes the port values as they stand
+    // as already applied.
+    bool adoptControlPorts = false;
     std::int32_t latency = 0;
 
     LV2_URID_Map* map = nullptr;
