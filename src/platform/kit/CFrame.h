@@ -55,6 +55,9 @@ public:
     // What the frame last showed, for tests and snapshots.
     bool readPixel(int x, int y, CColor& color) const;
     bool writePng(const std::string& utf8Path) const;
+    // The frame's own window, for hosts that embed it by handle; 0 offscreen
+    // or when the window could not be made.
+    std::uintptr_t getNativeWindow() const { return platformFrame ? platformFrame->nativeWindow() : 0; }
 
 protected:
     ~CFrame() override;

@@ -26,6 +26,7 @@ public:
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
     Window getWindow() const { return window; }
+    std::uintptr_t nativeWindow() const override { return window; }
 
 private:
     CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
