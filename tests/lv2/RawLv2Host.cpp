@@ -114,9 +114,11 @@ std::vector<float> RawLv2Instance::Run(const std::vector<float>& input) {
     }
     std::copy(input.begin(), input.end(), inLeft.begin());
     std::copy(input.begin(), input.end(), inRight.begin());
-    host.Descriptor()->run(handle, static_cast<uint32_t>(input.size()));
+    RunInPlace(static_cast<std::uint32_t>(input.size()));
     return {outLeft.begin(), outLeft.begin() + static_cast<std::ptrdiff_t>(input.size())};
 }
+
+void RawLv2Instance::RunInPlace(std::uint32_t frames) { host.Descriptor()->run(handle, frames); }
 
 const LV2_State_Interface* RawLv2Instance::stateInterface() const {
     return static_cast<const LV2_State_Interface*>(host.Descriptor()->extension_data(LV2_STATE__interface));

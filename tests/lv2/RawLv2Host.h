@@ -69,6 +69,8 @@ public:
 
     // Runs one block of the mono input on both input channels; the left output.
     std::vector<float> Run(const std::vector<float>& input);
+    // Runs a block over what the input buffers hold, allocating nothing.
+    void RunInPlace(std::uint32_t frames);
 
     LV2_State_Status Save(StoredState& state);
     LV2_State_Status Restore(const StoredState& state);
