@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "RawLv2Host.h"
+#include "SanitizerBuild.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ protected:
 };
 
 TEST_F(Lv2RunAfterWarmUp, AllocatesNothing) {
+    if (kAddressSanitizerBuild) {
+        GTEST_SKIP() << "the address sanitizer brings allocation functions of its own";
+    }
     allocationsSeen = 0;
     countingAllocations = true;
     runWithChanges();
@@ -114,6 +118,9 @@ ChildEnd runWithoutSystemCalls(Work&& work) {
 }
 
 TEST_F(Lv2RunAfterWarmUp, MakesNoSystemCall) {
+    if (kAddressSanitizerBuild || kThreadSanitizerBuild) {
+        GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
+    }
     ASSERT_EQ(runWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
     const ChildEnd end = runWithoutSystemCalls([this] { runWithChanges(); });
     if (end == ChildEnd::NoStrictMode) {
