@@ -23,6 +23,7 @@ enum Port : std::uint32_t {
     kOutputRight = 3,
     kFirstControl = 4,
 };
+inline constexpr std::uint32_t kAudioChannels = 2;
 inline constexpr std::uint32_t kControlCount = 10;
 inline constexpr std::uint32_t kLatencyPort = kFirstControl + kControlCount;
 inline constexpr std::uint32_t kPortCount = kLatencyPort + 1;

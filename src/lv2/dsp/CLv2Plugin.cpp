@@ -95,7 +95,7 @@ void CLv2Plugin::Run(std::uint32_t frames) {
     if (inputs[0] != nullptr && inputs[1] != nullptr && outputs[0] != nullptr && outputs[1] != nullptr) {
         const float* in[2] = {inputs[0], inputs[1]};
         float* out[2] = {outputs[0], outputs[1]};
-        ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(frames));
+        ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(frames), kAudioChannels);
     }
     if (latencyOut != nullptr) {
         *latencyOut = static_cast<float>(latency);
