@@ -29,7 +29,8 @@ const void* findFeature(const LV2_Feature* const* features, const char* uri) {
 CLv2Plugin::CLv2Plugin(double sampleRate, const LV2_Feature* const* features) : sampleRate(sampleRate) {
     appliedControls.fill(std::numeric_limits<float>::quiet_NaN());
     map = static_cast<LV2_URID_Map*>(const_cast<void*>(findFeature(features, LV2_URID__map)));
-    lv2_log_logger_init(&logger, map, static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log))));
+    auto* log = static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log)));
+    lv2_log_logger_init(&logger, map, log);
     if (map != nullptr) {
         chunkKey = map->map(map->handle, kChunkKeyUri);
         chunkType = map->map(map->handle, LV2_ATOM__Chunk);

@@ -145,7 +145,8 @@ void WriteManifest(std::ostream& out, const BundleFiles& files) {
 }
 
 void WritePluginDescription(std::ostream& out, const BundleFiles& files, const std::string& effectName,
-                            const std::string& productName, const std::string& vendorName, const std::vector<SliderInfo>& parameters) {
+                            const std::string& productName, const std::string& vendorName,
+                            const std::vector<SliderInfo>& parameters) {
     if (parameters.size() != kControlCount) {
         throw TurtleError("the effect declares " + std::to_string(parameters.size()) +
                           " parameters; the port layout has room for " + std::to_string(kControlCount));

@@ -27,6 +27,7 @@ struct TurtleError : std::runtime_error {
 
 void WriteManifest(std::ostream& out, const BundleFiles& files);
 void WritePluginDescription(std::ostream& out, const BundleFiles& files, const std::string& effectName,
-                            const std::string& productName, const std::string& vendorName, const std::vector<SliderInfo>& parameters);
+                            const std::string& productName, const std::string& vendorName,
+                            const std::vector<SliderInfo>& parameters);
 
 }  // namespace lv2glue

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "effect/TTavrinEffect.h"
+#include "lv2/Lv2Identity.h"
 #include "lv2/turtle/BundleTurtle.h"
 
 namespace {
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path directory = argv[1];
         const lv2glue::BundleFiles files{argv[2], argv[3], "Grombler.ttl"};
         const TTavrinEffect effect;
+        if (effect.ChannelCount != static_cast<std::int32_t>(lv2glue::kAudioChannels)) {
+            throw std::runtime_error("the effect declares " + std::to_string(effect.ChannelCount) +
+                                     " channels; the port layout has " + std::to_string(lv2glue::kAudioChannels));
+        }
 
         std::ostringstream manifest;
         lv2glue::WriteManifest(manifest, files);
