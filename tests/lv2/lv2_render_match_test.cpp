@@ -17,21 +17,26 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kFrames = kRate / 2;
 
+// grombler-render takes a value in display units as the middle of the
+// normalised stretch that displays it. That lands a step or two beside the
+// displayed value for the two sliders with steps of 0.00001, and on 0.998 for
+// Gain 1.00 (the stretch ends at the maximum); those are given as the exact
+// normalised values of their display values instead.
 struct Setting {
     const char* what;
-    std::vector<std::string> vstParameters;  // grombler-render -p, display units
+    std::vector<std::string> vstParameters;  // grombler-render -p
     std::vector<std::pair<std::string, std::string>> ports;  // lv2apply -c
 };
 
 const Setting kSettings[] = {
     {"Off, 7 stages",
-     {"Oversample=Off", "Gain=0.6", "Stages=7", "Output=-6", "Input HP Cutoff=25", "Bass=0.3"},
+     {"Oversample=Off", "Gain=0.6", "Stages=7", "Output=-6", "Input HP Cutoff=@0.25", "Bass=0.3"},
      {{"oversample", "0"}, {"gain", "0.6"}, {"stages", "7"}, {"output", "-6"}, {"hp_cutoff", "25"}, {"bass", "0.3"}}},
     {"2x, 5 stages",
-     {"Oversample=2x", "Gain=0.35", "Stages=5", "Treble=0.8", "Input HP Resonance=6"},
+     {"Oversample=2x", "Gain=0.35", "Stages=5", "Treble=0.8", "Input HP Resonance=@0.6875"},
      {{"oversample", "1"}, {"gain", "0.35"}, {"stages", "5"}, {"treble", "0.8"}, {"hp_resonance", "6"}}},
     {"4x, 10 stages",
-     {"Oversample=4x", "Gain=1", "Stages=10", "Midddle=0.7", "Output=3.5"},
+     {"Oversample=4x", "Gain=@1", "Stages=10", "Midddle=0.7", "Output=3.5"},
      {{"oversample", "2"}, {"gain", "1"}, {"stages", "10"}, {"middle", "0.7"}, {"output", "3.5"}}},
     {"8x, defaults but bass and output",
      {"Oversample=8x", "Bass=0.9", "Output=-12.5"},

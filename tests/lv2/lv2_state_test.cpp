@@ -19,9 +19,13 @@ namespace {
 constexpr double kRate = 48000.0;
 constexpr std::uint32_t kBlock = 256;
 
-// Port values of a session that differs from the defaults in every control.
-constexpr float kSession[RawLv2Instance::kControlCount] = {37.5f, 6.0f, 0.45f, 7.0f, 1.0f,
-                                                           0.3f,  0.8f, 0.25f, -4.5f, 1.0f};
+// Port values of a session that differs from the defaults in every control
+// but Standby, each of which the slider rule turns into a value the chunk's
+// single-precision floats hold exactly (37.5 does, 50 does not: 50 becomes
+// 5000000 steps of 0.00001, a hair above 50), so that the restored sliders
+// are the very ones saved.
+constexpr float kSession[RawLv2Instance::kControlCount] = {37.5f, 4.0f, 0.375f, 7.0f, 1.0f,
+                                                           0.25f, 0.75f, 0.25f, -4.5f, 1.0f};
 
 std::vector<float> testBlock(std::uint32_t frames, std::uint32_t offset) {
     std::vector<float> block(frames);
