@@ -119,13 +119,14 @@ struct ForeignState {
 };
 
 const ForeignState kForeignStates[] = {
-    {"another plug-in's state", LV2_STATE_ERR_NO_PROPERTY, "no Grombler settings",
+    {"another plug-in's state", LV2_STATE_SUCCESS, "no Grombler settings",
      [](StoredState& state, LV2_URID key, LV2_URID) {
          StoredValue value = state.at(key);
          state.clear();
          state[key + 1000] = value;
      }},
-    {"an empty state", LV2_STATE_ERR_NO_PROPERTY, "no Grombler settings",
+    // What hosts hand over to reset an instance: nothing to restore, no error.
+    {"an empty state", LV2_STATE_SUCCESS, "no Grombler settings",
      [](StoredState& state, LV2_URID, LV2_URID) { state.clear(); }},
     {"the chunk under another type", LV2_STATE_ERR_BAD_TYPE, "not a chunk",
      [](StoredState& state, LV2_URID key, LV2_URID otherType) { state.at(key).type = otherType; }},

@@ -133,8 +133,11 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
     std::uint32_t flags = 0;
     const void* value = retrieve(handle, chunkKey, &size, &type, &flags);
     if (value == nullptr) {
-        LogError("Grombler: the state holds no Grombler settings; the current settings stay\n");
-        return LV2_STATE_ERR_NO_PROPERTY;
+        // Hosts hand over an empty state to reset an instance (jalv does at
+        // every start), and the ports carry the settings then; a state of
+        // another plug-in looks the same. Neither is an error.
+        LogNote("Grombler: the state holds no Grombler settings; the current settings stay\n");
+        return LV2_STATE_SUCCESS;
     }
     if (type != chunkType) {
         LogError("Grombler: the saved settings are not a chunk; the current settings stay\n");
@@ -156,6 +159,8 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
 }
 
 void CLv2Plugin::LogError(const std::string& text) { lv2_log_error(&logger, "%s", text.c_str()); }
+
+void CLv2Plugin::LogNote(const std::string& text) { lv2_log_note(&logger, "%s", text.c_str()); }
 
 float CLv2Plugin::SampleRate() { return static_cast<float>(sampleRate); }
 

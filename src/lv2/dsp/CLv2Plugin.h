@@ -53,6 +53,7 @@ private:
     // slider rule. Runs on the audio thread while it holds the slider guard.
     void ApplyControlPorts();
     void LogError(const std::string& text);
+    void LogNote(const std::string& text);
 
     TTavrinEffect effect;
     const double sampleRate;
