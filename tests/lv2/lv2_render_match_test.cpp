@@ -101,7 +101,7 @@ TEST(Lv2RenderMatch, Lv2applyRenderIsTheVst2RenderBitForBit) {
         for (const auto& [symbol, value] : setting.ports) {
             lv2.insert(lv2.end(), {"-c", symbol, value});
         }
-        lv2.push_back(lv2glue::kPluginUri);
+        lv2.emplace_back(lv2glue::kPluginUri);
         const ProgramResult lv2Run = RunProgram(lv2, {{"LV2_PATH", bundles.Value()}});
         ASSERT_EQ(lv2Run.exitCode, 0) << lv2Run.output;
 
