@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,40 @@ TEST_F(Lv2State, RestoredSessionSoundsAndSavesExactlyAsSaved) {
         const std::vector<float> block = testBlock(kBlock, offset);
         EXPECT_EQ(original.Run(block), restored.Run(block)) << "block at frame " << offset;
     }
+}
+
+// A host may save while the audio thread runs (the state interface allows
+// it); each save is the state of one moment, never half of a control change.
+TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
+    RawLv2Instance instance(host, kRate, kBlock);
+    setDefaults(instance);
+    constexpr std::uint32_t kGain = 2, kOutput = 8;
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        const std::vector<float> block = testBlock(64, 0);
+        for (int i = 0; running.load(); ++i) {
+            // Gain and Output always move together.
+            instance.Control(kGain) = i % 2 == 0 ? 0.25f : 0.75f;
+            instance.Control(kOutput) = i % 2 == 0 ? -6.0f : 6.0f;
+            instance.Run(block);
+        }
+    });
+    for (int save = 0; save < 200; ++save) {
+        StoredState state;
+        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
+        ASSERT_EQ(chunk.size(), 260u);
+        // Slider 3 (Gain) and slider 16 (Output), after the marker.
+        float gain, output;
+        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
+        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+        const bool defaults = gain == 1.0f && output == 0.0f;
+        const bool low = gain == 0.25f && output == -6.0f;
+        const bool high = gain == 0.75f && output == 6.0f;
+        EXPECT_TRUE(defaults || low || high) << "Gain " << gain << " with Output " << output;
+    }
+    running = false;
+    audio.join();
 }
 
 // States a host may hand over that are not a whole chunk of ours.
