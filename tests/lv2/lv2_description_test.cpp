@@ -197,6 +197,7 @@ TEST_F(Lv2World, ControlPortsAreTheEffectsParameters) {
     const TTavrinEffect effect;
     ASSERT_EQ(effect.SliderInfos.size(), lv2glue::kControlCount);
     for (std::uint32_t k = 0; k < lv2glue::kControlCount; ++k) {
+        // The runtime's records, as the VST 2.x build reports them.
         const SliderInfo& slider = effect.SliderInfos[k];
         SCOPED_TRACE(slider.Name);
         const LilvPort* port = lilv_plugin_get_port_by_index(plugin, lv2glue::kFirstControl + k);

@@ -50,55 +50,55 @@ std::string number(double value) {
 
 bool isWhole(double value) { return std::floor(value) == value; }
 
-bool isToggle(const SliderInfo& slider) {
-    return slider.Options.size() == 2 && slider.Min == 0.0 && slider.Max == 1.0 && slider.Step == 1.0;
+bool isToggle(const PreampParameter& slider) {
+    return slider.options.size() == 2 && slider.min == 0.0 && slider.max == 1.0 && slider.step == 1.0;
 }
 
-bool isWholeNumbered(const SliderInfo& slider) {
-    return slider.Step == 1.0 && isWhole(slider.Min) && isWhole(slider.Max);
+bool isWholeNumbered(const PreampParameter& slider) {
+    return slider.step == 1.0 && isWhole(slider.min) && isWhole(slider.max);
 }
 
-void writeUnit(std::ostream& out, const SliderInfo& slider) {
-    if (slider.Label.empty()) {
+void writeUnit(std::ostream& out, const PreampParameter& slider) {
+    if (slider.label.empty()) {
         return;
     }
-    if (slider.Label != "dB") {
-        throw TurtleError("parameter \"" + slider.Name + "\": no LV2 unit for the label \"" + slider.Label + "\"");
+    if (slider.label != "dB") {
+        throw TurtleError("parameter \"" + std::string(slider.name) + "\": no LV2 unit for the label \"" + std::string(slider.label) + "\"");
     }
     out << " ;\n        units:unit units:db";
 }
 
 // Option p is shown for the values whose position in the range truncates to
 // p, so the scale point of option p sits at the start of its share.
-void writeScalePoints(std::ostream& out, const SliderInfo& slider) {
-    const std::size_t count = slider.Options.size();
+void writeScalePoints(std::ostream& out, const PreampParameter& slider) {
+    const std::size_t count = slider.options.size();
     for (std::size_t p = 0; p < count; ++p) {
         const double value =
-            slider.Min + (slider.Max - slider.Min) * static_cast<double>(p) / static_cast<double>(count - 1);
-        out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(slider.Options[p]) << " ; rdf:value "
+            slider.min + (slider.max - slider.min) * static_cast<double>(p) / static_cast<double>(count - 1);
+        out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(slider.options[p]) << " ; rdf:value "
             << number(value) << " ]";
     }
 }
 
-void writeControlPort(std::ostream& out, std::uint32_t index, const SliderInfo& slider) {
-    const std::string_view symbol = PortSymbolFor(slider.Name);
+void writeControlPort(std::ostream& out, std::uint32_t index, const PreampParameter& slider) {
+    const std::string_view symbol = PortSymbolFor(slider.name);
     if (symbol.empty()) {
-        throw TurtleError("parameter \"" + slider.Name + "\" has no LV2 symbol");
+        throw TurtleError("parameter \"" + std::string(slider.name) + "\" has no LV2 symbol");
     }
-    if (slider.Options.size() == 1) {
-        throw TurtleError("parameter \"" + slider.Name + "\" has a single option");
+    if (slider.options.size() == 1) {
+        throw TurtleError("parameter \"" + std::string(slider.name) + "\" has a single option");
     }
     out << "    [\n"
         << "        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << index << " ;\n"
         << "        lv2:symbol " << quoted(symbol) << " ;\n"
-        << "        lv2:name " << quoted(slider.Name) << " ;\n"
-        << "        lv2:default " << number(slider.Default) << " ;\n"
-        << "        lv2:minimum " << number(slider.Min) << " ;\n"
-        << "        lv2:maximum " << number(slider.Max);
+        << "        lv2:name " << quoted(slider.name) << " ;\n"
+        << "        lv2:default " << number(slider.defaultValue) << " ;\n"
+        << "        lv2:minimum " << number(slider.min) << " ;\n"
+        << "        lv2:maximum " << number(slider.max);
     if (isToggle(slider)) {
         out << " ;\n        lv2:portProperty lv2:toggled";
-    } else if (!slider.Options.empty()) {
+    } else if (!slider.options.empty()) {
         out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
     } else if (isWholeNumbered(slider)) {
         out << " ;\n        lv2:portProperty lv2:integer";
@@ -146,7 +146,7 @@ void WriteManifest(std::ostream& out, const BundleFiles& files) {
 
 void WritePluginDescription(std::ostream& out, const BundleFiles& files, const std::string& effectName,
                             const std::string& productName, const std::string& vendorName,
-                            const std::vector<SliderInfo>& parameters) {
+                            std::span<const PreampParameter> parameters) {
     if (parameters.size() != kControlCount) {
         throw TurtleError("the effect declares " + std::to_string(parameters.size()) +
                           " parameters; the port layout has room for " + std::to_string(kControlCount));

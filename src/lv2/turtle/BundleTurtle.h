@@ -5,11 +5,11 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "runtime/TavrinDescription.h"
+#include "effect/PreampParameters.h"
 
 namespace lv2glue {
 
@@ -28,6 +28,6 @@ struct TurtleError : std::runtime_error {
 void WriteManifest(std::ostream& out, const BundleFiles& files);
 void WritePluginDescription(std::ostream& out, const BundleFiles& files, const std::string& effectName,
                             const std::string& productName, const std::string& vendorName,
-                            const std::vector<SliderInfo>& parameters);
+                            std::span<const PreampParameter> parameters);
 
 }  // namespace lv2glue

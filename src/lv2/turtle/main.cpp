@@ -1,6 +1,6 @@
 // grombler-lv2-turtle OUTPUT_DIRECTORY DSP_BINARY UI_BINARY
-// Writes manifest.ttl and Grombler.ttl for the bundle from the effect's own
-// parameter table. Run by the build; each file is replaced only when
+// Writes manifest.ttl and Grombler.ttl for the bundle from the effect's
+// parameter table (PreampParameters) and identity. Run by the build; each file is replaced only when
 // complete, so an interrupted build never leaves half a description.
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::ostringstream description;
         lv2glue::WritePluginDescription(description, files, effect.Description, effect.ProductName,
                                         effect.VendorName,
-                                        effect.SliderInfos);
+                                        PreampParameters);
 
         std::filesystem::create_directories(directory);
         writeFile(directory / "manifest.ttl", manifest.str());
