@@ -57,6 +57,20 @@ TEST_P(SliderHostValue, QuantisesFromZeroAndRunsTheSectionOnlyOnChange)
     EXPECT_EQ(bound, c.sectionRuns ? c.stored : -123.0);
 }
 
+// A format whose controls carry the slider's own units hands over the value
+// itself; the same rule applies to it.
+TEST_P(SliderHostValue, ValueInSliderUnitsFollowsTheSameRule)
+{
+    const HostValueCase& c = GetParam();
+    RecordingTavrin runtime;
+    double bound = -123.0;
+    runtime.DeclareSlider(3, &bound, c.current, c.min, c.max, c.step, "", "s");
+    runtime.SliderFromValue(0, c.min + c.normalized * (c.max - c.min));
+    EXPECT_EQ(runtime.SliderValues[3], c.stored);
+    EXPECT_EQ(runtime.CountOf("slider"), c.sectionRuns ? 1 : 0);
+    EXPECT_EQ(bound, c.sectionRuns ? c.stored : -123.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderHostValue,
     testing::Values(HostValueCase{"0.9 rounds to 1", 0, 3, 1, 0, 0.3, 1, true},
