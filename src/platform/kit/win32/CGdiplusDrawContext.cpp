@@ -12,6 +12,43 @@
 
 namespace {
 
+// GDI+ works in single precision, and Wine's GDI+ turns layout boxes and
+// glyph positions into whole device pixels without range checks. Whatever a
+// drawing call is given (an extreme or restored value may reach one), GDI+
+// gets coordinates within this reach, where single precision still holds
+// whole pixels exactly, and nothing at all from a coordinate that is not a
+// number or is infinite.
+constexpr double kReach = 1 << 22;
+
+double withinReach(double value) { return std::clamp(value, -kReach, kReach); }
+
+// The rectangle in device pixels with its corners ordered and kept within
+// reach; false when a coordinate is not finite.
+bool deviceRect(const CRect& rect, const CPoint& origin, CRect& device) {
+    CRect r(rect);
+    r.normalize().offset(origin.x, origin.y);
+    for (const double edge : {r.left, r.top, r.right, r.bottom}) {
+        if (!std::isfinite(edge)) return false;
+    }
+    device = CRect(withinReach(r.left), withinReach(r.top), withinReach(r.right),
+                   withinReach(r.bottom));
+    return true;
+}
+
+bool devicePoint(const CPoint& point, const CPoint& origin, gdip::REAL& x, gdip::REAL& y) {
+    const double px = point.x + origin.x;
+    const double py = point.y + origin.y;
+    if (!std::isfinite(px) || !std::isfinite(py)) return false;
+    x = static_cast<gdip::REAL>(withinReach(px));
+    y = static_cast<gdip::REAL>(withinReach(py));
+    return true;
+}
+
+// Pen widths past the reach draw nothing more than the reach does.
+gdip::REAL penWidth(double width) {
+    return static_cast<gdip::REAL>(std::isfinite(width) ? std::clamp(width, 0.0, kReach) : 1.0);
+}
+
 gdip::ARGB argbOf(const CColor& color) {
     return (static_cast<gdip::ARGB>(color.alpha) << 24) | (static_cast<gdip::ARGB>(color.red) << 16) |
            (static_cast<gdip::ARGB>(color.green) << 8) | static_cast<gdip::ARGB>(color.blue);
@@ -73,43 +110,6 @@ INT gdiplusFontStyle(std::int32_t kitStyle) {
 
 // Measured texts may be long: the layout box must never wrap or cut them.
 constexpr gdip::REAL kUnboundedLayout = 1.0e6f;
-
-// GDI+ works in single precision and Wine's GDI+ converts coordinates to
-// whole device pixels without range checks; coordinates far outside any
-// view (an extreme or restored value reaching a drawing call) have made its
-// text layout spin. Everything drawn is kept within this reach, where single
-// precision still holds whole pixels exactly, and nothing is drawn from a
-// coordinate that is not a number or infinite.
-constexpr double kReach = 1 << 22;
-
-double withinReach(double value) { return std::clamp(value, -kReach, kReach); }
-
-// The rectangle in device pixels with its corners ordered and kept within
-// reach; false when a coordinate is not finite.
-bool deviceRect(const CRect& rect, const CPoint& origin, CRect& device) {
-    CRect r(rect);
-    r.normalize().offset(origin.x, origin.y);
-    for (const double edge : {r.left, r.top, r.right, r.bottom}) {
-        if (!std::isfinite(edge)) return false;
-    }
-    device = CRect(withinReach(r.left), withinReach(r.top), withinReach(r.right),
-                   withinReach(r.bottom));
-    return true;
-}
-
-bool devicePoint(const CPoint& point, const CPoint& origin, gdip::REAL& x, gdip::REAL& y) {
-    const double px = point.x + origin.x;
-    const double py = point.y + origin.y;
-    if (!std::isfinite(px) || !std::isfinite(py)) return false;
-    x = static_cast<gdip::REAL>(withinReach(px));
-    y = static_cast<gdip::REAL>(withinReach(py));
-    return true;
-}
-
-// Pen widths past the reach draw nothing more than the reach does.
-gdip::REAL penWidth(double width) {
-    return static_cast<gdip::REAL>(std::isfinite(width) ? std::clamp(width, 0.0, kReach) : 1.0);
-}
 
 }  // namespace
 
