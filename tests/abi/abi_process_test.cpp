@@ -1,7 +1,13 @@
 // Audio through the record's processing functions.
 #include "AbiHost.h"
 
+#include "../effect/TestSignals.h"
+
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,6 +86,71 @@ TEST_F(AbiProcess, AFullLifeEndsWithEverythingReleased) {
     dispatch(vst2::effGetChunk, 0, 0, &chunk);
     dispatch(vst2::effMainsChanged, 0, 0);
     EXPECT_EQ(dispatch(vst2::effClose), 1);
+}
+
+// FNV-1a over the output's float bits.
+std::uint64_t HashOfBits(const std::vector<float>& samples) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const float sample : samples) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &sample, sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+struct LibraryRendering {
+    const char* oversample;
+    float parameter;
+    std::uint64_t hash;
+};
+
+// A fixed signal through the library at every oversampling setting, stored
+// as a hash of the output bits. Every build of the library (Linux, Windows
+// x86-64, Windows x86 under its own Wine) must render these same bits: the
+// 32-bit calling conventions, record layout, stack alignment and runtime
+// change nothing of the arithmetic. The signal is made of additions and
+// multiplications only, so every platform feeds the same input.
+TEST_F(AbiProcess, EveryBuildRendersTheSameBitsAtEveryOversampling) {
+    const std::array<LibraryRendering, 4> table{{
+        {"Off", 0.0f, 0x8eee26397f797eefull},
+        {"2x", 1.0f / 3.0f, 0xd5ecec46e925cf6eull},
+        {"4x", 2.0f / 3.0f, 0x74be3e651f91065bull},
+        {"8x", 1.0f, 0x8398c53e993e08f0ull},
+    }};
+    constexpr vst2::Int32 kGainParameter = 2;
+    constexpr vst2::Int32 kOversampleParameter = 9;
+    constexpr vst2::Int32 kBlock = 480;
+    const std::vector<float> signal = PluckedSignal(9600, 0.9, 2024);
+    const PluginLibrary::EntryPoint entry = gromblerLibrary().entry("VSTPluginMain");
+    for (const LibraryRendering& setting : table) {
+        SCOPED_TRACE(setting.oversample);
+        vst2::AEffect* instance = entry(answeringHost);
+        ASSERT_NE(instance, nullptr);
+        instance->dispatcher(instance, vst2::effOpen, 0, 0, nullptr, 0.0f);
+        instance->dispatcher(instance, vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        instance->dispatcher(instance, vst2::effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+        instance->setParameter(instance, kGainParameter, 0.73f);
+        instance->setParameter(instance, kOversampleParameter, setting.parameter);
+        std::array<char, 64> shown{};
+        instance->dispatcher(instance, vst2::effGetParamDisplay, kOversampleParameter, 0, shown.data(), 0.0f);
+        EXPECT_EQ(std::string(shown.data()).find(setting.oversample), 0u) << shown.data();
+        instance->dispatcher(instance, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+
+        std::vector<float> left(signal.size());
+        std::vector<float> right(signal.size());
+        for (std::size_t start = 0; start < signal.size(); start += kBlock) {
+            float* inputs[2] = {const_cast<float*>(signal.data()) + start, const_cast<float*>(signal.data()) + start};
+            float* outputs[2] = {left.data() + start, right.data() + start};
+            instance->processReplacing(instance, inputs, outputs, kBlock);
+        }
+        instance->dispatcher(instance, vst2::effClose, 0, 0, nullptr, 0.0f);
+        EXPECT_EQ(left, right);
+        EXPECT_EQ(HashOfBits(left), setting.hash) << "0x" << std::hex << HashOfBits(left);
+    }
 }
 
 }  // namespace

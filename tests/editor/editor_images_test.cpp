@@ -67,7 +67,8 @@ bool PicturesAreEmbedded() {
 }
 
 TEST_F(ImageSlots, EmbeddedPicturesLoadWithNothingLogged) {
-    if (!PicturesAreEmbedded()) GTEST_SKIP() << "the panel pictures are not compiled in";
+    // The pictures are always built in: without them these cases would prove nothing.
+    ASSERT_TRUE(PicturesAreEmbedded()) << "the panel pictures are not compiled in";
     struct Expected {
         std::int32_t index;
         double width, height;
@@ -278,7 +279,8 @@ TEST(BitmapPrimitives, MissingHandleBitmapOrContextAnswerZero) {
 }
 
 TEST(BitmapPrimitives, LoadsReplaceWhatTheHandleHeldAndFailuresLeaveItEmpty) {
-    if (!PicturesAreEmbedded()) GTEST_SKIP() << "the panel pictures are not compiled in";
+    // The pictures are always built in: without them these cases would prove nothing.
+    ASSERT_TRUE(PicturesAreEmbedded()) << "the panel pictures are not compiled in";
     struct LoadCase {
         const char* name;
         std::function<bool(BitmapHandle*)> load;

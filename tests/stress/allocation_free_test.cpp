@@ -133,12 +133,13 @@ ChildEnd RunWithoutSystemCalls(Work&& work) {
 TEST_P(ProcessingAfterWarmUp, MakesNoSystemCall) {
     if (kAddressSanitizerBuild || kThreadSanitizerBuild)
         GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
-    // The fixture must be able to see a system call at all.
-    ASSERT_EQ(RunWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
+    // The fixture must be able to see a system call at all; where the kernel
+    // offers no strict mode, nothing here can be seen.
+    const ChildEnd probe = RunWithoutSystemCalls([] { syscall(SYS_getpid); });
+    if (probe == ChildEnd::NoStrictMode) GTEST_SKIP() << "strict seccomp is not available here";
+    ASSERT_EQ(probe, ChildEnd::Killed);
 
-    const ChildEnd end = RunWithoutSystemCalls([this] { processEveryBlockSize(); });
-    if (end == ChildEnd::NoStrictMode) GTEST_SKIP() << "strict seccomp is not available here";
-    EXPECT_EQ(end, ChildEnd::Finished);
+    EXPECT_EQ(RunWithoutSystemCalls([this] { processEveryBlockSize(); }), ChildEnd::Finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(OversamplingAndPrecision, ProcessingAfterWarmUp,

@@ -1,6 +1,6 @@
 // The editor opened and closed a thousand times while another thread
-// processes: offscreen, and inside a real parent window (X11 when a display
-// is there, Win32 on Windows). No crash, finite output, and under the
+// processes: offscreen, and inside a real parent window (X11 on a private
+// Xvfb server, Win32 on Windows). No crash, finite output, and under the
 // address sanitizer no leak.
 #include "HostedPlugin.h"
 #include "SanitizerBuild.h"
@@ -13,7 +13,13 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include "../editor/XvfbServer.h"
+
 #include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 #endif
 
 #include <atomic>
@@ -94,18 +100,30 @@ private:
     HWND window;
 };
 #else
+// On a private X server, which the editor reaches through DISPLAY as any X
+// client does; the previous DISPLAY comes back afterwards.
 class HostWindow {
 public:
-    HostWindow() : display(XOpenDisplay(nullptr)) {
+    HostWindow() {
+        if (const char* previous = std::getenv("DISPLAY")) previousDisplay = previous;
+        if (!server.ok()) return;
+        setenv("DISPLAY", server.displayName().c_str(), 1);
+        display = XOpenDisplay(nullptr);
         if (display == nullptr) return;
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 704, 272, 0, 0, 0);
         XMapWindow(display, window);
         XSync(display, False);
     }
     ~HostWindow() {
-        if (display == nullptr) return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
+        if (display != nullptr) {
+            XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+        if (previousDisplay) {
+            setenv("DISPLAY", previousDisplay->c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
     }
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -114,14 +132,16 @@ public:
     void* handle() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window)); }
 
 private:
-    Display* display;
+    std::optional<std::string> previousDisplay;
+    XvfbServer server;
+    Display* display = nullptr;
     Window window = 0;
 };
 #endif
 
 TEST(EditorCycles, ParentWindowOpenCloseCyclesWhileProcessing) {
     HostWindow parent;
-    if (!parent.available()) GTEST_SKIP() << "no parent window (X11: run under xvfb-run to include this)";
+    ASSERT_TRUE(parent.available()) << "no parent window (X11: the private Xvfb did not start)";
     HostedPlugin plugin;
     ASSERT_TRUE(plugin.created());
     plugin.start(44100.0f, 512);

@@ -86,7 +86,7 @@ public:
                             const CPoint& sourceOffset, std::uint8_t alpha) = 0;
 
     // Measuring with the current font; -1 when there is no usable font (none
-    // selected, or a size below one pixel).
+    // selected, a size below one pixel or beyond the largest).
     double getStringWidth(std::string_view utf8);
     double getFontLineHeight();
 
@@ -96,7 +96,13 @@ public:
                                       std::string_view utf8) = 0;
     virtual double measureLineHeight(const CFontDesc& font, double size, std::int32_t style) = 0;
 
-    static bool isUsableFont(const CFontDesc* font, double size) { return font && size >= 1.0; }
+    // Larger than any screen: glyphs of such sizes show nothing of
+    // themselves in an editor, and rasterising them (Wine's GDI+ does it in
+    // software) takes minutes.
+    static constexpr double kLargestFontSize = 4096.0;
+    static bool isUsableFont(const CFontDesc* font, double size) {
+        return font && size >= 1.0 && size <= kLargestFontSize;
+    }
     // The angle swept from start to end going clockwise, as drawArc uses it.
     static float arcSweep(float startAngle, float endAngle);
 

@@ -5,10 +5,49 @@
 #include "platform/kit/Utf8.h"
 #include "platform/kit/win32/CGdiplusBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
+
+// GDI+ works in single precision, and Wine's GDI+ turns layout boxes and
+// glyph positions into whole device pixels without range checks. Whatever a
+// drawing call is given (an extreme or restored value may reach one), GDI+
+// gets coordinates within this reach, where single precision still holds
+// whole pixels exactly, and nothing at all from a coordinate that is not a
+// number or is infinite.
+constexpr double kReach = 1 << 22;
+
+double withinReach(double value) { return std::clamp(value, -kReach, kReach); }
+
+// The rectangle in device pixels with its corners ordered and kept within
+// reach; false when a coordinate is not finite.
+bool deviceRect(const CRect& rect, const CPoint& origin, CRect& device) {
+    CRect r(rect);
+    r.normalize().offset(origin.x, origin.y);
+    for (const double edge : {r.left, r.top, r.right, r.bottom}) {
+        if (!std::isfinite(edge)) return false;
+    }
+    device = CRect(withinReach(r.left), withinReach(r.top), withinReach(r.right),
+                   withinReach(r.bottom));
+    return true;
+}
+
+bool devicePoint(const CPoint& point, const CPoint& origin, gdip::REAL& x, gdip::REAL& y) {
+    const double px = point.x + origin.x;
+    const double py = point.y + origin.y;
+    if (!std::isfinite(px) || !std::isfinite(py)) return false;
+    x = static_cast<gdip::REAL>(withinReach(px));
+    y = static_cast<gdip::REAL>(withinReach(py));
+    return true;
+}
+
+// Pen widths past the reach draw nothing more than the reach does.
+gdip::REAL penWidth(double width) {
+    return static_cast<gdip::REAL>(std::isfinite(width) ? std::clamp(width, 0.0, kReach) : 1.0);
+}
 
 gdip::ARGB argbOf(const CColor& color) {
     return (static_cast<gdip::ARGB>(color.alpha) << 24) | (static_cast<gdip::ARGB>(color.red) << 16) |
@@ -37,7 +76,7 @@ private:
 class Pen {
 public:
     Pen(const CColor& color, double width) {
-        gdip::GdipCreatePen1(argbOf(color), static_cast<gdip::REAL>(width), gdip::UnitPixel, &pen);
+        gdip::GdipCreatePen1(argbOf(color), penWidth(width), gdip::UnitPixel, &pen);
     }
     ~Pen() {
         if (pen) gdip::GdipDeletePen(pen);
@@ -108,8 +147,8 @@ void CGdiplusDrawContext::setDrawMode(CDrawMode mode) {
 }
 
 void CGdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
-    CRect r(rect);
-    r.normalize().offset(getOffset().x, getOffset().y);
+    CRect r;
+    if (!deviceRect(rect, getOffset(), r)) return;
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
         gdip::GdipFillRectangle(graphics, brush.get(), real(r.left), real(r.top), real(r.width()),
@@ -124,10 +163,10 @@ void CGdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
 }
 
 void CGdiplusDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
-    CRect r(rect);
-    r.normalize();
-    const int x = static_cast<int>(r.left + getOffset().x);
-    const int y = static_cast<int>(r.top + getOffset().y);
+    CRect r;
+    if (!deviceRect(rect, getOffset(), r)) return;
+    const int x = static_cast<int>(r.left);
+    const int y = static_cast<int>(r.top);
     const int width = static_cast<int>(r.width()) - 1;
     const int height = static_cast<int>(r.height()) - 1;
     if (width <= 0 || height <= 0) return;
@@ -144,9 +183,9 @@ void CGdiplusDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
 
 void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle,
                                   CDrawStyle style) {
-    CRect r(rect);
-    r.normalize().offset(getOffset().x, getOffset().y);
-    if (r.isEmpty()) return;
+    CRect r;
+    if (!deviceRect(rect, getOffset(), r) || r.isEmpty()) return;
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
     const gdip::REAL sweep = arcSweep(startAngle, endAngle);
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
@@ -162,36 +201,74 @@ void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float end
 }
 
 void CGdiplusDrawContext::lineTo(const CPoint& point) {
-    const CPoint& from = getPenPosition();
-    const CPoint& origin = getOffset();
-    const Pen pen(getFrameColor(), getLineWidth());
-    gdip::GdipDrawLine(graphics, pen.get(), real(from.x + origin.x) + kStrokeShift,
-                       real(from.y + origin.y) + kStrokeShift,
-                       real(point.x + origin.x) + kStrokeShift,
-                       real(point.y + origin.y) + kStrokeShift);
+    gdip::REAL fromX, fromY, toX, toY;
+    if (devicePoint(getPenPosition(), getOffset(), fromX, fromY) &&
+        devicePoint(point, getOffset(), toX, toY)) {
+        const Pen pen(getFrameColor(), getLineWidth());
+        gdip::GdipDrawLine(graphics, pen.get(), fromX + kStrokeShift, fromY + kStrokeShift,
+                           toX + kStrokeShift, toY + kStrokeShift);
+    }
     moveTo(point);
 }
+
+namespace {
+
+gdip::GpFont* fontOfFamily(gdip::GpFontFamily* family, gdip::REAL size, INT style) {
+    gdip::GpFont* font = nullptr;
+    if (gdip::GdipCreateFont(family, size, style, gdip::UnitPixel, &font) != gdip::Ok) return nullptr;
+    return font;
+}
+
+// Made from a family that this call creates and deletes.
+template <class MakeFamily>
+gdip::GpFont* fontOfOwnFamily(MakeFamily makeFamily, gdip::REAL size, INT style) {
+    gdip::GpFontFamily* family = nullptr;
+    if (makeFamily(&family) != gdip::Ok || !family) return nullptr;
+    gdip::GpFont* font = fontOfFamily(family, size, style);
+    gdip::GdipDeleteFontFamily(family);
+    return font;
+}
+
+// A font of the family at the size and GDI+ style, or of a family that
+// stands in for it; null only when the system has no font at all.
+gdip::GpFont* anyFont(const std::wstring& family, gdip::REAL size, INT style) {
+    // The family asked for; then GDI+'s generic sans-serif face; then
+    // whatever the system has. A stock Wine prefix has neither Arial nor
+    // the generic faces, and its text must not vanish for that.
+    if (gdip::GpFont* font = fontOfOwnFamily(
+            [&](gdip::GpFontFamily** made) {
+                return gdip::GdipCreateFontFamilyFromName(family.c_str(), nullptr, made);
+            },
+            size, style)) {
+        return font;
+    }
+    if (gdip::GpFont* font = fontOfOwnFamily(gdip::GdipGetGenericFontFamilySansSerif, size, style))
+        return font;
+    // The installed collection belongs to GDI+, and so do the families it
+    // lists; a font keeps its own copy of its family.
+    gdip::GpFontCollection* installed = nullptr;
+    INT count = 0;
+    if (gdip::GdipNewInstalledFontCollection(&installed) != gdip::Ok ||
+        gdip::GdipGetFontCollectionFamilyCount(installed, &count) != gdip::Ok || count <= 0) {
+        return nullptr;
+    }
+    std::vector<gdip::GpFontFamily*> families(static_cast<std::size_t>(count));
+    INT found = 0;
+    if (gdip::GdipGetFontCollectionFamilyList(installed, count, families.data(), &found) != gdip::Ok)
+        return nullptr;
+    for (INT i = 0; i < found; ++i) {
+        if (gdip::GpFont* font = families[i] ? fontOfFamily(families[i], size, style) : nullptr)
+            return font;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 gdip::GpFont* CGdiplusDrawContext::fontFor(const CFontDesc& font, double size, std::int32_t style) {
     auto key = std::make_tuple(font.getName(), size, style);
     if (auto found = fonts.find(key); found != fonts.end()) return found->second;
-
-    const std::wstring family = wideText(font.getName());
-    gdip::GpFontFamily* fontFamily = nullptr;
-    if (gdip::GdipCreateFontFamilyFromName(family.c_str(), nullptr, &fontFamily) != gdip::Ok) {
-        // A family the system does not know: its default sans-serif face
-        // still draws the text.
-        fontFamily = nullptr;
-        gdip::GdipGetGenericFontFamilySansSerif(&fontFamily);
-    }
-    gdip::GpFont* made = nullptr;
-    if (fontFamily) {
-        if (gdip::GdipCreateFont(fontFamily, real(size), gdiplusFontStyle(style), gdip::UnitPixel,
-                                 &made) != gdip::Ok) {
-            made = nullptr;
-        }
-        gdip::GdipDeleteFontFamily(fontFamily);
-    }
+    gdip::GpFont* made = anyFont(wideText(font.getName()), real(size), gdiplusFontStyle(style));
     fonts.emplace(std::move(key), made);
     return made;
 }
@@ -214,9 +291,8 @@ gdip::GpStringFormat* CGdiplusDrawContext::textFormat(CHoriTxtAlign align) const
 void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
                                      bool antialias) {
     if (!isUsableFont(getFont(), getFontSize())) return;
-    CRect r(rect);
-    r.normalize().offset(getOffset().x, getOffset().y);
-    if (r.isEmpty()) return;
+    CRect r;
+    if (!deviceRect(rect, getOffset(), r) || r.isEmpty()) return;
     gdip::GpFont* font = fontFor(*getFont(), getFontSize(), getFontStyle());
     gdip::GpStringFormat* format = textFormat(align);
     if (font && format) {
@@ -235,15 +311,22 @@ void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, C
 void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
                                      const CPoint& sourceOffset, std::uint8_t alpha) {
     const auto& image = static_cast<const CGdiplusBitmap&>(bitmap.getPlatformBitmap());
-    const int x = static_cast<int>(destination.left) + static_cast<int>(getOffset().x);
-    const int y = static_cast<int>(destination.top) + static_cast<int>(getOffset().y);
+    const CRect d(destination);
+    const double values[] = {d.left, d.top, d.right, d.bottom, sourceOffset.x, sourceOffset.y,
+                             getOffset().x, getOffset().y};
+    for (const double value : values) {
+        if (!std::isfinite(value)) return;
+    }
+    const auto pixel = [](double value) { return static_cast<int>(withinReach(value)); };
+    const int x = pixel(d.left) + pixel(getOffset().x);
+    const int y = pixel(d.top) + pixel(getOffset().y);
     // Rounded, so that a width of 7.999... left by subtracting two
     // fractional edges still covers 8 pixels.
-    const int width = static_cast<int>(std::lround(destination.width()));
-    const int height = static_cast<int>(std::lround(destination.height()));
+    const int width = pixel(std::round(d.width()));
+    const int height = pixel(std::round(d.height()));
     if (width <= 0 || height <= 0 || alpha == 0) return;
-    const int sourceX = static_cast<int>(sourceOffset.x);
-    const int sourceY = static_cast<int>(sourceOffset.y);
+    const int sourceX = pixel(sourceOffset.x);
+    const int sourceY = pixel(sourceOffset.y);
 
     gdip::GpImageAttributes* attributes = nullptr;
     if (alpha != 255 && gdip::GdipCreateImageAttributes(&attributes) == gdip::Ok) {
