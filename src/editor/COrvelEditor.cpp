@@ -2,6 +2,7 @@
 
 #include "editor/COrvelView.h"
 #include "host/COrvel.h"
+#include "host/EditNoticeSender.h"
 #include "platform/kit/CBitmap.h"
 #include "platform/kit/CFrame.h"
 
@@ -37,7 +38,16 @@ void COrvelEditor::close() {
     // The frame deletes the view; forgetting it here keeps a repaint request
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
+    const bool wasOpen = frame != nullptr;
     AEffGUIEditor::close();
+    if (!wasOpen || !adapter) return;
+    // The pointer is over no panel any more, and a drag the closing cut
+    // short ends its gesture for the host now.
+    if (const auto onMouseExit = adapter->Entries().OnMouseExit) {
+        std::lock_guard lock(adapter->RuntimeMutex());
+        onMouseExit(adapter);
+    }
+    EndEditGestures(*adapter);
 }
 
 void COrvelEditor::idle() {
@@ -50,4 +60,6 @@ void COrvelEditor::idle() {
     }
     // Repaints outside the lock: the view locks only while it records.
     AEffGUIEditor::idle();
+    // What the drawing passes changed reaches the host last, with no lock held.
+    if (adapter) SendEditNotices(*adapter);
 }

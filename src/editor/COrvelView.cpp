@@ -64,6 +64,17 @@ CMouseEventResult COrvelView::onMouseMoved(CPoint& where, const std::int32_t&) {
     return kMouseEventHandled;
 }
 
+CMouseEventResult COrvelView::onMouseExited(CPoint&, const std::int32_t&) {
+    RunLocked(adapter, adapter ? adapter->Entries().OnMouseExit : nullptr);
+    return kMouseEventHandled;
+}
+
+bool COrvelView::onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) {
+    RunLocked(adapter, adapter ? adapter->Entries().OnMouseWheel : nullptr, where.x, where.y,
+              static_cast<double>(distance), buttons);
+    return true;
+}
+
 std::int32_t COrvelView::onKeyDown(CKeyCode& key) {
     RunLocked(adapter, adapter ? adapter->Entries().OnKeyDown : nullptr, key.character,
               key.modifier, key.virt);

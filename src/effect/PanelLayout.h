@@ -14,6 +14,8 @@ struct PanelArea {
 };
 
 struct PanelKnobLayout {
+    // The name printed above the knob, which its value readout repeats.
+    const char* caption;
     int slider;
     double defaultValue;
     double min;
@@ -24,15 +26,20 @@ struct PanelKnobLayout {
 
 // In the order in which a pass handles them, left to right.
 inline constexpr std::array<PanelKnobLayout, 8> PanelKnobs{{
-    {1, 50, 0, 100, 1, {88, 160, 152, 240}},      // Input HP Cutoff
-    {2, 0, -16, 16, 0.5, {152, 160, 216, 240}},   // Input HP Resonance
-    {3, 1, 0.1, 1, 0.01, {216, 160, 280, 240}},   // Gain
-    {4, 9, 5, 10, 1, {280, 160, 344, 240}},       // Stages
-    {11, 0.5, 0, 1, 0.01, {344, 160, 408, 240}},  // Bass
-    {13, 0.5, 0, 1, 0.01, {408, 160, 472, 240}},  // Midddle
-    {15, 0.5, 0, 1, 0.01, {472, 160, 536, 240}},  // Treble
-    {16, 0, -24, 24, 0.5, {536, 160, 600, 240}},  // Output
+    {"HP CUT", 1, 50, 0, 100, 1, {88, 160, 152, 240}},      // Input HP Cutoff
+    {"HP RES", 2, 0, -16, 16, 0.5, {152, 160, 216, 240}},   // Input HP Resonance
+    {"GAIN", 3, 1, 0.1, 1, 0.01, {216, 160, 280, 240}},   // Gain
+    {"STAGES", 4, 9, 5, 10, 1, {280, 160, 344, 240}},       // Stages
+    {"BASS", 11, 0.5, 0, 1, 0.01, {344, 160, 408, 240}},  // Bass
+    {"MIDDLE", 13, 0.5, 0, 1, 0.01, {408, 160, 472, 240}},  // Midddle
+    {"TREBLE", 15, 0.5, 0, 1, 0.01, {472, 160, 536, 240}},  // Treble
+    {"OUTPUT", 16, 0, -24, 24, 0.5, {536, 160, 600, 240}},  // Output
 }};
+
+// The value readout: a box centred over the knob's caption.
+inline constexpr double PanelReadoutTop = 146;
+inline constexpr double PanelReadoutBottom = 164;
+inline constexpr double PanelReadoutPadding = 6;
 
 // The standby switch: lever up (frame 0) is standby, lever down (frame 1) ON.
 inline constexpr int PanelSwitchSlider = 5;

@@ -1,5 +1,6 @@
 #include "host/COrvel.h"
 
+#include "host/ParameterProperties.h"
 #include "platform/kit/CFontDesc.h"
 #include "runtime/Tavrin.h"
 
@@ -145,6 +146,16 @@ Int32 COrvel::canDo(char* text) {
         return cEffect.flags | vst2::effFlagsIsSynth;
     }
     return -1;
+}
+
+bool COrvel::canParameterBeAutomated(Int32 index) {
+    return index >= 0 && index < getNumParams();
+}
+
+bool COrvel::getParameterProperties(Int32 index, vst2::VstParameterProperties* properties) {
+    if (properties == nullptr || runtime == nullptr) return false;
+    std::lock_guard lock(runtimeMutex);
+    return DescribeParameterSteps(*runtime, index, *properties);
 }
 
 COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,

@@ -50,6 +50,10 @@ public:
     bool getProductString(char* text) override;
     vst2::Int32 getVendorVersion() override;
     vst2::Int32 canDo(char* text) override;
+    // Every declared parameter is automatable.
+    bool canParameterBeAutomated(vst2::Int32 index) override;
+    // Switches and stepped parameters say so; continuous ones answer false.
+    bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* properties) override;
 
     TTavrin* Runtime() const { return runtime; }
     const EffectEntries& Entries() const { return entries; }

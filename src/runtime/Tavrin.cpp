@@ -18,6 +18,8 @@ void TTavrin::ClearRuntimeState()
     ReleaseMemory();
     ClearStrings();
     IdleTicks = 0;
+    // A reset ends any drag on the panel, and with it the host's gesture.
+    Gestures.ReleaseAll();
 }
 
 void TTavrin::DoReset()
@@ -42,6 +44,12 @@ void TTavrin::DoInitOnce()
 
 void TTavrin::DoIdle()
 {
+    if (RedrawPending) {
+        RedrawPending = false;
+        HostRepaintEditor(HostAdapter);
+        IdleTicks = ProcessClockMs();
+        return;
+    }
     if (!(GfxRate > 0.0))
         return;
     const std::int32_t elapsed = ClockDifference(ProcessClockMs(), IdleTicks);

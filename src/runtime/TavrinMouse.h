@@ -10,6 +10,14 @@ public:
     double MouseCap = 0.0;
     double MouseX = 0.0;
     double MouseY = 0.0;
+    // Wheel notches (positive away from the user) not yet seen by a drawing
+    // pass, and the MouseCap bits of the keys held at the last of them.
+    double MouseWheel = 0.0;
+    double MouseWheelCap = 0.0;
+    // 1 from a double click until a drawing pass has seen it.
+    double MouseDoubleClick = 0.0;
+    // 1 while the pointer is over the editor, 0 once it left or the editor closed.
+    double MouseInside = 0.0;
 
 protected:
     CTavrinMouse() = default;

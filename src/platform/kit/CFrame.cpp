@@ -53,6 +53,8 @@ CView* CFrame::viewAt(const CPoint& where) const {
 
 void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
     CView* view = viewAt(where);
+    pointerView = view;
+    pointer = where;
     if (!view) return;
     mouseCapture = view;
     view->onMouseDown(where, buttons);
@@ -66,7 +68,21 @@ void CFrame::mouseUp(CPoint where, std::int32_t buttons) {
 
 void CFrame::mouseMoved(CPoint where, std::int32_t buttons) {
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    if (pointerView && pointerView != view) pointerView->onMouseExited(pointer, buttons);
+    pointerView = view;
+    pointer = where;
     if (view) view->onMouseMoved(where, buttons);
+}
+
+void CFrame::mouseExited(std::int32_t buttons) {
+    CView* view = pointerView;
+    pointerView = nullptr;
+    if (view) view->onMouseExited(pointer, buttons);
+}
+
+void CFrame::mouseWheel(CPoint where, float distance, std::int32_t buttons) {
+    CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    if (view) view->onWheel(where, distance, buttons);
 }
 
 void CFrame::keyDown(CKeyCode key) {
