@@ -14,6 +14,9 @@
 class HostWindow {
 public:
     static constexpr bool kPartialWheel = false;
+    // No X client can take away the grab a press gives another client's
+    // window (not even hiding the window ends it: the release still comes).
+    static constexpr bool kCaptureCanBeLost = false;
 
     HostWindow() {
         server = std::make_unique<XvfbServer>();
@@ -69,14 +72,7 @@ public:
         click(Button1);
         click(Button1);
     }
-    // The press loses its window's grab: the host hides its window for a
-    // moment while the button is held.
-    void loseCapture() {
-        XUnmapWindow(display, parent);
-        XSync(display, False);
-        XMapWindow(display, parent);
-        XSync(display, False);
-    }
+    void loseCapture() {}
 
 private:
     void button(unsigned int number, bool down) {

@@ -261,6 +261,7 @@ TEST_P(AbiEditorGestures, ReleasingOutsideTheWindowEndsTheGestureOnce) {
 }
 
 TEST_P(AbiEditorGestures, LosingTheMouseMidDragEndsTheGestureOnce) {
+    if (!HostWindow::kCaptureCanBeLost) GTEST_SKIP() << "the window system never takes a press away";
     window->press(KnobX(8), kKnobY);
     settle();
     window->move(KnobX(8), kKnobY + 30);

@@ -276,7 +276,7 @@ TEST_P(KitX11Frame, LeavingTheWindowAndLosingTheGrab) {
     // The second leave finds the pointer gone already and the press over.
     const std::vector<ViewEvent> expected{{"moved", CPoint(30, 40), 0},      {"exited", CPoint(30, 40), 0},
                                           {"down", CPoint(30, 40), kLButton}, {"up", CPoint(250, 50), kLButton},
-                                          {"exited", CPoint(30, 40), 0},     {"moved", CPoint(35, 45), 0}};
+                                          {"exited", CPoint(250, 50), 0},    {"moved", CPoint(35, 45), 0}};
     EXPECT_EQ(log.events, expected);
     frame->forget();
 }

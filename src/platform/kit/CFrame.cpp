@@ -51,10 +51,15 @@ CView* CFrame::viewAt(const CPoint& where) const {
     return nullptr;
 }
 
-void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
-    CView* view = viewAt(where);
+void CFrame::pointerOver(CView* view, CPoint where, std::int32_t buttons) {
+    if (pointerView && pointerView != view) pointerView->onMouseExited(pointer, buttons);
     pointerView = view;
     pointer = where;
+}
+
+void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
+    CView* view = viewAt(where);
+    pointerOver(view, where, buttons);
     if (!view) return;
     mouseCapture = view;
     view->onMouseDown(where, buttons);
@@ -63,14 +68,13 @@ void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
 void CFrame::mouseUp(CPoint where, std::int32_t buttons) {
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
     mouseCapture = nullptr;
+    pointer = where;
     if (view) view->onMouseUp(where, buttons);
 }
 
 void CFrame::mouseMoved(CPoint where, std::int32_t buttons) {
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
-    if (pointerView && pointerView != view) pointerView->onMouseExited(pointer, buttons);
-    pointerView = view;
-    pointer = where;
+    pointerOver(view, where, buttons);
     if (view) view->onMouseMoved(where, buttons);
 }
 

@@ -66,6 +66,9 @@ protected:
 
 private:
     CView* viewAt(const CPoint& where) const;
+    // The pointer is at where, over view (or none): the view it was over
+    // before hears that it left.
+    void pointerOver(CView* view, CPoint where, std::int32_t buttons);
 
     CRect size;
     AEffGUIEditor* editor;
