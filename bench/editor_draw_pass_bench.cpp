@@ -3,7 +3,6 @@
 // instance lock (recording the section) against the whole pass (recording,
 // then replaying into the offscreen frame's cairo surface).
 #include "editor/COrvelEditor.h"
-#include "editor/Paint.h"
 #include "host/COrvel.h"
 #include "host/EffectEntries.h"
 #include "platform/kit/CFrame.h"
@@ -35,8 +34,8 @@ public:
         }
         BlitImage(2, 606, 174, 646, 214, 0, 40);
         SetFontSlot(1, 10001, 16);
-        PaintSetFontColor(HostAdapter, 255, 255, 255, 255);
-        PaintSetMode(HostAdapter, 3);
+        Canvas()->SetFontColor(255, 255, 255, 255);
+        Canvas()->SetMode(3);
         PenX = 5;
         PenY = 256;
         DrawTextLines("Quorin mod V1.0 ");
@@ -55,6 +54,7 @@ struct Instance {
         runtime->HostAdapter = adapter;
     }
     ~Instance() { delete adapter; }
+    PaintSurface& surface() const { return static_cast<COrvelEditor*>(adapter->getEditor())->getSurface(); }
     PanelLikeRuntime* runtime;
     COrvel* adapter;
 };
@@ -67,9 +67,9 @@ void BM_RecordingUnderTheLock(benchmark::State& state) {
         CCairoDrawContext measuring(cr);
         for (auto _ : state) {
             CRecordingDrawContext recording(measuring);
-            instance.adapter->DrawContext = &recording;
+            instance.surface().DrawContext = &recording;
             instance.runtime->DoGfx();
-            instance.adapter->DrawContext = nullptr;
+            instance.surface().DrawContext = nullptr;
             benchmark::DoNotOptimize(recording.size());
         }
     }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/Paint.h"
 #include "effect/TTavrinEffect.h"
 
 namespace {
@@ -249,8 +248,10 @@ void TTavrinEffect::PanelLabel() {
     const double blue = 1;
     const double alpha = 1;
     SetFontSlot(1, ArialString, 16);
-    PaintSetFontColor(HostAdapter, ToColorByte(red), ToColorByte(green), ToColorByte(blue), ToColorByte(alpha));
-    PaintSetMode(HostAdapter, AntialiasedMode);
+    if (TavrinCanvas* canvas = Canvas()) {
+        canvas->SetFontColor(ToColorByte(red), ToColorByte(green), ToColorByte(blue), ToColorByte(alpha));
+        canvas->SetMode(AntialiasedMode);
+    }
     DrawTextLines(StringAt(LabelString));
 }
 
@@ -265,11 +266,13 @@ void TTavrinEffect::PanelReadout() {
         if (PanelKnobs[i].area.Contains(passMouseX, passMouseY)) shown = &PanelKnobs[i];
     if (!shown) return;
 
+    TavrinCanvas* canvas = Canvas();
+    if (!canvas) return;
     const std::int32_t parameter = ParameterOfSlider(shown->slider);
     const std::string unit = parameter >= 0 ? SliderInfos[static_cast<std::size_t>(parameter)].Label : "";
     const double value = SliderValues[static_cast<std::size_t>(shown->slider)];
     const std::string text = std::string(shown->caption) + "  " + ReadoutValueText(*shown, value, unit);
-    const double textWidth = PaintStringWidth(HostAdapter, text);
+    const double textWidth = canvas->StringWidth(text);
     if (!(textWidth > 0)) return;
 
     double panelWidth = 0;
@@ -279,9 +282,12 @@ void TTavrinEffect::PanelReadout() {
     double left = (shown->area.x1 + shown->area.x2 - width) / 2;
     // Kept inside the panel at its edges.
     if (panelWidth > width) left = std::clamp(left, 1.0, panelWidth - width - 1);
-    PaintSetFillColor(HostAdapter, 24, 20, 18, 230);
-    PaintSetFrameColor(HostAdapter, 214, 200, 170, 255);
-    PaintRect(HostAdapter, left, PanelReadoutTop, left + width, PanelReadoutBottom, 2);
-    PaintSetFontColor(HostAdapter, 255, 255, 255, 255);
-    PaintString(HostAdapter, text, left, PanelReadoutTop, left + width, PanelReadoutBottom, 0, 1);
+    const double right = left + width;
+    // A light edge one pixel wide around a dark box.
+    canvas->SetFillColor(214, 200, 170, 255);
+    canvas->Rect(left, PanelReadoutTop, right, PanelReadoutBottom, 1);
+    canvas->SetFillColor(24, 20, 18, 235);
+    canvas->Rect(left + 1, PanelReadoutTop + 1, right - 1, PanelReadoutBottom - 1, 1);
+    canvas->SetFontColor(255, 255, 255, 255);
+    canvas->String(text, left, PanelReadoutTop, right, PanelReadoutBottom, 0, 1);
 }

@@ -1,5 +1,7 @@
 #include "runtime/EditGestures.h"
 
+#include "runtime/RuntimeHost.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -48,4 +50,21 @@ void EditGestures::ReleaseAll()
 std::vector<EditNotice> EditGestures::Take()
 {
     return std::exchange(notices, {});
+}
+
+void DeliverEditNotices(const std::vector<EditNotice>& notices, RuntimeHost& host)
+{
+    for (const EditNotice& notice : notices) {
+        switch (notice.kind) {
+        case EditNotice::Begin:
+            host.BeginEdit(notice.parameter);
+            break;
+        case EditNotice::Change:
+            host.AutomateParameter(notice.parameter, notice.value);
+            break;
+        case EditNotice::End:
+            host.EndEdit(notice.parameter);
+            break;
+        }
+    }
 }

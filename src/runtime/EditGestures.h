@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class RuntimeHost;
+
 struct EditNotice
 {
     enum Kind : std::uint8_t { Begin, Change, End };
@@ -42,3 +44,6 @@ private:
     std::vector<std::int32_t> open;
     std::vector<EditNotice> notices;
 };
+
+// Tells the host of the notices, in order. Call it with no lock held.
+void DeliverEditNotices(const std::vector<EditNotice>& notices, RuntimeHost& host);

@@ -4,6 +4,7 @@
 
 #include "editor/COrvelEditor.h"
 #include "editor/COrvelView.h"
+#include "editor/PaintSurface.h"
 #include "host/COrvel.h"
 #include "host/EffectEntries.h"
 #include "platform/kit/CDrawContext.h"
@@ -20,6 +21,9 @@ public:
     std::function<void(TestRuntime&)> drawing;
     int drawingPasses = 0;
     int idleCalls = 0;
+
+    // The editor's paint surface, which the runtime draws on.
+    PaintSurface* Surface() { return static_cast<PaintSurface*>(Canvas()); }
 
     void DoGfx() override {
         ++drawingPasses;
@@ -48,21 +52,22 @@ public:
     TestInstance& operator=(const TestInstance&) = delete;
 
     COrvelEditor* editor() const { return dynamic_cast<COrvelEditor*>(adapter->getEditor()); }
+    PaintSurface* surface() const { return &editor()->getSurface(); }
 
     TestRuntime* runtime;
     COrvel* adapter;
 };
 
-// Lends a draw context to the adapter as the view does for one pass.
+// Lends a draw context to the surface as the view does for one pass.
 class DrawingPass {
 public:
-    DrawingPass(COrvel* adapter, CDrawContext& context) : adapter(adapter) {
-        adapter->DrawContext = &context;
+    DrawingPass(PaintSurface* surface, CDrawContext& context) : surface(surface) {
+        surface->DrawContext = &context;
     }
-    ~DrawingPass() { adapter->DrawContext = nullptr; }
+    ~DrawingPass() { surface->DrawContext = nullptr; }
 
 private:
-    COrvel* adapter;
+    PaintSurface* surface;
 };
 
 // A draw context that writes every drawing call as a line of text, and

@@ -66,11 +66,11 @@ bool AudioEffectX::updateDisplay() {
     return callHost(vst2::audioMasterUpdateDisplay) != 0;
 }
 
-bool AudioEffectX::beginEdit(Int32 index) {
+bool AudioEffectX::beginEdit(vst2::Int32 index) {
     return callHost(vst2::audioMasterBeginEdit, index) != 0;
 }
 
-bool AudioEffectX::endEdit(Int32 index) {
+bool AudioEffectX::endEdit(vst2::Int32 index) {
     return callHost(vst2::audioMasterEndEdit, index) != 0;
 }
 

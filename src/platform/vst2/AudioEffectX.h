@@ -37,9 +37,8 @@ public:
     // Host queries and notices.
     vst2::VstTimeInfo* getTimeInfo(vst2::Int32 filter);
     bool updateDisplay();
-    bool sendVstEventsToHost(vst2::VstEvents* events);
-    // An edit gesture on the editor: begin when the user grabs a control,
-    // end when they let go; the automation notices fall in between.
+    // A user gesture on a parameter begins and ends; automation comes between.
     bool beginEdit(vst2::Int32 index);
     bool endEdit(vst2::Int32 index);
+    bool sendVstEventsToHost(vst2::VstEvents* events);
 };
