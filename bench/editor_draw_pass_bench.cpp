@@ -2,6 +2,7 @@
 // frames, a text line) as the editor view runs it: the part that holds the
 // instance lock (recording the section) against the whole pass (recording,
 // then replaying into the offscreen frame's cairo surface).
+#include "HostedInstance.h"
 #include "editor/COrvelEditor.h"
 #include "host/COrvel.h"
 #include "host/EffectEntries.h"
@@ -42,15 +43,10 @@ public:
     }
 };
 
-vst2::IntPtr VST_CALL HostCallback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr,
-                                   void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 struct Instance {
     Instance()
         : runtime(new PanelLikeRuntime),
-          adapter(CreateAdapter(runtime, MakeEffectEntries(), HostCallback, 1, 0)) {
+          adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~Instance() { delete adapter; }

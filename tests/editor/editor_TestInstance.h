@@ -2,6 +2,7 @@
 // test supplies, wrapped in a real adapter with the plug-in's entry table.
 #pragma once
 
+#include "HostedInstance.h"
 #include "editor/COrvelEditor.h"
 #include "editor/COrvelView.h"
 #include "editor/PaintSurface.h"
@@ -35,16 +36,11 @@ public:
     }
 };
 
-inline vst2::IntPtr VST_CALL TestHostCallback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32,
-                                              vst2::IntPtr, void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 class TestInstance {
 public:
     explicit TestInstance(const EffectEntries& entries = MakeEffectEntries())
         : runtime(new TestRuntime),
-          adapter(CreateAdapter(runtime, entries, TestHostCallback, 1, 0)) {
+          adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~TestInstance() { delete adapter; }

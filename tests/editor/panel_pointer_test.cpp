@@ -41,7 +41,7 @@ protected:
             effect().GfxRate = 0.5;
         }
         panelClockNow += milliseconds;
-        hosted.Dispatch(vst2::effEditIdle);
+        hosted.dispatch(vst2::effEditIdle);
         return effect().GfxRate == 1.0;
     }
 };
@@ -144,16 +144,16 @@ TEST_F(PanelPointer, ADoubleClickBetweenTwoPassesIsStillSeen) {
 // new draw nothing.
 TEST_F(PanelPointer, HostChangesRedrawAtTheNextIdleAndOnlyThen) {
     EXPECT_FALSE(IdleDraws(5)) << "nothing changed";
-    hosted.Record().setParameter(&hosted.Record(), 8, 0.75f);
+    hosted.setParameter(8, 0.75f);
     EXPECT_TRUE(IdleDraws(5)) << "a parameter change";
     EXPECT_FALSE(IdleDraws(5)) << "drawn once";
-    hosted.Record().setParameter(&hosted.Record(), 8, 0.75f);
+    hosted.setParameter(8, 0.75f);
     EXPECT_FALSE(IdleDraws(5)) << "the same value again";
 
     void* chunk = nullptr;
-    const vst2::IntPtr size = hosted.Dispatch(vst2::effGetChunk, 0, 0, 0, &chunk);
+    const vst2::IntPtr size = hosted.dispatch(vst2::effGetChunk, 0, 0, &chunk);
     std::vector<char> saved(static_cast<char*>(chunk), static_cast<char*>(chunk) + size);
-    hosted.Dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(saved.size()), 0, saved.data());
+    hosted.dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(saved.size()), saved.data());
     EXPECT_TRUE(IdleDraws(5)) << "a restored state";
     EXPECT_FALSE(IdleDraws(5));
 }

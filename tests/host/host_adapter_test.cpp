@@ -194,9 +194,9 @@ TEST(AdapterCreation, ARefusingHostGetsNoAdapterAndTheRuntimeIsReleased) {
         const char* what;
         vst2::HostCallback callback;
     };
-    const std::array<Case, 2> cases{{{"version 0", FakeHost::Callback}, {"no callback", nullptr}}};
+    const std::array<Case, 2> cases{{{"version 0", RecordingHost::Callback}, {"no callback", nullptr}}};
     for (const Case& c : cases) {
-        FakeHost host;
+        RecordingHost host;
         host.versionAnswer = 0;
         Log log;
         EXPECT_EQ(CreateAdapter(new RecordingRuntime(log), MakeEffectEntries(), c.callback, 1, 2), nullptr) << c.what;
