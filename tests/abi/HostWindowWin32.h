@@ -6,9 +6,6 @@
 
 class HostWindow {
 public:
-    static constexpr bool kPartialWheel = true;
-    static constexpr bool kCaptureCanBeLost = true;
-
     HostWindow() {
         parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);

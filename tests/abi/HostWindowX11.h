@@ -13,10 +13,6 @@
 
 class HostWindow {
 public:
-    static constexpr bool kPartialWheel = false;
-    // No X client can take away the grab a press gives another client's
-    // window (not even hiding the window ends it: the release still comes).
-    static constexpr bool kCaptureCanBeLost = false;
 
     HostWindow() {
         server = std::make_unique<XvfbServer>();
@@ -66,14 +62,11 @@ public:
         click(6);
         click(7);
     }
-    void partialWheel(int, int, int) {}
     void doubleClick(int x, int y) {
         move(x, y);
         click(Button1);
         click(Button1);
     }
-    void loseCapture() {}
-
 private:
     void button(unsigned int number, bool down) {
         XTestFakeButtonEvent(display, number, down, 0);

@@ -260,23 +260,6 @@ TEST_P(AbiEditorGestures, ReleasingOutsideTheWindowEndsTheGestureOnce) {
     EXPECT_EQ(LastValue(heard), parameter(kOutput));
 }
 
-TEST_P(AbiEditorGestures, LosingTheMouseMidDragEndsTheGestureOnce) {
-    if (!HostWindow::kCaptureCanBeLost) GTEST_SKIP() << "the window system never takes a press away";
-    window->press(KnobX(8), kKnobY);
-    settle();
-    window->move(KnobX(8), kKnobY + 30);
-    settle();
-    window->loseCapture();
-    settle();
-    const std::vector<Notice> heard = notices();
-    EXPECT_EQ(Count(heard, vst2::audioMasterBeginEdit), 1);
-    EXPECT_EQ(Count(heard, vst2::audioMasterEndEdit), 1);
-    ExpectWholeGestures(heard, kOutput);
-    window->release();
-    settle();
-    EXPECT_EQ(Count(notices(), vst2::audioMasterEndEdit), 1) << "the late release ends nothing more";
-}
-
 struct WheelCase {
     const char* name;
     int knob;
@@ -319,8 +302,27 @@ TEST_P(AbiEditorGestures, SidewaysWheelsAndTheSwitchIgnoreTheWheel) {
     EXPECT_EQ(parameter(kStandby), 1.0f);
 }
 
+#if defined(_WIN32)
+// Windows can take the mouse capture from a window in the middle of a press;
+// X cannot take one client's press grab for another (the kit suite checks the
+// crossing events that would tell of it), and gives no partial wheel notches.
+TEST_P(AbiEditorGestures, LosingTheMouseMidDragEndsTheGestureOnce) {
+    window->press(KnobX(8), kKnobY);
+    settle();
+    window->move(KnobX(8), kKnobY + 30);
+    settle();
+    window->loseCapture();
+    settle();
+    const std::vector<Notice> heard = notices();
+    EXPECT_EQ(Count(heard, vst2::audioMasterBeginEdit), 1);
+    EXPECT_EQ(Count(heard, vst2::audioMasterEndEdit), 1);
+    ExpectWholeGestures(heard, kOutput);
+    window->release();
+    settle();
+    EXPECT_EQ(Count(notices(), vst2::audioMasterEndEdit), 1) << "the late release ends nothing more";
+}
+
 TEST_P(AbiEditorGestures, PartialWheelDeltasAddUpToANotch) {
-    if (!HostWindow::kPartialWheel) GTEST_SKIP() << "X11 wheels turn in whole notches";
     for (int part = 0; part < 2; ++part) {
         window->partialWheel(KnobX(4), kKnobY, 40);
         settle();
@@ -331,6 +333,7 @@ TEST_P(AbiEditorGestures, PartialWheelDeltasAddUpToANotch) {
     EXPECT_EQ(parameter(kStages), 1.0f);
     ExpectWholeGestures(notices(), kStages);
 }
+#endif
 
 TEST_P(AbiEditorGestures, ADoubleClickResetsAKnobInAWholeGesture) {
     effect->setParameter(effect, kOutput, 0.75f);
