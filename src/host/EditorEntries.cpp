@@ -1,4 +1,5 @@
 #include "editor/MouseCap.h"
+#include "platform/kit/CButtonState.h"
 #include "host/EntryFunctions.h"
 #include "runtime/Tavrin.h"
 
@@ -17,6 +18,8 @@ void OnDraw(COrvel* adapter, double, double) {
 
 void OnMouseDown(COrvel* adapter, double x, double y, std::int32_t buttons) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
+        // Kept apart from MouseCap, which has no bit for it, until a pass sees it.
+        if ((buttons & kDoubleClick) != 0) runtime->MouseDoubleClick = 1.0;
         runtime->NoteMouseDown(x, y, ToMouseCap(buttons));
     }
 }
@@ -30,5 +33,17 @@ void OnMouseUp(COrvel* adapter, double x, double y) {
 void OnMouseMove(COrvel* adapter, double x, double y) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
         runtime->NoteMouseMove(x, y);
+    }
+}
+
+void OnMouseWheel(COrvel* adapter, double x, double y, double notches, std::int32_t buttons) {
+    if (TTavrin* runtime = RuntimeOf(adapter)) {
+        runtime->NoteMouseWheel(x, y, notches, ToMouseCap(buttons));
+    }
+}
+
+void OnMouseExit(COrvel* adapter) {
+    if (TTavrin* runtime = RuntimeOf(adapter)) {
+        runtime->NoteMouseExit();
     }
 }

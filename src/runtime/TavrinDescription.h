@@ -22,6 +22,18 @@ struct SliderInfo
     std::string Name;
 };
 
+// How a slider moves, for hosts that show stepped controls as steps: a
+// two-option slider over 0..1 is a switch, a slider with a whole step over
+// whole bounds moves in steps, anything else is continuous.
+struct SliderStepping
+{
+    enum Kind { Continuous, Steps, Switch };
+    Kind kind = Continuous;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t step = 0;
+};
+
 class CTavrinDescription : public CTavrinSamples
 {
 public:
@@ -55,6 +67,9 @@ public:
     // run.
     void SliderFromValue(std::int32_t parameter, double value);
     std::string SliderDisplayText(std::int32_t parameter) const;
+    SliderStepping SliderSteppingOf(std::int32_t parameter) const;
+    // The host parameter number of a slider number; -1 when it has no record.
+    std::int32_t ParameterOfSlider(std::int32_t slider) const;
 
 protected:
     CTavrinDescription() = default;

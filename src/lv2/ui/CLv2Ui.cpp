@@ -5,6 +5,7 @@
 
 #include "editor/COrvelView.h"
 #include "editor/MouseCap.h"
+#include "platform/kit/CButtonState.h"
 #include "platform/kit/CFrame.h"
 
 namespace lv2glue {
@@ -133,6 +134,7 @@ void CLv2Ui::Idle() {
 
 void CLv2Ui::MouseDown(double x, double y, std::int32_t buttons) {
     std::lock_guard lock(mutex);
+    if ((buttons & kDoubleClick) != 0) effect.MouseDoubleClick = 1.0;
     effect.NoteMouseDown(x, y, ToMouseCap(buttons));
 }
 
@@ -144,6 +146,29 @@ void CLv2Ui::MouseUp(double x, double y) {
 void CLv2Ui::MouseMove(double x, double y) {
     std::lock_guard lock(mutex);
     effect.NoteMouseMove(x, y);
+}
+
+void CLv2Ui::MouseWheel(double x, double y, double notches, std::int32_t buttons) {
+    std::lock_guard lock(mutex);
+    effect.NoteMouseWheel(x, y, notches, ToMouseCap(buttons));
+}
+
+void CLv2Ui::MouseExit() {
+    std::lock_guard lock(mutex);
+    effect.NoteMouseExit();
+}
+
+// The host hears of panel edits by comparison (ReportPanelEdits); the
+// gesture notices the panel records are only drained, so they never pile up.
+void CLv2Ui::SendEditNotices() {
+    std::lock_guard lock(mutex);
+    effect.Gestures.Take();
+}
+
+void CLv2Ui::EndEdits() {
+    std::lock_guard lock(mutex);
+    effect.Gestures.ReleaseAll();
+    effect.Gestures.Take();
 }
 
 // The panel takes no keys.

@@ -58,8 +58,12 @@ public:
     void MouseDown(double x, double y, std::int32_t buttons) override;
     void MouseUp(double x, double y) override;
     void MouseMove(double x, double y) override;
+    void MouseWheel(double x, double y, double notches, std::int32_t buttons) override;
+    void MouseExit() override;
     void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
+    void SendEditNotices() override;
+    void EndEdits() override;
 
 private:
     double SliderValue(std::uint32_t parameter) const;
