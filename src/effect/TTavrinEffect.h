@@ -5,10 +5,13 @@
 // result goes to both outputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
 #include "effect/PreampVariables.h"
+#include "effect/StageKernel.h"
 #include "runtime/Tavrin.h"
 
 class TTavrinEffect : public TTavrin, public PreampVariables {
@@ -18,6 +21,12 @@ public:
     void DoSlider() override;
     void DoBlock() override;
     void DoSample() override;
+    // The sample section over whole blocks, bit for bit what DoSample gives
+    // frame by frame (EffectSampleBlock.cpp).
+    bool DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) override;
+    // The block path uses the widest kernel the CPU runs; tests hold every
+    // other one against the per-frame path too.
+    void UseOversampledKernel(OversampledKernel kernel) { oversampledKernel_ = kernel; }
     void DoReset() override;
     void DoInit() override;
     void DoSerialize() override;
@@ -50,6 +59,18 @@ private:
     double StageRun(double value);
     double Stage(double value, double stageDrive, double limit) const;
     void ReadStageLayout();
+    // How many 2x levels the oversampling setting runs: 0 (Off) to 3 (8x).
+    int OversampleLevels() const;
+    // The level next to the gain stages is 1, the outermost 3.
+    HalfbandPair& LevelPair(int level);
+    InputHighpass LoadInputHighpass() const;
+    void StoreInputHighpass(const InputHighpass& filter);
+    ToneStack LoadToneStack() const;
+    void StoreToneStack(const ToneStack& filter);
+
+    // One stretch of at most BlockFrames frames of the block path.
+    void RunChainBlock(const double* input, double* outLeft, double* outRight, std::size_t frames, int levels,
+                       const StageRunLayout& run);
     void RestartChainIfNotFinite();
     template <class Visit>
     void ForEachChainMemory(Visit&& visit);
@@ -58,4 +79,17 @@ private:
     // acts, -1 for none; read from the Stages slider at the start of a frame.
     std::int64_t stageCount_ = 0;
     std::int64_t smootherStage_ = -1;
+
+    // The block path works through a host block in stretches of this many
+    // frames: large enough that the cost per call is small beside the work,
+    // small enough that the oversampled stretch stays in the first-level cache.
+    static constexpr std::size_t BlockFrames = 256;
+    // The deepest oversampling, 8x.
+    static constexpr std::size_t MostOversampling = 8;
+    static constexpr std::size_t BlockScratchSize = BlockFrames * MostOversampling + StageGroupPadding;
+    // The stretch at each rate on its way up and down, alternately in the two.
+    alignas(64) double blockScratchA_[BlockScratchSize] = {};
+    alignas(64) double blockScratchB_[BlockScratchSize] = {};
+    // The widest kernel the CPU runs, chosen when the effect is created.
+    OversampledKernel oversampledKernel_ = BestOversampledKernel();
 };

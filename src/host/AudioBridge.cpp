@@ -1,13 +1,16 @@
 // Moves host audio blocks through the runtime: DoBlock once per block, then
-// per frame the inputs into SampleSlots, DoSample, the slots into the outputs.
-// Each frame's inputs are all read before DoSample and its outputs written
-// after it, so in-place buffers give the same result as separate ones.
+// the frames. Two channels go through the runtime's block path when it has
+// one; otherwise, and for other channel counts, per frame the inputs into
+// SampleSlots, DoSample, the slots into the outputs. Each frame's inputs are
+// all read before its outputs are written, so in-place buffers give the same
+// result as separate ones.
 #include "host/DenormalGuard.h"
 #include "host/EntryFunctions.h"
 #include "host/HostServices.h"
 #include "runtime/Tavrin.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -34,8 +37,9 @@ Sample toHostSample(double value) {
     return static_cast<Sample>(value);
 }
 
+// The two-channel case frame by frame, through the slots.
 template <typename Sample>
-void processStereo(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int32_t frames) {
+void processStereoFrames(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int32_t frames) {
     const Sample* inLeft = inputs[0];
     const Sample* inRight = inputs[1];
     Sample* outLeft = outputs[0];
@@ -47,6 +51,53 @@ void processStereo(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int
         runtime.DoSample();
         outLeft[i] = toHostSample<Sample>(slots[0]);
         outRight[i] = toHostSample<Sample>(slots[1]);
+    }
+}
+
+// Double precision needs no conversion: the runtime's block path works on
+// the host's buffers, and the guard runs over the outputs afterwards.
+bool processStereoBlock(TTavrin& runtime, double** inputs, double** outputs, std::int32_t frames) {
+    if (!runtime.DoSampleBlock(inputs, outputs, frames)) {
+        return false;
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        double* out = outputs[channel];
+        for (std::int32_t i = 0; i < frames; ++i) {
+            out[i] = toHostSample<double>(out[i]);
+        }
+    }
+    return true;
+}
+
+// Single precision goes through the block path in stretches, widened into
+// and narrowed out of buffers on the stack.
+bool processStereoBlock(TTavrin& runtime, float** inputs, float** outputs, std::int32_t frames) {
+    // Frames per stretch: 8 KiB of stack for the four channel buffers.
+    constexpr std::int32_t kStretch = 256;
+    double in[2][kStretch];
+    double out[2][kStretch];
+    const double* const wideInputs[2] = {in[0], in[1]};
+    double* const wideOutputs[2] = {out[0], out[1]};
+    for (std::int32_t done = 0; done < frames; done += kStretch) {
+        const std::int32_t count = std::min(frames - done, kStretch);
+        for (int channel = 0; channel < 2; ++channel) {
+            std::copy_n(inputs[channel] + done, count, in[channel]);
+        }
+        if (!runtime.DoSampleBlock(wideInputs, wideOutputs, count)) {
+            // Only ever on the first stretch: a runtime has the path or not.
+            return false;
+        }
+        for (int channel = 0; channel < 2; ++channel) {
+            std::transform(out[channel], out[channel] + count, outputs[channel] + done, toHostSample<float>);
+        }
+    }
+    return true;
+}
+
+template <typename Sample>
+void processStereo(TTavrin& runtime, Sample** inputs, Sample** outputs, std::int32_t frames) {
+    if (!processStereoBlock(runtime, inputs, outputs, frames)) {
+        processStereoFrames(runtime, inputs, outputs, frames);
     }
 }
 
