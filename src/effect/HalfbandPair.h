@@ -18,6 +18,9 @@ struct HalfbandPair {
     static constexpr double kInnerTap = 0.275;
     static constexpr double kCentreTap = 0.5;
 
+#pragma GCC diagnostic push
+// Vector arguments never cross a call: the vector forms are always inlined.
+#pragma GCC diagnostic ignored "-Wpsabi"
     // The three phases of the filter, for a double or a vector of doubles;
     // u, the scaled input, and the processed samples are newest first.
     template <class T>
@@ -32,6 +35,7 @@ struct HalfbandPair {
     static T DecimatedPhase(T odd, T odd1, T odd2, T odd3, T even1) {
         return kOuterTap * (odd + odd3) + kInnerTap * (odd1 + odd2) + kCentreTap * even1;
     }
+#pragma GCC diagnostic pop
 
     double in1 = 0;
     double in2 = 0;

@@ -1,8 +1,13 @@
 // The oversampled part of the chain once per instruction set, and the choice
-// among them. SSE2 is the baseline of every target we build; AVX2 and
-// AVX-512 run only where the CPU and the operating system say they are there.
+// among them. SSE2 is the baseline of every target we build; on x86-64, AVX2
+// and AVX-512 run where the CPU and the operating system say they are there.
 // No variant enables fused multiply-add: contraction would change the rounding.
 #include <utility>
+
+// The wide vector types never cross a call boundary here (every template is
+// inlined into the kernel of its instruction set), so the note that their
+// calling convention depends on the instruction set does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "effect/HalfbandLevels.h"
 #include "effect/StageKernel.h"
@@ -19,11 +24,20 @@ constexpr int kAvx2Interleave = 4;
 constexpr int kAvx512Lanes = 8;
 constexpr int kAvx512Interleave = 8;
 
-double* OversampledSse2(OversampledStretch& stretch, const StageRunLayout& run, double& lowpassState) {
+#if defined(__i386__)
+// 32-bit Windows hosts call with the stack aligned to 4 bytes only; vector
+// values spilled to it need 16.
+#define GROMBLER_REALIGN_STACK [[gnu::force_align_arg_pointer]]
+#else
+#define GROMBLER_REALIGN_STACK
+#endif
+
+GROMBLER_REALIGN_STACK double* OversampledSse2(OversampledStretch& stretch, const StageRunLayout& run,
+                                               double& lowpassState) {
     return stage_kernel::OversampledOver<kSse2Lanes, kSse2Interleave>(stretch, run, lowpassState);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #define GROMBLER_HAS_WIDE_KERNELS 1
 // The wide kernels are leaf functions: their vectors live in registers and
 // are loaded and stored unaligned, so nothing depends on a stack aligned to

@@ -12,6 +12,10 @@
 
 inline double Magnitude(double x) { return std::fabs(x); }
 
+#pragma GCC diagnostic push
+// Vector arguments never cross a call: these are always inlined.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Clearing the sign bit is exactly what fabs does, lane by lane.
 template <class Lanes>
 [[gnu::always_inline]] inline Lanes Magnitude(Lanes x) {
@@ -29,3 +33,5 @@ template <class T>
     // Blending in 0.225 of p|p| - p pulls the parabola toward the sine curve.
     return p + (Magnitude(p) * p - p) * 0.225;
 }
+
+#pragma GCC diagnostic pop
