@@ -5,6 +5,11 @@
 // lanes over independent samples, the smoother along the stretch in time
 // order), and down again. Every sample meets the operations of DoSample in
 // the same order, so the result is the same to the last bit.
+//
+// The high-pass, the smoother and the tone stack are each a chain of
+// dependent operations that no vector shortens, so they run side by side
+// instead: while stretch k is in the oversampled part, the high-pass works
+// on stretch k+1 and the tone stack on stretch k-1.
 #include <algorithm>
 #include <cmath>
 
@@ -39,37 +44,54 @@ bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* ou
     run.lowpassCoef = lowpassCoef;
     const int levels = OversampleLevels();
 
-    for (std::size_t done = 0; done < count;) {
-        const std::size_t stretch = std::min(count - done, BlockFrames);
-        RunChainBlock(inputs[0] + done, outputs[0] + done, outputs[1] + done, stretch, levels, run);
-        done += stretch;
+    HostRateWork work{LoadInputHighpass(), LoadToneStack(), outputGain};
+    const double* input = inputs[0];
+    // The first stretch through the high-pass on its own; stretch k (at
+    // `done`) then goes through the oversampled part while the high-pass takes
+    // stretch k+1 and the tone stack stretch k-1 (of `previous` frames).
+    std::size_t stretch = std::min(count, BlockFrames);
+    work.highpassIn = input;
+    work.highpassOut = nextStretch_;
+    work.highpassFrames = stretch;
+    work.StepUntil(stretch);
+    std::size_t previous = 0;
+    for (std::size_t done = 0; done < count; done += stretch) {
+        stretch = std::min(count - done, BlockFrames);
+        const std::size_t following = std::min(count - done - stretch, BlockFrames);
+        work.highpassIn = input + done + stretch;
+        work.highpassFrames = following;
+        work.toneIn = lastStretch_;
+        work.outLeft = outputs[0] + done - previous;
+        work.outRight = outputs[1] + done - previous;
+        work.toneFrames = previous;
+        work.done = 0;
+        RunStretch(stretch, levels, run, work);
+        previous = stretch;
     }
+    // The last stretch through the tone stack on its own.
+    work.highpassFrames = 0;
+    work.toneIn = lastStretch_;
+    work.outLeft = outputs[0] + count - previous;
+    work.outRight = outputs[1] + count - previous;
+    work.toneFrames = previous;
+    work.done = 0;
+    work.StepUntil(previous);
+
+    StoreInputHighpass(work.highpass);
+    StoreToneStack(work.tone);
+    chainValue = work.chain;
     SampleSlots[0] = outputs[0][count - 1];
     SampleSlots[1] = outputs[1][count - 1];
     return true;
 }
 
-void TTavrinEffect::RunChainBlock(const double* input, double* outLeft, double* outRight, std::size_t frames,
-                                  int levels, const StageRunLayout& run) {
+void TTavrinEffect::RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work) {
+    // The high-pass fills nextStretch_ with the following stretch meanwhile.
+    std::copy_n(nextStretch_, frames, blockScratchA_);
     OversampledStretch stretch{blockScratchA_, blockScratchB_, frames, {&hbInner, &hbMiddle, &hbOuter}, levels};
-
-    InputHighpass highpass = LoadInputHighpass();
-    for (std::size_t i = 0; i < frames; ++i) stretch.current[i] = highpass.Step(input[i]);
-    StoreInputHighpass(highpass);
-
-    const double* chainValues = oversampledKernel_(stretch, run, lowpassState);
-
-    ToneStack tone = LoadToneStack();
-    const double gain = outputGain;
-    double chain = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        chain = chainValues[i];
-        // As in DoSample: a value that is not finite never enters the tone stack.
-        if (!std::isfinite(chain)) chain = 0;
-        double out = tone.Step(chain) * gain;
-        outLeft[i] = out;
-        outRight[i] = out;
-    }
-    StoreToneStack(tone);
-    chainValue = chain;
+    const double* result = oversampledKernel_(stretch, run, lowpassState, work);
+    // Whatever of the host-rate work the kernel left, before the tone stack's
+    // input is replaced.
+    work.StepUntil(work.Frames());
+    std::copy_n(result, frames, lastStretch_);
 }

@@ -114,7 +114,7 @@ template <int Lanes>
 // holds the stretch back at the host rate.
 template <int Lanes, int Interleave>
 [[gnu::always_inline]] inline double* OversampledOver(OversampledStretch& stretch, const StageRunLayout& run,
-                                                      double& lowpassState) {
+                                                      double& lowpassState, HostRateWork& work) {
     double* current = stretch.current;
     double* spare = stretch.spare;
     std::size_t count = stretch.frames;
@@ -123,7 +123,7 @@ template <int Lanes, int Interleave>
         std::swap(current, spare);
         count *= 2;
     }
-    StageRunOver<Lanes, Interleave>(current, count, run, lowpassState);
+    StageRunOver<Lanes, Interleave>(current, count, run, lowpassState, work);
     for (int level = 1; level <= stretch.levelCount; ++level) {
         count /= 2;
         DownsampleOver<Lanes>(*stretch.levels[level - 1], current, count, spare);

@@ -68,9 +68,10 @@ private:
     ToneStack LoadToneStack() const;
     void StoreToneStack(const ToneStack& filter);
 
-    // One stretch of at most BlockFrames frames of the block path.
-    void RunChainBlock(const double* input, double* outLeft, double* outRight, std::size_t frames, int levels,
-                       const StageRunLayout& run);
+    // The oversampled part of one stretch of at most BlockFrames frames of the
+    // block path, its input taken from nextStretch_ and its result left in
+    // lastStretch_; `work` runs alongside and is finished on return.
+    void RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work);
     void RestartChainIfNotFinite();
     template <class Visit>
     void ForEachChainMemory(Visit&& visit);
@@ -81,15 +82,21 @@ private:
     std::int64_t smootherStage_ = -1;
 
     // The block path works through a host block in stretches of this many
-    // frames: large enough that the cost per call is small beside the work,
-    // small enough that the oversampled stretch stays in the first-level cache.
-    static constexpr std::size_t BlockFrames = 256;
+    // frames: large enough that the cost per stretch is small beside the work,
+    // small enough that the oversampled stretch stays in the first-level cache
+    // and that a common host block (512) has several stretches, whose
+    // high-pass and tone stack run alongside their neighbours.
+    static constexpr std::size_t BlockFrames = 128;
     // The deepest oversampling, 8x.
     static constexpr std::size_t MostOversampling = 8;
     static constexpr std::size_t BlockScratchSize = BlockFrames * MostOversampling + StageGroupPadding;
     // The stretch at each rate on its way up and down, alternately in the two.
     alignas(64) double blockScratchA_[BlockScratchSize] = {};
     alignas(64) double blockScratchB_[BlockScratchSize] = {};
+    // The next stretch after the input high-pass, and the last one back from
+    // the oversampled part on its way to the tone stack.
+    alignas(64) double nextStretch_[BlockFrames] = {};
+    alignas(64) double lastStretch_[BlockFrames] = {};
     // The widest kernel the CPU runs, chosen when the effect is created.
     OversampledKernel oversampledKernel_ = BestOversampledKernel();
 };

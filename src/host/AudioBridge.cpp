@@ -72,8 +72,8 @@ bool processStereoBlock(TTavrin& runtime, double** inputs, double** outputs, std
 // Single precision goes through the block path in stretches, widened into
 // and narrowed out of buffers on the stack.
 bool processStereoBlock(TTavrin& runtime, float** inputs, float** outputs, std::int32_t frames) {
-    // Frames per stretch: 8 KiB of stack for the four channel buffers.
-    constexpr std::int32_t kStretch = 256;
+    // Frames per stretch: 16 KiB of stack for the four channel buffers.
+    constexpr std::int32_t kStretch = 512;
     double in[2][kStretch];
     double out[2][kStretch];
     const double* const wideInputs[2] = {in[0], in[1]};
