@@ -32,16 +32,16 @@ void RunPlugin(benchmark::State& state, OversampledKernel kernel) {
     const int block = BlockOf(state);
     HostedEffect host(kSampleRate, block);
     // Normalised parameters: Oversample is the tenth, 0..3 in thirds; Stages the fourth, 5..10 in fifths.
-    host.SetParameter(9, static_cast<float>(state.range(0)) / 3);
-    host.SetParameter(3, static_cast<float>(state.range(1) - 5) / 5);
-    if (kernel != nullptr) host.Effect().UseOversampledKernel(kernel);
+    host.setParameter(9, static_cast<float>(state.range(0)) / 3);
+    host.setParameter(3, static_cast<float>(state.range(1) - 5) / 5);
+    if (kernel != nullptr) host.effect().UseOversampledKernel(kernel);
     // A plucked note peaking at 0.8 of full scale.
     std::vector<float> left = PluckedSignal(static_cast<size_t>(block), 0.8), right = left;
     std::vector<float> outLeft(left.size()), outRight(left.size());
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
     for (auto _ : state) {
-        host.Process(inputs, outputs, block);
+        host.process(inputs, outputs, block);
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }

@@ -28,7 +28,8 @@ template <class Lanes>
 template <class T>
 [[gnu::always_inline]] inline T StageShape(T a) {
     // 4 / pi and 4 / pi^2: the parabola 4/pi a - 4/pi^2 a|a| through sin's
-    // zeros at 0 and +-pi and its peaks at +-pi/2.
+    // zeros at 0 and +-pi and its peaks at +-pi/2. Written to these digits,
+    // which stay: they decide the output to the last bit.
     T p = a * (1.2732395447 - Magnitude(a) * 0.4052847345);
     // Blending in 0.225 of p|p| - p pulls the parabola toward the sine curve.
     return p + (Magnitude(p) * p - p) * 0.225;

@@ -184,7 +184,7 @@ TEST(EffectBlockPathHosted, BridgeGivesThePerFrameBits) {
     std::vector<double> expected(kFrames);
     {
         preamp_reference::FlushDenormalsScope mode;
-        TTavrinEffect& effect = reference.Effect();
+        TTavrinEffect& effect = reference.effect();
         effect.DoBlock();
         for (vst2::Int32 i = 0; i < kFrames; ++i) {
             effect.SampleSlots[0] = left[static_cast<size_t>(i)];
@@ -199,7 +199,7 @@ TEST(EffectBlockPathHosted, BridgeGivesThePerFrameBits) {
         std::vector<double> inLeft = left, inRight(kFrames, 0.25), outLeft(kFrames), outRight(kFrames);
         double* doubleInputs[2] = {inLeft.data(), inRight.data()};
         double* doubleOutputs[2] = {inPlace ? inLeft.data() : outLeft.data(), inPlace ? inRight.data() : outRight.data()};
-        doubleHost.Record().processDoubleReplacing(&doubleHost.Record(), doubleInputs, doubleOutputs, kFrames);
+        doubleHost.process(doubleInputs, doubleOutputs, kFrames);
         EXPECT_TRUE(SameBits(std::vector<double>(doubleOutputs[0], doubleOutputs[0] + kFrames), expected));
         EXPECT_TRUE(SameBits(std::vector<double>(doubleOutputs[1], doubleOutputs[1] + kFrames), expected));
     }
@@ -210,7 +210,7 @@ TEST(EffectBlockPathHosted, BridgeGivesThePerFrameBits) {
     std::vector<float> floatExpected(kFrames);
     {
         preamp_reference::FlushDenormalsScope mode;
-        TTavrinEffect& effect = floatReference.Effect();
+        TTavrinEffect& effect = floatReference.effect();
         effect.DoBlock();
         for (vst2::Int32 i = 0; i < kFrames; ++i) {
             effect.SampleSlots[0] = floatLeft[static_cast<size_t>(i)];
@@ -226,7 +226,7 @@ TEST(EffectBlockPathHosted, BridgeGivesThePerFrameBits) {
         std::vector<float> inLeft = floatLeft, inRight(kFrames, 0.25f), outLeft(kFrames), outRight(kFrames);
         float* inputs[2] = {inLeft.data(), inRight.data()};
         float* outputs[2] = {inPlace ? inLeft.data() : outLeft.data(), inPlace ? inRight.data() : outRight.data()};
-        floatHost.Process(inputs, outputs, kFrames);
+        floatHost.process(inputs, outputs, kFrames);
         EXPECT_EQ(0, std::memcmp(outputs[0], floatExpected.data(), kFrames * sizeof(float)));
         EXPECT_EQ(0, std::memcmp(outputs[1], floatExpected.data(), kFrames * sizeof(float)));
     }
