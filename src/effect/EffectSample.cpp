@@ -1,4 +1,6 @@
-// The sample section: one frame of the signal chain.
+// The sample section: one frame of the signal chain. This is the definition
+// of the sound; the block path (EffectSampleBlock.cpp) must reproduce it bit
+// for bit.
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +10,12 @@
 
 namespace {
 
-// Every value entering an interpolator is scaled by the reciprocal of the
-// even-phase tap sum, so that a level passes DC at unit gain.
-constexpr double halfbandGain = 1.98255352894528;
-
 constexpr int StandbySlider = 5;
 constexpr int StagesSlider = 4;
 // The Stages slider's maximum.
 constexpr std::int64_t MostStages = 10;
+// The smoother follows the stage numbered Stages - 3, counting from 0.
+constexpr double SmootherBeforeEnd = 3;
 
 }  // namespace
 
@@ -27,39 +27,62 @@ void TTavrinEffect::DoSample() {
     }
     ReadStageLayout();
 
-    double x = SampleSlots[0];
-    double y = hpA0 * x + hpA1 * hpX1 + hpA2 * hpX2 - hpB1 * hpY1 - hpB2 * hpY2;
-    hpX2 = hpX1;
-    hpX1 = x;
-    hpY2 = hpY1;
-    hpY1 = y;
+    InputHighpass highpass = LoadInputHighpass();
+    double y = highpass.Step(SampleSlots[0]);
+    StoreInputHighpass(highpass);
     chainValue = y;
 
-    if (ScriptEqual(oversampleIndex, 0))
-        chainValue = RunLevels<0>(y);
-    else if (ScriptEqual(oversampleIndex, 1))
-        chainValue = RunLevels<1>(y);
-    else if (ScriptEqual(oversampleIndex, 2))
-        chainValue = RunLevels<2>(y);
-    else
-        chainValue = RunLevels<3>(y);
+    switch (OversampleLevels()) {
+        case 0: chainValue = RunLevels<0>(y); break;
+        case 1: chainValue = RunLevels<1>(y); break;
+        case 2: chainValue = RunLevels<2>(y); break;
+        default: chainValue = RunLevels<3>(y); break;
+    }
     // Only reachable when no stage runs (or no drive) and the input itself
     // was not finite: keep the tone stack's memory clean.
     if (!std::isfinite(chainValue)) chainValue = 0;
 
-    double tx = chainValue + 1e-10;
-    double ty = toneB0 * tx + toneB1 * toneX1 + toneB2 * toneX2 + toneB3 * toneX3 - toneA1 * toneY1 -
-                toneA2 * toneY2 - toneA3 * toneY3;
-    toneX3 = toneX2;
-    toneX2 = toneX1;
-    toneX1 = tx;
-    toneY3 = toneY2;
-    toneY2 = toneY1;
-    toneY1 = ty;
-
-    double out = ty * outputGain;
+    ToneStack tone = LoadToneStack();
+    double out = tone.Step(chainValue) * outputGain;
+    StoreToneStack(tone);
     SampleSlots[0] = out;
     SampleSlots[1] = out;
+}
+
+int TTavrinEffect::OversampleLevels() const {
+    // Tested against Off, 2x and 4x in that order; anything else is 8x.
+    if (ScriptEqual(oversampleIndex, 0)) return 0;
+    if (ScriptEqual(oversampleIndex, 1)) return 1;
+    if (ScriptEqual(oversampleIndex, 2)) return 2;
+    return 3;
+}
+
+HalfbandPair& TTavrinEffect::LevelPair(int level) {
+    return level >= 3 ? hbOuter : level == 2 ? hbMiddle : hbInner;
+}
+
+InputHighpass TTavrinEffect::LoadInputHighpass() const {
+    return {hpA0, hpA1, hpA2, hpB1, hpB2, hpX1, hpX2, hpY1, hpY2};
+}
+
+void TTavrinEffect::StoreInputHighpass(const InputHighpass& filter) {
+    hpX1 = filter.x1;
+    hpX2 = filter.x2;
+    hpY1 = filter.y1;
+    hpY2 = filter.y2;
+}
+
+ToneStack TTavrinEffect::LoadToneStack() const {
+    return {toneB0, toneB1, toneB2, toneB3, toneA1, toneA2, toneA3, toneX1, toneX2, toneX3, toneY1, toneY2, toneY3};
+}
+
+void TTavrinEffect::StoreToneStack(const ToneStack& filter) {
+    toneX1 = filter.x1;
+    toneX2 = filter.x2;
+    toneX3 = filter.x3;
+    toneY1 = filter.y1;
+    toneY2 = filter.y2;
+    toneY3 = filter.y3;
 }
 
 void TTavrinEffect::ReadStageLayout() {
@@ -70,7 +93,7 @@ void TTavrinEffect::ReadStageLayout() {
     stageCount_ = std::min(CountedLoopIterations(stages), MostStages);
     smootherStage_ = -1;
     // The one stage k (if any) for which k equals Stages - 3 within the tolerance.
-    double smootherAt = stages - 3;
+    double smootherAt = stages - SmootherBeforeEnd;
     if (smootherAt > -1 && smootherAt < static_cast<double>(stageCount_)) {
         std::int64_t candidate = std::llround(smootherAt);
         if (candidate >= 0 && candidate < stageCount_ && ScriptEqual(static_cast<double>(candidate), smootherAt))
@@ -83,24 +106,13 @@ double TTavrinEffect::RunLevels(double value) {
     if constexpr (Levels == 0) {
         return StageRun(value);
     } else {
-        HalfbandPair& pair = Levels == 3 ? hbOuter : Levels == 2 ? hbMiddle : hbInner;
-        double u = value * halfbandGain;
-        double even = -0.0228 * (u + pair.in3) + 0.275 * (pair.in1 + pair.in2);
-        double odd = 0.5 * pair.in1;
-        pair.in3 = pair.in2;
-        pair.in2 = pair.in1;
-        pair.in1 = u;
-
+        HalfbandPair& pair = LevelPair(Levels);
+        double even, odd;
+        pair.Interpolate(value, even, odd);
         // The even-phase sample is the earlier one in time.
         double processedEven = RunLevels<Levels - 1>(even);
         double processedOdd = RunLevels<Levels - 1>(odd);
-
-        double z = -0.0228 * (processedOdd + pair.odd3) + 0.275 * (pair.odd1 + pair.odd2) + 0.5 * pair.even1;
-        pair.odd3 = pair.odd2;
-        pair.odd2 = pair.odd1;
-        pair.odd1 = processedOdd;
-        pair.even1 = processedEven;
-        return z;
+        return pair.Decimate(processedEven, processedOdd);
     }
 }
 

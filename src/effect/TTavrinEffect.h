@@ -5,10 +5,13 @@
 // result goes to both outputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
 #include "effect/PreampVariables.h"
+#include "effect/StageKernel.h"
 #include "runtime/Tavrin.h"
 
 class TTavrinEffect : public TTavrin, public PreampVariables {
@@ -18,6 +21,12 @@ public:
     void DoSlider() override;
     void DoBlock() override;
     void DoSample() override;
+    // The sample section over whole blocks, bit for bit what DoSample gives
+    // frame by frame (EffectSampleBlock.cpp).
+    bool DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) override;
+    // The block path uses the widest kernel the CPU runs; tests hold every
+    // other one against the per-frame path too.
+    void UseOversampledKernel(OversampledKernel kernel) { oversampledKernel_ = kernel; }
     void DoReset() override;
     void DoInit() override;
     void DoSerialize() override;
@@ -57,6 +66,19 @@ private:
     double StageRun(double value);
     double Stage(double value, double stageDrive, double limit) const;
     void ReadStageLayout();
+    // How many 2x levels the oversampling setting runs: 0 (Off) to 3 (8x).
+    int OversampleLevels() const;
+    // The level next to the gain stages is 1, the outermost 3.
+    HalfbandPair& LevelPair(int level);
+    InputHighpass LoadInputHighpass() const;
+    void StoreInputHighpass(const InputHighpass& filter);
+    ToneStack LoadToneStack() const;
+    void StoreToneStack(const ToneStack& filter);
+
+    // The oversampled part of one stretch of at most BlockFrames frames of the
+    // block path, its input taken from nextStretch_ and its result left in
+    // lastStretch_; `work` runs alongside and is finished on return.
+    void RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work);
     void RestartChainIfNotFinite();
     template <class Visit>
     void ForEachChainMemory(Visit&& visit);
@@ -65,4 +87,23 @@ private:
     // acts, -1 for none; read from the Stages slider at the start of a frame.
     std::int64_t stageCount_ = 0;
     std::int64_t smootherStage_ = -1;
+
+    // The block path works through a host block in stretches of this many
+    // frames: large enough that the cost per stretch is small beside the work,
+    // small enough that the oversampled stretch stays in the first-level cache
+    // and that a common host block (512) has several stretches, whose
+    // high-pass and tone stack run alongside their neighbours.
+    static constexpr std::size_t BlockFrames = 128;
+    // The deepest oversampling, 8x.
+    static constexpr std::size_t MostOversampling = 8;
+    static constexpr std::size_t BlockScratchSize = BlockFrames * MostOversampling + StageGroupPadding;
+    // The stretch at each rate on its way up and down, alternately in the two.
+    alignas(64) double blockScratchA_[BlockScratchSize] = {};
+    alignas(64) double blockScratchB_[BlockScratchSize] = {};
+    // The next stretch after the input high-pass, and the last one back from
+    // the oversampled part on its way to the tone stack.
+    alignas(64) double nextStretch_[BlockFrames] = {};
+    alignas(64) double lastStretch_[BlockFrames] = {};
+    // The widest kernel the CPU runs, chosen when the effect is created.
+    OversampledKernel oversampledKernel_ = BestOversampledKernel();
 };

@@ -1,5 +1,6 @@
 #include "runtime/AudioBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,10 @@ Sample toHostSample(double value) {
     return static_cast<Sample>(value);
 }
 
+// The two-channel case frame by frame, through the slots.
 template <typename Sample>
-void processStereo(TTavrin& runtime, const Sample* const* inputs, Sample* const* outputs, std::int32_t frames) {
+void processStereoFrames(TTavrin& runtime, const Sample* const* inputs, Sample* const* outputs,
+                         std::int32_t frames) {
     const Sample* inLeft = inputs[0];
     const Sample* inRight = inputs[1];
     Sample* outLeft = outputs[0];
@@ -33,6 +36,56 @@ void processStereo(TTavrin& runtime, const Sample* const* inputs, Sample* const*
         runtime.DoSample();
         outLeft[i] = toHostSample<Sample>(slots[0]);
         outRight[i] = toHostSample<Sample>(slots[1]);
+    }
+}
+
+// Double precision needs no conversion: the runtime's block path works on
+// the host's buffers, and the guard runs over the outputs afterwards.
+bool processStereoBlock(TTavrin& runtime, const double* const* inputs, double* const* outputs,
+                        std::int32_t frames) {
+    if (!runtime.DoSampleBlock(inputs, outputs, frames)) {
+        return false;
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        double* out = outputs[channel];
+        for (std::int32_t i = 0; i < frames; ++i) {
+            out[i] = toHostSample<double>(out[i]);
+        }
+    }
+    return true;
+}
+
+// Single precision goes through the block path in stretches, widened into
+// and narrowed out of buffers on the stack.
+bool processStereoBlock(TTavrin& runtime, const float* const* inputs, float* const* outputs,
+                        std::int32_t frames) {
+    // Frames per stretch: 16 KiB of stack for the four channel buffers.
+    constexpr std::int32_t kStretch = 512;
+    double in[2][kStretch];
+    double out[2][kStretch];
+    const double* const wideInputs[2] = {in[0], in[1]};
+    double* const wideOutputs[2] = {out[0], out[1]};
+    for (std::int32_t done = 0; done < frames; done += kStretch) {
+        const std::int32_t count = std::min(frames - done, kStretch);
+        for (int channel = 0; channel < 2; ++channel) {
+            std::copy_n(inputs[channel] + done, count, in[channel]);
+        }
+        if (!runtime.DoSampleBlock(wideInputs, wideOutputs, count)) {
+            // Only ever on the first stretch: a runtime has the path or not.
+            return false;
+        }
+        for (int channel = 0; channel < 2; ++channel) {
+            std::transform(out[channel], out[channel] + count, outputs[channel] + done, toHostSample<float>);
+        }
+    }
+    return true;
+}
+
+// Two channels go through the runtime's block path when it has one.
+template <typename Sample>
+void processStereo(TTavrin& runtime, const Sample* const* inputs, Sample* const* outputs, std::int32_t frames) {
+    if (!processStereoBlock(runtime, inputs, outputs, frames)) {
+        processStereoFrames(runtime, inputs, outputs, frames);
     }
 }
 

@@ -1,5 +1,6 @@
 // Moves one host block of audio through the runtime, whatever plug-in format
-// delivered it: DoBlock once, then per frame the inputs into SampleSlots,
+// delivered it: DoBlock once, then two channels through the runtime's block
+// path when it has one, and otherwise per frame the inputs into SampleSlots,
 // DoSample, the slots into the outputs. Each frame's inputs are all read
 // before DoSample and its outputs written after it, so in-place buffers give
 // the same result as separate ones. Flush-to-zero holds for the call.
