@@ -40,7 +40,11 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
 bool writesAsStream(const std::filesystem::path& path) {
     if (path == "-") return true;
     struct stat status {};
-    return stat(followLinks(path).c_str(), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+    if (stat(followLinks(path).c_str(), &status) != 0) return false;  // a new file, or an error opening will name
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return true;
+    if (S_ISREG(status.st_mode)) return false;
+    if (S_ISDIR(status.st_mode)) throw UsageError("cannot write " + path.string() + ": it is a directory");
+    throw UsageError("cannot write " + path.string() + ": not a regular file, character device or FIFO");
 }
 
 void refuseSameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
@@ -59,19 +63,12 @@ OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
         return;
     }
     target_ = followLinks(path);
-    struct stat status {};
-    if (stat(target_.c_str(), &status) != 0) {
-        if (errno != ENOENT) throw RenderError("cannot write " + path.string() + ": " + reason());
-        openTemporary(target_, false);
-    } else if (S_ISDIR(status.st_mode)) {
-        throw UsageError("cannot write " + path.string() + ": it is a directory");
-    } else if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+    if (writesAsStream(path)) {
         openStream(target_);
-    } else if (S_ISREG(status.st_mode)) {
-        openTemporary(target_, true);
-    } else {
-        throw UsageError("cannot write " + path.string() + ": not a regular file, character device or FIFO");
+        return;
     }
+    std::error_code error;
+    openTemporary(target_, std::filesystem::exists(target_, error));
 }
 
 void OutputFile::openStream(const std::filesystem::path& target) {

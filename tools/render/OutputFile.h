@@ -48,8 +48,9 @@ private:
 // it is no link. Throws RenderError for a loop.
 std::filesystem::path followLinks(const std::filesystem::path& path);
 
-// Whether path would be written straight through: "-", or (after links) a
-// character device or FIFO.
+// Whether path would be written straight through ("-", or after links a
+// character device or FIFO) rather than as a file renamed into place. Throws
+// UsageError for what cannot be written at all (a directory, a socket ...).
 bool writesAsStream(const std::filesystem::path& path);
 
 // Throws UsageError when output names the same file as input (through a link

@@ -194,10 +194,10 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
             }
         }
         if (chosen.format != 0 && (chosen.format & SF_FORMAT_SUBMASK) != inputSubtype) {
-            const bool containerCannot = !fits(inputSubtype);
+            const bool renderType = preferredSubtypes(inputSubtype).front() == inputSubtype;
             chosen.note = sampleTypeName(chosen.format) + " (" +
-                          (containerCannot ? "a " + container.name + " file cannot hold " + sampleTypeName(inputSubtype)
-                                           : "the input is " + sampleTypeName(inputSubtype)) +
+                          (renderType ? "a " + container.name + " file cannot hold " + sampleTypeName(inputSubtype)
+                                      : "the input is " + sampleTypeName(inputSubtype)) +
                           ")";
         }
     }

@@ -33,15 +33,6 @@ constexpr std::uint32_t kBankChunk = fourCharacters("FBCh");
 constexpr std::size_t kProgramNameBytes = 28;
 constexpr std::size_t kBankReservedBytes = 128;
 
-std::string idText(std::uint32_t id) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((id >> shift) & 0xff);
-        text += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return "'" + text + "'";
-}
-
 class Writer {
 public:
     void u32(std::uint32_t value) {
@@ -133,8 +124,8 @@ Header readHeader(Reader& in, const PluginInstance& plugin, const std::filesyste
     header.count = in.i32();
     const auto ours = static_cast<std::uint32_t>(plugin.uniqueId());
     if (header.id != ours) {
-        throw RenderError("preset " + path.string() + " is for another plug-in (id " + idText(header.id) +
-                          "; this one is " + idText(ours) + ")");
+        throw RenderError("preset " + path.string() + " is for another plug-in (id " + uniqueIdText(static_cast<vst2::Int32>(header.id)) +
+                          "; this one is " + uniqueIdText(plugin.uniqueId()) + ")");
     }
     if (header.count < 0) in.damaged("a negative count");
     return header;
@@ -168,7 +159,7 @@ void applyProgram(PluginInstance& plugin, Reader& in, const Header& header, cons
     } else if (header.kind == kProgramParameters) {
         applyParameters(plugin, in, header.count);
     } else {
-        in.damaged("an unknown program kind " + idText(header.kind));
+        in.damaged("an unknown program kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
     }
     plugin.setProgramName(name);
 }
@@ -185,7 +176,7 @@ void applyBank(PluginInstance& plugin, Reader& in, const Header& header, const s
         applyChunk(plugin, in, PluginInstance::ChunkScope::Bank, path);
         return;
     }
-    if (header.kind != kBankPrograms) in.damaged("an unknown bank kind " + idText(header.kind));
+    if (header.kind != kBankPrograms) in.damaged("an unknown bank kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
     const int programs = std::max(1, plugin.numPrograms());
     for (std::int32_t program = 0; program < header.count; ++program) {
         const Header inner = readHeader(in, plugin, path);

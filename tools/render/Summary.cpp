@@ -35,15 +35,6 @@ std::string speed(const RenderReport& report) {
     return text;
 }
 
-std::string idText(vst2::Int32 id) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> shift) & 0xff);
-        text += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return text;
-}
-
 }  // namespace
 
 void printSummary(std::FILE* stream, const std::string& title, const RenderReport& report) {
@@ -81,7 +72,7 @@ void printPluginInfo(std::FILE* stream, PluginInstance& plugin) {
     std::fprintf(stream, "vendor       %s\n", plugin.vendorName().c_str());
     std::fprintf(stream, "product      %s\n", plugin.productName().c_str());
     std::fprintf(stream, "version      %d (record version %d)\n", version, plugin.version());
-    std::fprintf(stream, "unique id    '%s' (0x%08x)\n", idText(plugin.uniqueId()).c_str(),
+    std::fprintf(stream, "unique id    %s (0x%08x)\n", uniqueIdText(plugin.uniqueId()).c_str(),
                  static_cast<unsigned>(plugin.uniqueId()));
     std::fprintf(stream, "inputs       %d\n", plugin.numInputs());
     std::fprintf(stream, "outputs      %d\n", plugin.numOutputs());
@@ -90,7 +81,7 @@ void printPluginInfo(std::FILE* stream, PluginInstance& plugin) {
     std::fprintf(stream, "double       %s\n", plugin.canProcessDouble() ? "yes" : "no");
     EffectParameters& parameters = plugin.parameters();
     std::fprintf(stream, "parameters   %d\n", parameters.count());
-    std::fprintf(stream, "%5s  %-24s %-8s %-16s %-16s %s\n", "index", "name", "unit", "default", "minimum", "maximum");
+    std::fprintf(stream, "%5s  %-24s %-8s %-16s %-16s %s\n", "index", "name", "unit", "default", "at @0", "at @1");
     for (int index = 0; index < parameters.count(); ++index) {
         const float current = parameters.value(index);
         const std::string shown = parameters.display(index);

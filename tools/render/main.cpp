@@ -70,16 +70,21 @@ void warnAboutIgnoredChannels(const CommandLine& commandLine, const AudioSource&
                               const PluginLibrary& library, int sampleRate) {
     if (commandLine.channel || source.channels() < 2 || plugin.numInputs() < 2) return;
     if (!processesOnlyFirstInput(library, sampleRate, commandLine.blockSize)) return;
-    note("warning: the plug-in only processes its first input, so input channels 2 .. " +
-         std::to_string(source.channels()) + " go unheard; choose the channel to play with --channel N");
+    const std::string unheard = source.channels() == 2 ? "channel 2 goes" : "channels 2 .. " + std::to_string(source.channels()) + " go";
+    note("warning: the plug-in only processes its first input, so input " + unheard +
+         " unheard; choose the channel to play with --channel N");
 }
 
 void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibrary* library, bool batch) {
+    const bool stream = writesAsStream(job.output);
     if (job.input) refuseSameFile(*job.input, job.output);
-    const Container& container = outputContainer(commandLine.container, job.output, writesAsStream(job.output));
+    const Container& container = outputContainer(commandLine.container, job.output, stream);
     std::unique_ptr<AudioSource> source = openSource(job);
     const int sampleRate = source->sampleRate();
     std::FILE* report = job.output == "-" ? stderr : stdout;
+    // Opened before the plug-in is: a path that cannot be written fails at
+    // once, not after everything else is ready.
+    OutputFile file(job.output);
 
     std::unique_ptr<PluginInstance> plugin;
     int outputChannels = 0;
@@ -99,7 +104,6 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     const OutputFormat format = chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
     if (!format.note.empty()) note("writing " + format.note);
 
-    OutputFile file(job.output);
     AudioFileWriter writer(file, format.format, outputChannels, sampleRate);
     RenderSettings settings;
     settings.blockSize = commandLine.blockSize;
