@@ -78,6 +78,8 @@ struct CabinetCase {
     int inputChannels;
     int responseChannels;
     std::size_t responseFrames;
+    std::size_t inputFrames = 4800;
+    std::size_t sameChannelsUntil = 0;  // frames over which channel 2 repeats channel 1
 };
 
 void PrintTo(const CabinetCase& c, std::ostream* os) { *os << c.name; }
@@ -87,7 +89,8 @@ class Cabinet : public testing::TestWithParam<CabinetCase> {};
 TEST_P(Cabinet, EqualsDirectFormConvolution) {
     const CabinetCase& c = GetParam();
     ScratchDirectory scratch;
-    const Audio input = testSignal(c.inputChannels, 48000, 4800);
+    Audio input = testSignal(c.inputChannels, 48000, c.inputFrames);
+    for (std::size_t i = 0; i < c.sameChannelsUntil; ++i) input.samples[i * 2 + 1] = input.samples[i * 2];
     const Audio response = decayingNoise(c.responseChannels, 48000, c.responseFrames);
     writeAudio(scratch / "di.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "cab.wav", response, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
@@ -112,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Responses, Cabinet,
                          testing::Values(CabinetCase{"ShorterThanAPartition", 1, 1, 300},
                                          CabinetCase{"ManyPartitions", 1, 1, 4800},
                                          CabinetCase{"MonoResponseOnEveryChannel", 2, 1, 2400},
-                                         CabinetCase{"StereoResponsePerChannel", 2, 2, 2400}),
+                                         CabinetCase{"StereoResponsePerChannel", 2, 2, 2400},
+                                         // The second channel reuses the first one's work while they agree,
+                                         // and stops the moment they part.
+                                         CabinetCase{"ChannelsThatAgreeThenPart", 2, 1, 4800, 24000, 15000}),
                          [](const testing::TestParamInfo<CabinetCase>& info) { return info.param.name; });
 
 // After the plug-in, a unit impulse changes nothing: the cabinet's own delay

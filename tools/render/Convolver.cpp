@@ -44,28 +44,53 @@ Convolver::~Convolver() {
 
 void Convolver::process(double* interleaved, int frames) {
     const std::size_t count = channels_.size();
-    for (int frame = 0; frame < frames; ++frame) {
-        double* samples = interleaved + static_cast<std::size_t>(frame) * count;
+    for (int done = 0; done < frames;) {
+        // Up to the end of the partition being gathered, channel by channel.
+        const int span = std::min(frames - done, kPartition - position_);
         for (std::size_t c = 0; c < count; ++c) {
             Channel& channel = channels_[c];
-            const double in = samples[c];
-            samples[c] = channel.output[static_cast<std::size_t>(position_)];
-            channel.window[static_cast<std::size_t>(kPartition + position_)] = static_cast<float>(in);
+            double* sample = interleaved + static_cast<std::size_t>(done) * count + c;
+            float* in = channel.window.data() + kPartition + position_;
+            const float* out = channel.output.data() + position_;
+            for (int i = 0; i < span; ++i, sample += count) {
+                in[i] = static_cast<float>(*sample);
+                *sample = out[i];
+            }
         }
-        if (++position_ < kPartition) continue;
+        done += span;
+        position_ += span;
+        if (position_ < kPartition) continue;
         position_ = 0;
         newest_ = (newest_ + 1) % channels_.front().history.size();
-        for (Channel& channel : channels_) convolvePartition(channel);
+        // Compared before any window moves on.
+        for (std::size_t c = 1; c < count; ++c) {
+            Channel& channel = channels_[c];
+            const Channel& previous = channels_[c - 1];
+            channel.repeatsPrevious = previous.response == channel.response &&
+                                      std::equal(channel.window.begin(), channel.window.end(), previous.window.begin());
+        }
+        for (std::size_t c = 0; c < count; ++c) convolvePartition(channels_[c], c > 0 ? &channels_[c - 1] : nullptr);
     }
 }
 
 // Overlap-save: the transform of the last two partitions of input, times
 // each partition of the response against the input as many partitions ago,
 // gives in its second half the next partition of output.
-void Convolver::convolvePartition(Channel& channel) {
+void Convolver::convolvePartition(Channel& channel, const Channel* previous) {
     const std::size_t depth = channel.history.size();
-    kiss_fftr(forward_, channel.window.data(), channel.history[newest_].data());
+    const bool repeats = previous != nullptr && channel.repeatsPrevious;
+    channel.sameAsPrevious = repeats ? channel.sameAsPrevious + 1 : 0;
+    if (repeats) {
+        channel.history[newest_] = previous->history[newest_];
+    } else {
+        kiss_fftr(forward_, channel.window.data(), channel.history[newest_].data());
+    }
     std::copy(channel.window.begin() + kPartition, channel.window.end(), channel.window.begin());
+    if (channel.sameAsPrevious >= depth) {
+        // Every input spectrum the sum reaches is the previous channel's.
+        channel.output = previous->output;
+        return;
+    }
 
     std::fill(sum_.begin(), sum_.end(), kiss_fft_cpx{0, 0});
     const std::vector<Spectrum>& response = *channel.response;

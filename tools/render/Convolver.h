@@ -2,7 +2,9 @@
 // partitioned FFT convolution (overlap-save with a frequency-domain delay
 // line) on kissfft's real transforms. The cost per sample grows with the
 // response's length divided by the partition size, not with its length.
-// Samples come out kLatency frames after they go in.
+// Samples come out kLatency frames after they go in. A channel that carries
+// the same samples as the one before it, into the same response (a mono
+// preamp's two outputs), reuses that channel's work instead of repeating it.
 #pragma once
 
 #include <kiss_fftr.h>
@@ -12,7 +14,7 @@
 
 class Convolver {
 public:
-    static constexpr int kPartition = 1024;
+    static constexpr int kPartition = 4096;
     static constexpr int kLatency = kPartition;
 
     // Channel c is convolved with responses[c], the last response serving
@@ -35,9 +37,11 @@ private:
         std::vector<float> window;              // the last two partitions of input
         std::vector<Spectrum> history;          // input spectra, newest at `newest`
         std::vector<float> output;              // the partition being played out
+        bool repeatsPrevious = false;           // this partition's input equals the previous channel's
+        std::size_t sameAsPrevious = 0;         // partitions in a row that did
     };
 
-    void convolvePartition(Channel& channel);
+    void convolvePartition(Channel& channel, const Channel* previous);
 
     kiss_fftr_cfg forward_ = nullptr;
     kiss_fftr_cfg inverse_ = nullptr;
