@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -150,6 +151,38 @@ TEST(ParameterListPreset, RoundTripsAPluginWithoutChunks) {
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
     EXPECT_EQ(listedParameter(loaded.out, 0).display, "0.50");
+}
+
+// A bank of parameter-list programs, as hosts write them for plug-ins
+// without chunks: the first program is the one that sounds; programs the
+// plug-in has no room for are checked but go nowhere.
+TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
+    ScratchDirectory scratch;
+    const std::string preset = (scratch / "fixture.fxp").string();
+    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--save-preset", preset}).exitCode, 0);
+    const Bytes program = bytesOf(preset);
+    Bytes bank;
+    for (char c : std::string("CcnK")) bank.push_back(static_cast<std::uint8_t>(c));
+    appendBigEndian(bank, 0);
+    for (char c : std::string("FxBk")) bank.push_back(static_cast<std::uint8_t>(c));
+    bank.insert(bank.end(), program.begin() + 12, program.begin() + 24);  // version, id, plug-in version
+    appendBigEndian(bank, 2);  // programs
+    bank.resize(bank.size() + 128, 0);
+    for (float level : {0.25f, 0.75f}) {
+        Bytes entry(program.begin(), program.begin() + 56);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &level, sizeof bits);
+        appendBigEndian(entry, bits);
+        bank.insert(bank.end(), entry.begin(), entry.end());
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(bank.size() - 8);
+    for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    writeBytes(scratch / "fixture.fxb", bank);
+
+    const RunResult loaded =
+        runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ std::vector<float> outputsFor(const PluginLibrary& library, double sampleRate, i
                 const double t = (static_cast<double>(block) * blockSize + i) / sampleRate;
                 const double frequency = 220.0 * (c + 1);
                 in[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
-                    (c == 0 || otherInputs) ? static_cast<float>(0.5 * std::sin(2.0 * M_PI * frequency * t)) : 0.0f;
+                    (c == 0 || otherInputs) ? static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * t)) : 0.0f;
             }
         }
         plugin.process(inPointers.data(), outPointers.data(), blockSize);

@@ -64,7 +64,6 @@ std::string PluginInstance::vendorName() const { return text(vst2::effGetVendorS
 std::string PluginInstance::productName() const { return text(vst2::effGetProductString, 0); }
 vst2::Int32 PluginInstance::vendorVersion() const { return static_cast<vst2::Int32>(dispatch(vst2::effGetVendorVersion)); }
 
-int PluginInstance::program() const { return static_cast<int>(dispatch(vst2::effGetProgram)); }
 void PluginInstance::setProgram(int program) { dispatch(vst2::effSetProgram, 0, program); }
 std::string PluginInstance::programName() const { return text(vst2::effGetProgramName, 0); }
 

@@ -25,7 +25,6 @@ public:
 
     int numInputs() const { return effect_->numInputs; }
     int numOutputs() const { return effect_->numOutputs; }
-    int numParameters() const { return effect_->numParams; }
     bool canProcessDouble() const {
         return (effect_->flags & vst2::effFlagsCanDoubleReplacing) != 0 && effect_->processDoubleReplacing != nullptr;
     }
@@ -44,7 +43,6 @@ public:
     EffectParameters& parameters() { return parameters_; }
     const EffectParameters& parameters() const { return parameters_; }
 
-    int program() const;
     void setProgram(int program);
     std::string programName() const;
     void setProgramName(const std::string& name);

@@ -142,14 +142,15 @@ void applyChunk(PluginInstance& plugin, Reader& in, PluginInstance::ChunkScope s
     }
 }
 
-void applyParameters(PluginInstance& plugin, Reader& in, std::int32_t count) {
+// The parameter values of a program, each checked before any is set.
+std::vector<float> readParameters(const PluginInstance& plugin, Reader& in, std::int32_t count) {
     if (count > plugin.parameters().count()) in.damaged("more parameters than the plug-in has");
     std::vector<float> values;
     for (std::int32_t i = 0; i < count; ++i) {
         values.push_back(in.f32());
         if (!(values.back() >= 0.0f && values.back() <= 1.0f)) in.damaged("a parameter value outside 0 .. 1");
     }
-    for (std::int32_t i = 0; i < count; ++i) plugin.parameters().set(i, values[static_cast<std::size_t>(i)]);
+    return values;
 }
 
 void applyProgram(PluginInstance& plugin, Reader& in, const Header& header, const std::filesystem::path& path) {
@@ -157,7 +158,8 @@ void applyProgram(PluginInstance& plugin, Reader& in, const Header& header, cons
     if (header.kind == kProgramChunk) {
         applyChunk(plugin, in, PluginInstance::ChunkScope::Program, path);
     } else if (header.kind == kProgramParameters) {
-        applyParameters(plugin, in, header.count);
+        const std::vector<float> values = readParameters(plugin, in, header.count);
+        for (std::size_t i = 0; i < values.size(); ++i) plugin.parameters().set(static_cast<int>(i), values[i]);
     } else {
         in.damaged("an unknown program kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
     }
@@ -177,12 +179,19 @@ void applyBank(PluginInstance& plugin, Reader& in, const Header& header, const s
         return;
     }
     if (header.kind != kBankPrograms) in.damaged("an unknown bank kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
+    // Programs beyond the plug-in's own are read (the file is checked whole)
+    // but have nowhere to go.
     const int programs = std::max(1, plugin.numPrograms());
     for (std::int32_t program = 0; program < header.count; ++program) {
         const Header inner = readHeader(in, plugin, path);
         if (inner.kind != kProgramParameters) in.damaged("a bank program that is not a parameter list");
-        if (program < programs) plugin.setProgram(program);
-        applyProgram(plugin, in, inner, path);
+        if (program < programs) {
+            plugin.setProgram(program);
+            applyProgram(plugin, in, inner, path);
+        } else {
+            in.text(kProgramNameBytes);
+            readParameters(plugin, in, inner.count);
+        }
     }
     plugin.setProgram(std::clamp(current, 0, programs - 1));
 }
