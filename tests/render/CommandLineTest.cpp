@@ -130,6 +130,10 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     EXPECT_EQ(alone.exitCode, 1);
     EXPECT_NE(alone.err.find("give --plugin PATH"), std::string::npos) << alone.err;
     EXPECT_NE(alone.err.find((scratch / "bin").string()), std::string::npos) << alone.err;
+    // A plug-in named on the command line needs no default one.
+    const RunResult named = runProgram(scratch, program.string(), {"--info", "-P", GROMBLER_LIBRARY}, elsewhere);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+
 
     std::filesystem::copy_file(GROMBLER_LIBRARY, scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename());
     const RunResult beside = runProgram(scratch, program.string(), {"--info"}, elsewhere);

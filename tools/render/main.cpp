@@ -20,6 +20,7 @@
 #include "Renderer.h"
 #include "Summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -161,7 +162,7 @@ int run(const CommandLine& commandLine) {
         throw UsageError("nothing to do: give --output FILE (or --info, --list-params, --save-preset); see --help");
     }
     std::unique_ptr<PluginLibrary> library;
-    if (!commandLine.dry) library = std::make_unique<PluginLibrary>(commandLine.plugin.value_or(defaultPlugin()));
+    if (!commandLine.dry) library = std::make_unique<PluginLibrary>(commandLine.plugin ? *commandLine.plugin : defaultPlugin());
     if (jobs.empty()) {
         preparePlugin(commandLine, *library, kDemoSampleRate, stdout);
         return 0;
@@ -174,7 +175,7 @@ int run(const CommandLine& commandLine) {
         } catch (const RenderError& error) {
             if (!batch || !commandLine.keepGoing || interruptionRequested()) throw;
             note(error.what());
-            status = 1;
+            status = std::max(status, dynamic_cast<const UsageError*>(&error) != nullptr ? 2 : 1);
         }
     }
     return status;
