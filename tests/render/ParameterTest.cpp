@@ -111,8 +111,15 @@ TEST(SnapshotParameters, AgreeWithRender) {
     ScratchDirectory scratch;
     const std::string byIndex = (scratch / "index.png").string();
     const std::string byName = (scratch / "name.png").string();
-    const RunResult index = runProgram(scratch, SNAPSHOT_BINARY, {"-o", byIndex, "--set", "3=7", "--set", "8=-6dB"});
-    const RunResult name = runProgram(scratch, SNAPSHOT_BINARY, {"-o", byName, "--param", "Stages=7", "--param", "Output=-6"});
+    // Under the leak checker, fontconfig's own caches (kept to the end by
+    // design) are not the tool's leaks.
+    std::ofstream(scratch / "leaks.supp") << "leak:libfontconfig\n";
+    const std::vector<std::string> environment = {"LSAN_OPTIONS=suppressions=" + (scratch / "leaks.supp").string()};
+    const auto snapshot = [&](const std::vector<std::string>& args) {
+        return runProgram(scratch, SNAPSHOT_BINARY, args, environment);
+    };
+    const RunResult index = snapshot({"-o", byIndex, "--set", "3=7", "--set", "8=-6dB"});
+    const RunResult name = snapshot({"-o", byName, "--param", "Stages=7", "--param", "Output=-6"});
     ASSERT_EQ(index.exitCode, 0) << index.err;
     ASSERT_EQ(name.exitCode, 0) << name.err;
     const auto bytes = [](const std::string& path) {
@@ -120,10 +127,10 @@ TEST(SnapshotParameters, AgreeWithRender) {
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     };
     EXPECT_EQ(bytes(byIndex), bytes(byName));
-    const RunResult refused = runProgram(scratch, SNAPSHOT_BINARY, {"-o", byName, "--param", "Stages=7.5"});
+    const RunResult refused = snapshot({"-o", byName, "--param", "Stages=7.5"});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_NE(refused.err.find("no setting of parameter 3 (Stages) displays 7.5"), std::string::npos) << refused.err;
-    EXPECT_EQ(runProgram(scratch, SNAPSHOT_BINARY, {"-o", byName, "--param", "Gain=@0.5"}).exitCode, 0);
+    EXPECT_EQ(snapshot({"-o", byName, "--param", "Gain=@0.5"}).exitCode, 0);
 }
 #endif
 
