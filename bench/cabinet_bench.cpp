@@ -25,14 +25,14 @@ void SetRealtimeCounter(benchmark::State& state) {
 
 void Preamp8x(benchmark::State& state) {
     HostedEffect host(kSampleRate, kBlock);
-    host.SetParameter(9, 1.0f);  // 8x
-    host.SetParameter(3, static_cast<float>(state.range(0) - 5) / 5);
+    host.setParameter(9, 1.0f);  // 8x
+    host.setParameter(3, static_cast<float>(state.range(0) - 5) / 5);
     std::vector<float> left = PluckedSignal(kBlock, 0.8), right = left;
     std::vector<float> outLeft(kBlock), outRight(kBlock);
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outLeft.data(), outRight.data()};
     for (auto _ : state) {
-        host.Process(inputs, outputs, kBlock);
+        host.process(inputs, outputs, kBlock);
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }

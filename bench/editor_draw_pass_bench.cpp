@@ -2,8 +2,8 @@
 // frames, a text line) as the editor view runs it: the part that holds the
 // instance lock (recording the section) against the whole pass (recording,
 // then replaying into the offscreen frame's cairo surface).
+#include "HostedInstance.h"
 #include "editor/COrvelEditor.h"
-#include "editor/Paint.h"
 #include "host/COrvel.h"
 #include "host/EffectEntries.h"
 #include "platform/kit/CFrame.h"
@@ -35,26 +35,22 @@ public:
         }
         BlitImage(2, 606, 174, 646, 214, 0, 40);
         SetFontSlot(1, 10001, 16);
-        PaintSetFontColor(HostAdapter, 255, 255, 255, 255);
-        PaintSetMode(HostAdapter, 3);
+        Canvas()->SetFontColor(255, 255, 255, 255);
+        Canvas()->SetMode(3);
         PenX = 5;
         PenY = 256;
         DrawTextLines("Quorin mod V1.0 ");
     }
 };
 
-vst2::IntPtr VST_CALL HostCallback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr,
-                                   void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 struct Instance {
     Instance()
         : runtime(new PanelLikeRuntime),
-          adapter(CreateAdapter(runtime, MakeEffectEntries(), HostCallback, 1, 0)) {
+          adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~Instance() { delete adapter; }
+    PaintSurface& surface() const { return static_cast<COrvelEditor*>(adapter->getEditor())->getSurface(); }
     PanelLikeRuntime* runtime;
     COrvel* adapter;
 };
@@ -67,9 +63,9 @@ void BM_RecordingUnderTheLock(benchmark::State& state) {
         CCairoDrawContext measuring(cr);
         for (auto _ : state) {
             CRecordingDrawContext recording(measuring);
-            instance.adapter->DrawContext = &recording;
+            instance.surface().DrawContext = &recording;
             instance.runtime->DoGfx();
-            instance.adapter->DrawContext = nullptr;
+            instance.surface().DrawContext = nullptr;
             benchmark::DoNotOptimize(recording.size());
         }
     }

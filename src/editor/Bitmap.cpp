@@ -23,9 +23,9 @@ bool Hold(BitmapHandle& handle, CBitmap* bitmap) {
 
 void ReleaseHandle(BitmapHandle* handle) { BitmapFree(handle); }
 
-bool DrawPart(BitmapHandle* handle, COrvel* adapter, const CRect& destination,
+bool DrawPart(BitmapHandle* handle, PaintSurface* surface, const CRect& destination,
               const CPoint& source, std::uint8_t alpha) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context || !handle || !handle->bitmap) return false;
     context->drawBitmap(*handle->bitmap, destination, source, alpha);
     return true;
@@ -77,20 +77,20 @@ double BitmapHeight(BitmapHandle* handle) {
     return handle->bitmap->getHeight();
 }
 
-bool BitmapDraw(BitmapHandle* handle, COrvel* adapter, double left, double top, double right,
+bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
                 double bottom, double sourceX, double sourceY) {
-    return DrawPart(handle, adapter, CRect(left, top, right, bottom), CPoint(sourceX, sourceY), 255);
+    return DrawPart(handle, surface, CRect(left, top, right, bottom), CPoint(sourceX, sourceY), 255);
 }
 
-bool BitmapDrawAlpha(BitmapHandle* handle, COrvel* adapter, double left, double top, double right,
+bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
                      double bottom, double sourceX, double sourceY, std::uint8_t alpha) {
-    return DrawPart(handle, adapter, CRect(left, top, right, bottom), CPoint(sourceX, sourceY),
+    return DrawPart(handle, surface, CRect(left, top, right, bottom), CPoint(sourceX, sourceY),
                     alpha);
 }
 
-bool BitmapDrawTransparent(BitmapHandle* handle, COrvel* adapter, double left, double top,
+bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top,
                            double right, double bottom, double sourceX, double sourceY) {
-    return BitmapDraw(handle, adapter, left, top, right, bottom, sourceX, sourceY);
+    return BitmapDraw(handle, surface, left, top, right, bottom, sourceX, sourceY);
 }
 
 bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int32_t& green,

@@ -2,13 +2,13 @@
 // A null handle makes every primitive do nothing and answer 0 or false.
 #pragma once
 
-#include "runtime/TavrinGraphics.h"
+#include "runtime/TavrinCanvas.h"
 
 #include <cstdint>
 #include <string>
 
 class CBitmap;
-class COrvel;
+class PaintSurface;
 
 struct BitmapHandle {
     CBitmap* bitmap = nullptr;
@@ -32,16 +32,16 @@ double BitmapWidth(BitmapHandle* handle);
 double BitmapHeight(BitmapHandle* handle);
 
 // Draws the part of the bitmap starting at (sourceX, sourceY) with the size
-// of the destination into the adapter's draw context; the destination's left
-// and top are taken as whole pixels. False, drawing nothing, when adapter,
+// of the destination into the surface's draw context; the destination's left
+// and top are taken as whole pixels. False, drawing nothing, when surface,
 // draw context or bitmap are missing.
-bool BitmapDraw(BitmapHandle* handle, COrvel* adapter, double left, double top, double right,
+bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
                 double bottom, double sourceX, double sourceY);
 // As BitmapDraw with the bitmap's alpha scaled by alpha / 255.
-bool BitmapDrawAlpha(BitmapHandle* handle, COrvel* adapter, double left, double top, double right,
+bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
                      double bottom, double sourceX, double sourceY, std::uint8_t alpha);
 // The transparent colour is only stored, so this draws as BitmapDraw.
-bool BitmapDrawTransparent(BitmapHandle* handle, COrvel* adapter, double left, double top,
+bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top,
                            double right, double bottom, double sourceX, double sourceY);
 
 // Stored with the bitmap for callers that ask; no drawing consults them.

@@ -1,14 +1,12 @@
 #include "editor/COrvelEditor.h"
 
 #include "editor/COrvelView.h"
-#include "host/COrvel.h"
+#include "editor/EditorClient.h"
 #include "platform/kit/CBitmap.h"
 #include "platform/kit/CFrame.h"
 
-#include <mutex>
-
-COrvelEditor::COrvelEditor(COrvel* adapter, std::int32_t width, std::int32_t height)
-    : AEffGUIEditor(adapter), adapter(adapter), width(width), height(height) {
+COrvelEditor::COrvelEditor(AudioEffect* effect, EditorClient* client, std::int32_t width, std::int32_t height)
+    : AEffGUIEditor(effect), client(client), width(width), height(height) {
     // Answered to the host from the start, also before the first open.
     rect = vst2::ERect{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
 }
@@ -28,7 +26,7 @@ bool COrvelEditor::open(void* parentWindow) {
         close();
         return false;
     }
-    view = new COrvelView(size, adapter);
+    view = new COrvelView(size, client, surface);
     frame->addView(view);
     return true;
 }
@@ -41,13 +39,7 @@ void COrvelEditor::close() {
 }
 
 void COrvelEditor::idle() {
-    if (view && frame && adapter) {
-        const auto onIdle = adapter->Entries().OnIdle;
-        if (onIdle) {
-            std::lock_guard lock(adapter->RuntimeMutex());
-            onIdle(adapter);
-        }
-    }
+    if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     AEffGUIEditor::idle();
 }

@@ -1,6 +1,7 @@
 #include "editor/COrvelView.h"
 
-#include "host/COrvel.h"
+#include "editor/EditorClient.h"
+#include "editor/PaintSurface.h"
 #include "platform/kit/CRecordingDrawContext.h"
 
 #include <mutex>
@@ -9,69 +10,57 @@ namespace {
 
 constexpr std::int32_t kKeyUsed = 1;
 
-// Lends a draw context to the adapter for one run of the drawing section.
+// Lends a draw context to the surface for one run of the drawing section.
 class LentDrawContext {
 public:
-    LentDrawContext(COrvel& adapter, CDrawContext& context) : adapter(adapter) {
-        adapter.DrawContext = &context;
+    LentDrawContext(PaintSurface& surface, CDrawContext& context) : surface(surface) {
+        surface.DrawContext = &context;
     }
-    ~LentDrawContext() { adapter.DrawContext = nullptr; }
+    ~LentDrawContext() { surface.DrawContext = nullptr; }
     LentDrawContext(const LentDrawContext&) = delete;
     LentDrawContext& operator=(const LentDrawContext&) = delete;
 
 private:
-    COrvel& adapter;
+    PaintSurface& surface;
 };
-
-// Runs one entry under the instance lock when it is present.
-template <class Entry, class... Arguments>
-void RunLocked(COrvel* adapter, Entry entry, Arguments... arguments) {
-    if (!adapter || !entry) return;
-    std::lock_guard lock(adapter->RuntimeMutex());
-    entry(adapter, arguments...);
-}
 
 }  // namespace
 
-COrvelView::COrvelView(const CRect& size, COrvel* adapter)
-    : CView(size), adapter(adapter), bounds(size) {}
+COrvelView::COrvelView(const CRect& size, EditorClient* client, PaintSurface& surface)
+    : CView(size), client(client), surface(surface), bounds(size) {}
 
 void COrvelView::draw(CDrawContext* context) {
-    if (!adapter || !context) return;
-    const auto onDraw = adapter->Entries().OnDraw;
-    if (!onDraw) return;
+    if (!client || !context || !client->HasDrawing()) return;
     CRecordingDrawContext recording(*context);
     {
-        std::lock_guard lock(adapter->RuntimeMutex());
-        LentDrawContext lent(*adapter, recording);
-        onDraw(adapter, bounds.width(), bounds.height());
+        std::lock_guard lock(client->RuntimeMutex());
+        LentDrawContext lent(surface, recording);
+        client->DrawLocked(bounds.width(), bounds.height());
     }
     recording.replay(*context);
 }
 
 CMouseEventResult COrvelView::onMouseDown(CPoint& where, const std::int32_t& buttons) {
-    RunLocked(adapter, adapter ? adapter->Entries().OnMouseDown : nullptr, where.x, where.y, buttons);
+    if (client) client->MouseDown(where.x, where.y, buttons);
     return kMouseEventHandled;
 }
 
 CMouseEventResult COrvelView::onMouseUp(CPoint& where, const std::int32_t&) {
-    RunLocked(adapter, adapter ? adapter->Entries().OnMouseUp : nullptr, where.x, where.y);
+    if (client) client->MouseUp(where.x, where.y);
     return kMouseEventHandled;
 }
 
 CMouseEventResult COrvelView::onMouseMoved(CPoint& where, const std::int32_t&) {
-    RunLocked(adapter, adapter ? adapter->Entries().OnMouseMove : nullptr, where.x, where.y);
+    if (client) client->MouseMove(where.x, where.y);
     return kMouseEventHandled;
 }
 
 std::int32_t COrvelView::onKeyDown(CKeyCode& key) {
-    RunLocked(adapter, adapter ? adapter->Entries().OnKeyDown : nullptr, key.character,
-              key.modifier, key.virt);
+    if (client) client->KeyDown(key.character, key.modifier, key.virt);
     return kKeyUsed;
 }
 
 std::int32_t COrvelView::onKeyUp(CKeyCode& key) {
-    RunLocked(adapter, adapter ? adapter->Entries().OnKeyUp : nullptr, key.character,
-              key.modifier, key.virt);
+    if (client) client->KeyUp(key.character, key.modifier, key.virt);
     return kKeyUsed;
 }

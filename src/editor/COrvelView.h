@@ -1,16 +1,17 @@
 // The editor's only view, covering the whole frame. It draws nothing and
 // interprets no input itself: drawing runs the runtime's drawing section and
-// mouse events update the runtime's mouse state, both through the adapter's
-// entries. Every event is reported to the kit as handled.
+// mouse events update the runtime's mouse state, both through the instance's
+// editor client. Every event is reported to the kit as handled.
 #pragma once
 
 #include "platform/kit/CView.h"
 
-class COrvel;
+class EditorClient;
+class PaintSurface;
 
 class COrvelView : public CView {
 public:
-    COrvelView(const CRect& size, COrvel* adapter);
+    COrvelView(const CRect& size, EditorClient* client, PaintSurface& surface);
 
     // The drawing section runs under the instance lock against a recording
     // context; the recording is played into the real context after the lock
@@ -25,6 +26,7 @@ public:
     const CRect& getBounds() const { return bounds; }
 
 private:
-    COrvel* adapter;
+    EditorClient* client;
+    PaintSurface& surface;
     CRect bounds;
 };

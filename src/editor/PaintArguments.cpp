@@ -1,5 +1,5 @@
 #include "editor/PaintArguments.h"
 
-#include "host/COrvel.h"
+#include "editor/PaintSurface.h"
 
-CDrawContext* ActiveDrawContext(COrvel* adapter) { return adapter ? adapter->DrawContext : nullptr; }
+CDrawContext* ActiveDrawContext(PaintSurface* surface) { return surface ? surface->DrawContext : nullptr; }

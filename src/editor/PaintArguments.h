@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-class COrvel;
+class PaintSurface;
 
-// The draw context of the pass in progress; null without an adapter or
+// The draw context of the pass in progress; null without a surface or
 // outside a pass.
-CDrawContext* ActiveDrawContext(COrvel* adapter);
+CDrawContext* ActiveDrawContext(PaintSurface* surface);
 
 // Only the low eight bits of each component count.
 inline CColor ColorFromComponents(std::int32_t red, std::int32_t green, std::int32_t blue,

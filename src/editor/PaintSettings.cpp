@@ -3,33 +3,33 @@
 
 #include "editor/PaintArguments.h"
 
-bool PaintSetFontColor(COrvel* adapter, std::int32_t red, std::int32_t green, std::int32_t blue,
+bool PaintSetFontColor(PaintSurface* surface, std::int32_t red, std::int32_t green, std::int32_t blue,
                        std::int32_t alpha) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->setFontColor(ColorFromComponents(red, green, blue, alpha));
     return true;
 }
 
-bool PaintSetFillColor(COrvel* adapter, std::int32_t red, std::int32_t green, std::int32_t blue,
+bool PaintSetFillColor(PaintSurface* surface, std::int32_t red, std::int32_t green, std::int32_t blue,
                        std::int32_t alpha) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->setFillColor(ColorFromComponents(red, green, blue, alpha));
     return true;
 }
 
-bool PaintSetFrameColor(COrvel* adapter, std::int32_t red, std::int32_t green, std::int32_t blue,
+bool PaintSetFrameColor(PaintSurface* surface, std::int32_t red, std::int32_t green, std::int32_t blue,
                         std::int32_t alpha) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->setFrameColor(ColorFromComponents(red, green, blue, alpha));
     return true;
 }
 
-bool PaintSetMode(COrvel* adapter, std::int32_t mode) {
+bool PaintSetMode(PaintSurface* surface, std::int32_t mode) {
     constexpr std::int32_t antialiasedMode = 3;
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->setDrawMode(mode == antialiasedMode ? kAntiAliasing : kAliasing);
     return true;

@@ -3,9 +3,9 @@
 
 #include "editor/PaintArguments.h"
 
-bool PaintRect(COrvel* adapter, double left, double top, double right, double bottom,
+bool PaintRect(PaintSurface* surface, double left, double top, double right, double bottom,
                std::int32_t style) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
         context->drawRect(CRect(left, top, right, bottom).normalize(), *drawStyle);
@@ -13,9 +13,9 @@ bool PaintRect(COrvel* adapter, double left, double top, double right, double bo
     return true;
 }
 
-bool PaintEllipse(COrvel* adapter, double left, double top, double right, double bottom,
+bool PaintEllipse(PaintSurface* surface, double left, double top, double right, double bottom,
                   std::int32_t style) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
         context->drawEllipse(CRect(left, top, right, bottom), *drawStyle);
@@ -23,9 +23,9 @@ bool PaintEllipse(COrvel* adapter, double left, double top, double right, double
     return true;
 }
 
-bool PaintArc(COrvel* adapter, double left, double top, double right, double bottom,
+bool PaintArc(PaintSurface* surface, double left, double top, double right, double bottom,
               double startAngle, double endAngle, std::int32_t style) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
         context->drawArc(CRect(left, top, right, bottom), static_cast<float>(startAngle),
@@ -34,23 +34,23 @@ bool PaintArc(COrvel* adapter, double left, double top, double right, double bot
     return true;
 }
 
-bool PaintMoveTo(COrvel* adapter, double x, double y) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+bool PaintMoveTo(PaintSurface* surface, double x, double y) {
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->moveTo(CPoint(x, y));
     return true;
 }
 
-bool PaintLineTo(COrvel* adapter, double x, double y) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+bool PaintLineTo(PaintSurface* surface, double x, double y) {
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->lineTo(CPoint(x, y));
     return true;
 }
 
-bool PaintPoint(COrvel* adapter, double x, double y, std::int32_t red, std::int32_t green,
+bool PaintPoint(PaintSurface* surface, double x, double y, std::int32_t red, std::int32_t green,
                 std::int32_t blue, std::int32_t alpha) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     const CColor previousColor = context->getFrameColor();
     const double previousWidth = context->getLineWidth();
@@ -65,9 +65,9 @@ bool PaintPoint(COrvel* adapter, double x, double y, std::int32_t red, std::int3
     return true;
 }
 
-bool PaintGetPoint(COrvel* adapter, double, double, std::int32_t& red, std::int32_t& green,
+bool PaintGetPoint(PaintSurface* surface, double, double, std::int32_t& red, std::int32_t& green,
                    std::int32_t& blue, std::int32_t& alpha) {
-    if (!ActiveDrawContext(adapter)) return false;
+    if (!ActiveDrawContext(surface)) return false;
     red = 0;
     green = 0;
     blue = 0;

@@ -2,7 +2,7 @@
 #include "editor/Paint.h"
 
 #include "editor/PaintArguments.h"
-#include "host/COrvel.h"
+#include "editor/PaintSurface.h"
 #include "platform/kit/CFontDesc.h"
 #include "runtime/PathText.h"
 
@@ -23,8 +23,8 @@ CHoriTxtAlign AlignmentFromScript(std::int32_t alignment) {
 
 // The newest description of the family, matched without regard to letter
 // case; made and cached when there is none yet.
-CFontDesc* CachedFont(COrvel& adapter, const std::string& family) {
-    std::vector<CFontDesc*>& cache = adapter.FontCache;
+CFontDesc* CachedFont(PaintSurface& surface, const std::string& family) {
+    std::vector<CFontDesc*>& cache = surface.FontCache;
     for (auto it = cache.rbegin(); it != cache.rend(); ++it) {
         if (*it && EqualsIgnoreCase((*it)->getName(), family)) return *it;
     }
@@ -35,26 +35,26 @@ CFontDesc* CachedFont(COrvel& adapter, const std::string& family) {
 
 }  // namespace
 
-bool PaintString(COrvel* adapter, const std::string& text, double left, double top, double right,
+bool PaintString(PaintSurface* surface, const std::string& text, double left, double top, double right,
                  double bottom, std::uint8_t, std::int32_t alignment) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->drawString(text, CRect(left, top, right, bottom), AlignmentFromScript(alignment), true);
     return true;
 }
 
-bool PaintStringAligned(COrvel* adapter, const std::string& text, double left, double top,
+bool PaintStringAligned(PaintSurface* surface, const std::string& text, double left, double top,
                         double right, double bottom, std::int32_t alignment, std::uint8_t antialias) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->drawString(text, CRect(left, top, right, bottom), AlignmentFromScript(alignment),
                         antialias != 0);
     return true;
 }
 
-bool PaintStringAt(COrvel* adapter, const std::string& text, double x, double y,
+bool PaintStringAt(PaintSurface* surface, const std::string& text, double x, double y,
                    std::uint8_t antialias) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     const double lineHeight = context->getFontLineHeight();
     const double width = context->getStringWidth(text);
@@ -68,22 +68,22 @@ bool PaintStringAt(COrvel* adapter, const std::string& text, double x, double y,
     return true;
 }
 
-double PaintStringWidth(COrvel* adapter, const std::string& text) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+double PaintStringWidth(PaintSurface* surface, const std::string& text) {
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return 0.0;
     return context->getStringWidth(text);
 }
 
-std::int32_t PaintFontSize(COrvel* adapter) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+std::int32_t PaintFontSize(PaintSurface* surface) {
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return 0;
     return static_cast<std::int32_t>(context->getFontSize());
 }
 
-bool PaintSelectFont(COrvel* adapter, const std::string& family, std::int32_t size,
+bool PaintSelectFont(PaintSurface* surface, const std::string& family, std::int32_t size,
                      std::int32_t style) {
-    CDrawContext* context = ActiveDrawContext(adapter);
+    CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
-    context->setFont(CachedFont(*adapter, family), static_cast<double>(size), style);
+    context->setFont(CachedFont(*surface, family), static_cast<double>(size), style);
     return true;
 }

@@ -3,12 +3,11 @@
 #include <initializer_list>
 
 #include "effect/TTavrinEffect.h"
-#include "host/HostServices.h"
 
 void TTavrinEffect::DoBlock() {
     if (std::fabs(latency - reportedLatency) >= ScriptEpsilon) {
         reportedLatency = latency;
-        HostSetInitialDelay(HostAdapter, ToIndex(latency));
+        if (HostAdapter != nullptr) HostAdapter->ReportLatency(ToIndex(latency));
     }
     RestartChainIfNotFinite();
 }

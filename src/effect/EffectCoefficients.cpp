@@ -9,17 +9,18 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// A rate the filters may be designed at before the host has given a usable one.
-constexpr double fallbackSampleRate = 44100;
+// The smoother inside the gain-stage run is a one-pole low-pass at 2500 Hz:
+// its coefficient is 1 - e^(-2 pi 2500 / rate). 15707.963267948966 is
+// 2 pi 2500 written out, and e is written 2.71828 rather than std::exp: both
+// written forms stay, because they decide the output to the last bit.
+constexpr double SmootherRadiansPerSecond = 15707.963267948966;
+constexpr double SmootherE = 2.71828;
 
-constexpr int CutoffSlider = 1;
-constexpr int ResonanceSlider = 2;
-constexpr int GainSlider = 3;
-constexpr int BassSlider = 11;
-constexpr int MiddleSlider = 13;
-constexpr int TrebleSlider = 15;
-constexpr int OutputSlider = 16;
-constexpr int OversampleSlider = 20;
+// The output stage scales the whole chain down to a usable level.
+constexpr double OutputScale = 0.15;
+
+// A rate the filters may be designed at before the host has given a usable one.
+constexpr double FallbackSampleRate = 44100;
 
 }  // namespace
 
@@ -32,17 +33,19 @@ void TTavrinEffect::UpdateCoefficients() {
     if (sampleRate > 0 && std::isfinite(sampleRate))
         designRate = sampleRate;
     else if (!(designRate > 0))
-        designRate = fallbackSampleRate;
+        designRate = FallbackSampleRate;
     double rate = designRate;
 
     UpdateOversampling();
     oversampledRate = std::pow(2.0, oversampleIndex) * rate;
-    lowpassCoef = 1 - std::pow(2.71828, -15707.963267948966 / oversampledRate);
+    lowpassCoef = 1 - std::pow(SmootherE, -SmootherRadiansPerSecond / oversampledRate);
 
     UpdateInputHighpass(rate);
 
-    outputGain = std::exp(SliderValues[OutputSlider] / outputDbDivisor) * 0.15;
-    drive = pi * SliderValues[GainSlider] * 0.5;
+    // 6 dB (not 6.02) per doubling: outputDbDivisor is 6 / ln 2.
+    outputGain = std::exp(SliderValues[Slider::Output] / outputDbDivisor) * OutputScale;
+    // Gain 0.1..1 drives the stages by pi/20..pi/2.
+    drive = pi * SliderValues[Slider::Gain] * 0.5;
     StageBounds bounds = StageBoundsFor(drive);
     stageLimit = bounds.limit;
     stageSaturation = bounds.saturation;
@@ -52,18 +55,23 @@ void TTavrinEffect::UpdateCoefficients() {
 }
 
 void TTavrinEffect::UpdateOversampling() {
-    oversampleIndex = ScriptMax(0, ScriptMin(3, std::trunc(SliderValues[OversampleSlider])));
+    oversampleIndex = ScriptMax(0, ScriptMin(3, std::trunc(SliderValues[Slider::Oversample])));
     if (ScriptNotEqual(lastOversampleIndex, oversampleIndex)) {
         latency = MemoryAt(oversampleIndex);
         lastOversampleIndex = oversampleIndex;
     }
 }
 
+// A resonant two-pole high-pass. The cutoff slider 0..100 is a note 16 to
+// 136.103 (1.20103 notes a step); 8.17742 e^(0.0573... note) turns it into a
+// frequency, floored to whole hertz, from 20 Hz at 0 to 20 kHz at 100. The
+// resonance in dB sets the damping 10^((1.5 - dB) / 20): 1.5 dB of peak at
+// the lowest setting. Every number keeps its written form for bit-exact output.
 void TTavrinEffect::UpdateInputHighpass(double rate) {
-    double note = 1.20103 * SliderValues[CutoffSlider] + 16;
+    double note = 1.20103 * SliderValues[Slider::Cutoff] + 16;
     hpCutoffHz = std::floor(8.17742 * std::exp(note * 0.05732506661926935));
     double w = pi * (2 * hpCutoffHz / rate);
-    hpDamping = std::pow(10.0, (1.5 - SliderValues[ResonanceSlider]) * 0.05);
+    hpDamping = std::pow(10.0, (1.5 - SliderValues[Slider::Resonance]) * 0.05);
     double d = hpDamping * 0.5 * std::sin(w);
     hpBeta = (1 - d) * 0.5 / (d + 1);
     hpGamma = (hpBeta + 0.5) * std::cos(w);
@@ -78,9 +86,10 @@ void TTavrinEffect::UpdateInputHighpass(double rate) {
 // Analog model of the passive treble/bass/middle network, taken to the host
 // rate by the bilinear transform without prewarping.
 void TTavrinEffect::UpdateToneStack(double rate) {
-    bassPos = (std::pow(bassTaperBase, SliderValues[BassSlider]) - 1) / (bassTaperBase - 1);
-    middlePos = SliderValues[MiddleSlider];
-    treblePos = SliderValues[TrebleSlider];
+    // The bass pot is an audio taper: half travel gives 10^(-15/20).
+    bassPos = (std::pow(bassTaperBase, SliderValues[Slider::Bass]) - 1) / (bassTaperBase - 1);
+    middlePos = SliderValues[Slider::Middle];
+    treblePos = SliderValues[Slider::Treble];
 
     const double C1 = toneC1, C2 = toneC2, C3 = toneC3;
     const double R1 = toneR1, R2 = toneR2, R3 = toneR3, R4 = toneR4;
@@ -112,6 +121,8 @@ void TTavrinEffect::UpdateToneStack(double rate) {
 
     const double b1 = toneAnalogB1, b2 = toneAnalogB2, b3 = toneAnalogB3;
     const double a0 = toneAnalogA0, a1 = toneAnalogA1, a2 = toneAnalogA2, a3 = toneAnalogA3;
+    // 2 / T with T = 1 / rate: written so, not as 2 * rate, which can round
+    // differently and would change the output's last bits.
     toneBilinearC = 2 / (1 / rate);
     const double c = toneBilinearC;
     const double cc = c * c;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "editor/Paint.h"
 #include "effect/TTavrinEffect.h"
 
 namespace {
@@ -166,7 +165,9 @@ void TTavrinEffect::PanelLabel() {
     const double blue = 1;
     const double alpha = 1;
     SetFontSlot(1, ArialString, 16);
-    PaintSetFontColor(HostAdapter, ToColorByte(red), ToColorByte(green), ToColorByte(blue), ToColorByte(alpha));
-    PaintSetMode(HostAdapter, AntialiasedMode);
+    if (TavrinCanvas* canvas = Canvas()) {
+        canvas->SetFontColor(ToColorByte(red), ToColorByte(green), ToColorByte(blue), ToColorByte(alpha));
+        canvas->SetMode(AntialiasedMode);
+    }
     DrawTextLines(StringAt(LabelString));
 }

@@ -2,12 +2,13 @@
 #include <cmath>
 
 #include "effect/TTavrinEffect.h"
-#include "host/HostServices.h"
 
 void TTavrinEffect::DoReset() {
     TTavrin::DoReset();
     static_cast<PreampVariables&>(*this) = PreampVariables{};
 
+    // Image slots 0..2 (PanelSkinImage, PanelKnobImage, PanelSwitchImage) and
+    // the texts the panel draws, by their string ids.
     RegisterFileName(0, "res\\skin1.png");
     RegisterFileName(1, "res\\knob2.png");
     RegisterFileName(2, "res\\switch.png");
@@ -17,11 +18,15 @@ void TTavrinEffect::DoReset() {
 }
 
 void TTavrinEffect::DoInit() {
+    // Redraws per second until the first drawing pass sets its own rate.
     GfxRate = 30;
 
-    double hostRate = HostGetSampleRate(HostAdapter);
+    double hostRate = HostAdapter != nullptr ? HostAdapter->SampleRate() : 0.0f;
     sampleRate = std::isfinite(hostRate) ? hostRate : 0;
 
+    // The tone stack's parts, in farads and ohms: 680 pF treble capacitor,
+    // 20 nF bass and middle capacitors, 250 k treble pot, 1 M bass pot, 25 k
+    // middle pot, 47 k slope resistor.
     toneC1 = 6.8e-10;
     toneC2 = 2e-8;
     toneC3 = 2e-8;
@@ -29,7 +34,11 @@ void TTavrinEffect::DoInit() {
     toneR2 = 1000000;
     toneR3 = 25000;
     toneR4 = 47000;
+    // (10^0.75 - 1)^2: the base of the bass pot's audio taper, which puts half
+    // travel at -15 dB.
     bassTaperBase = 21.375950097876814;
+    // 6 / ln 2 (to the digits written, which stay for bit-exact output): the
+    // output level in dB becomes a gain of 2 per 6 dB.
     outputDbDivisor = 8.65617025;
 
     // Latency in host samples of Off, 2x, 4x and 8x.

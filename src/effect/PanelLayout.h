@@ -1,17 +1,14 @@
-// Where the amplifier panel's controls sit and what each knob sets: areas in
-// editor pixels, and for every knob its slider with the range, step and
-// right-click value the panel gives it (sliders 1 to 3 are declared with
-// finer steps than their knobs use).
+// Where the amplifier panel's controls sit and what each knob sets, made from
+// the parameter table: for every knob its slider with the range, the step a
+// drag lands on and the right-click value.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
-struct PanelArea {
-    double x1, y1, x2, y2;
-
-    // Left and top edges belong to the area, right and bottom ones do not.
-    bool Contains(double x, double y) const { return x1 <= x && x < x2 && y1 <= y && y < y2; }
-};
+#include "effect/PanelArea.h"
+#include "effect/PreampParameters.h"
 
 struct PanelKnobLayout {
     int slider;
@@ -22,22 +19,26 @@ struct PanelKnobLayout {
     PanelArea area;
 };
 
+inline constexpr std::size_t PanelKnobCount = static_cast<std::size_t>(
+    std::count_if(PreampParameters.begin(), PreampParameters.end(),
+                  [](const PreampParameter& parameter) { return parameter.panel == PanelControl::Knob; }));
+
 // In the order in which a pass handles them, left to right.
-inline constexpr std::array<PanelKnobLayout, 8> PanelKnobs{{
-    {1, 50, 0, 100, 1, {88, 160, 152, 240}},      // Input HP Cutoff
-    {2, 0, -16, 16, 0.5, {152, 160, 216, 240}},   // Input HP Resonance
-    {3, 1, 0.1, 1, 0.01, {216, 160, 280, 240}},   // Gain
-    {4, 9, 5, 10, 1, {280, 160, 344, 240}},       // Stages
-    {11, 0.5, 0, 1, 0.01, {344, 160, 408, 240}},  // Bass
-    {13, 0.5, 0, 1, 0.01, {408, 160, 472, 240}},  // Midddle
-    {15, 0.5, 0, 1, 0.01, {472, 160, 536, 240}},  // Treble
-    {16, 0, -24, 24, 0.5, {536, 160, 600, 240}},  // Output
-}};
+inline constexpr std::array<PanelKnobLayout, PanelKnobCount> PanelKnobs = [] {
+    std::array<PanelKnobLayout, PanelKnobCount> knobs{};
+    std::size_t next = 0;
+    for (const PreampParameter& parameter : PreampParameters)
+        if (parameter.panel == PanelControl::Knob)
+            knobs[next++] = {parameter.slider, parameter.defaultValue, parameter.min, parameter.max,
+                             parameter.panelStep, parameter.panelArea};
+    return knobs;
+}();
 
 // The standby switch: lever up (frame 0) is standby, lever down (frame 1) ON.
-inline constexpr int PanelSwitchSlider = 5;
-inline constexpr double PanelSwitchDefault = 1;
-inline constexpr PanelArea PanelSwitchArea{600, 160, 652, 228};
+inline constexpr const PreampParameter& PanelSwitchParameter = ParameterNamed("Standby");
+inline constexpr int PanelSwitchSlider = PanelSwitchParameter.slider;
+inline constexpr double PanelSwitchDefault = PanelSwitchParameter.defaultValue;
+inline constexpr PanelArea PanelSwitchArea = PanelSwitchParameter.panelArea;
 
 // Image slots of the panel's pictures.
 inline constexpr int PanelSkinImage = 0;

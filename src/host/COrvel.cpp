@@ -1,6 +1,6 @@
 #include "host/COrvel.h"
 
-#include "platform/kit/CFontDesc.h"
+#include "host/HostServices.h"
 #include "runtime/Tavrin.h"
 
 #include <cstring>
@@ -44,21 +44,13 @@ COrvel::COrvel(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallbac
 
 COrvel::~COrvel() {
     std::lock_guard lock(runtimeMutex);
-    for (CFontDesc*& font : FontCache) {
-        if (font != nullptr) {
-            font->forget();
-            font = nullptr;
-        }
-    }
     if (entries.OnDestroy != nullptr) {
         entries.OnDestroy(this);
     }
     runtime = nullptr;
-    FontCache.clear();
-    FontCache.shrink_to_fit();
     midiRing.clear();
     midiRing.shrink_to_fit();
-    // The base destructor deletes the editor.
+    // The base destructor deletes the editor, and with it the font cache.
 }
 
 void COrvel::open() { forward(*this, entries.OnOpen); }
@@ -145,6 +137,58 @@ Int32 COrvel::canDo(char* text) {
         return cEffect.flags | vst2::effFlagsIsSynth;
     }
     return -1;
+}
+
+float COrvel::SampleRate() { return HostGetSampleRate(this); }
+std::int32_t COrvel::BlockSize() { return HostGetBlockSize(this); }
+void COrvel::ReportLatency(std::int32_t samples) { HostSetInitialDelay(this, samples); }
+void COrvel::BeginEdit(std::int32_t parameter) { beginEdit(parameter); }
+void COrvel::AutomateParameter(std::int32_t parameter, double normalized) {
+    HostAutomateParameter(this, parameter, normalized);
+}
+void COrvel::EndEdit(std::int32_t parameter) { endEdit(parameter); }
+bool COrvel::RepaintEditor() { return HostRepaintEditor(this); }
+TavrinCanvas* COrvel::Canvas() { return EditorCanvas(this); }
+
+bool COrvel::AskTime(std::int32_t wanted, HostTime& time) {
+    Int32 filter = 0;
+    filter |= (wanted & WantTempo) != 0 ? vst2::kVstTempoValid : 0;
+    filter |= (wanted & WantPlaying) != 0 ? vst2::kVstTransportPlaying : 0;
+    filter |= (wanted & WantRecording) != 0 ? vst2::kVstTransportRecording : 0;
+    filter |= (wanted & WantPpqPosition) != 0 ? vst2::kVstPpqPosValid : 0;
+    filter |= (wanted & WantBarStart) != 0 ? vst2::kVstBarsValid : 0;
+    filter |= (wanted & WantTimeSignature) != 0 ? vst2::kVstTimeSigValid : 0;
+    const vst2::VstTimeInfo* info = getTimeInfo(filter);
+    if (info == nullptr) {
+        return false;
+    }
+    time.Tempo = info->tempo;
+    time.PpqPosition = info->ppqPos;
+    time.BarStartPosition = info->barStartPos;
+    time.TimeSigNumerator = static_cast<double>(info->timeSigNumerator);
+    time.TimeSigDenominator = static_cast<double>(info->timeSigDenominator);
+    time.Playing = (info->flags & vst2::kVstTransportPlaying) != 0;
+    time.Recording = (info->flags & vst2::kVstTransportRecording) != 0;
+    return true;
+}
+
+void COrvel::DrawLocked(double width, double height) {
+    if (entries.OnDraw != nullptr) {
+        entries.OnDraw(this, width, height);
+    }
+}
+
+void COrvel::Idle() { forward(*this, entries.OnIdle); }
+void COrvel::MouseDown(double x, double y, std::int32_t buttons) { forward(*this, entries.OnMouseDown, x, y, buttons); }
+void COrvel::MouseUp(double x, double y) { forward(*this, entries.OnMouseUp, x, y); }
+void COrvel::MouseMove(double x, double y) { forward(*this, entries.OnMouseMove, x, y); }
+
+void COrvel::KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) {
+    forward(*this, entries.OnKeyDown, character, modifier, virtualKey);
+}
+
+void COrvel::KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) {
+    forward(*this, entries.OnKeyUp, character, modifier, virtualKey);
 }
 
 COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,

@@ -1,7 +1,8 @@
-// The host adapter: the object the host talks to. It forwards each host
-// operation to one entry of its EffectEntries copy, receives MIDI into a ring,
-// answers the can-do query, and owns the runtime object, the editor and the
-// font cache.
+// The VST 2.x host adapter: the object the host talks to. It forwards each
+// host operation to one entry of its EffectEntries copy, receives MIDI into a
+// ring, answers the can-do query, and owns the runtime object and the editor.
+// It is the runtime's host (RuntimeHost) and the editor's client
+// (EditorClient), so neither of them knows the plug-in format.
 //
 // One lock per instance guards the runtime: every operation that runs an
 // entry holds RuntimeMutex() for its length (the audio bridge once per block).
@@ -9,18 +10,18 @@
 // into the adapter. The editor's view takes the same lock around its calls.
 #pragma once
 
+#include "editor/EditorClient.h"
 #include "host/EffectEntries.h"
 #include "platform/vst2/AudioEffectX.h"
+#include "runtime/RuntimeHost.h"
 
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 class TTavrin;
-class CDrawContext;
-class CFontDesc;
 
-class COrvel : public AudioEffectX {
+class COrvel : public AudioEffectX, public RuntimeHost, public EditorClient {
 public:
     static constexpr std::int32_t kMidiRingSize = 1000;
 
@@ -53,15 +54,31 @@ public:
 
     TTavrin* Runtime() const { return runtime; }
     const EffectEntries& Entries() const { return entries; }
-    std::recursive_mutex& RuntimeMutex() { return runtimeMutex; }
+    std::recursive_mutex& RuntimeMutex() override { return runtimeMutex; }
 
     // Takes the next MIDI event of the ring; false when the ring is empty.
     bool TakeMidiEvent(vst2::VstMidiEvent& event);
 
-    // Set by the editor's view only while the drawing section runs.
-    CDrawContext* DrawContext = nullptr;
-    // Each element holds one reference, dropped when the adapter goes.
-    std::vector<CFontDesc*> FontCache;
+    // RuntimeHost: what the runtime asks of its host.
+    float SampleRate() override;
+    std::int32_t BlockSize() override;
+    void ReportLatency(std::int32_t samples) override;
+    bool AskTime(std::int32_t wanted, HostTime& time) override;
+    void BeginEdit(std::int32_t parameter) override;
+    void AutomateParameter(std::int32_t parameter, double normalized) override;
+    void EndEdit(std::int32_t parameter) override;
+    bool RepaintEditor() override;
+    TavrinCanvas* Canvas() override;
+
+    // EditorClient: the editor's drawing and input, through the entries.
+    bool HasDrawing() override { return entries.OnDraw != nullptr; }
+    void DrawLocked(double width, double height) override;
+    void Idle() override;
+    void MouseDown(double x, double y, std::int32_t buttons) override;
+    void MouseUp(double x, double y) override;
+    void MouseMove(double x, double y) override;
+    void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
+    void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
 
 private:
     TTavrin* runtime;

@@ -2,22 +2,12 @@
 
 #include "host/COrvel.h"
 
-using vst2::VstTimeInfo;
-
 namespace {
 
-// Filters that tell the host which parts of its time information are wanted.
-constexpr std::int32_t kWantTempo = vst2::kVstTempoValid;
-constexpr std::int32_t kWantPlaying = vst2::kVstTransportPlaying;
-constexpr std::int32_t kWantRecording = vst2::kVstTransportRecording;
-constexpr std::int32_t kWantPpqPosition = vst2::kVstPpqPosValid;
-constexpr std::int32_t kWantBarStart = vst2::kVstBarsValid;
-constexpr std::int32_t kWantTimeSignature = vst2::kVstTempoValid | vst2::kVstTimeSigValid;
-
-// Time information freshly asked of the host; null without an adapter or
-// when the host gives none. Its validity flags are not consulted.
-const VstTimeInfo* askTime(COrvel* adapter, std::int32_t filter) {
-    return adapter != nullptr ? adapter->getTimeInfo(filter) : nullptr;
+// Time information freshly asked of the host; false without an adapter or
+// when the host gives none.
+bool askTime(COrvel* adapter, std::int32_t wanted, HostTime& time) {
+    return adapter != nullptr && adapter->AskTime(wanted, time);
 }
 
 bool sendOneEvent(COrvel* adapter, vst2::VstEvent* event) {
@@ -96,43 +86,43 @@ std::int32_t HostGetBlockSize(COrvel* adapter) {
 }
 
 double HostGetTempo(COrvel* adapter) {
-    const VstTimeInfo* time = askTime(adapter, kWantTempo);
-    return time != nullptr ? time->tempo : 0.0;
+    HostTime time;
+    return askTime(adapter, WantTempo, time) ? time.Tempo : 0.0;
 }
 
 std::int32_t HostIsPlaying(COrvel* adapter) {
-    const VstTimeInfo* time = askTime(adapter, kWantPlaying);
-    return time != nullptr && (time->flags & vst2::kVstTransportPlaying) != 0 ? 1 : 0;
+    HostTime time;
+    return askTime(adapter, WantPlaying, time) && time.Playing ? 1 : 0;
 }
 
 std::int32_t HostIsRecording(COrvel* adapter) {
-    const VstTimeInfo* time = askTime(adapter, kWantRecording);
-    return time != nullptr && (time->flags & vst2::kVstTransportRecording) != 0 ? 1 : 0;
+    HostTime time;
+    return askTime(adapter, WantRecording, time) && time.Recording ? 1 : 0;
 }
 
 double HostGetPpqPosition(COrvel* adapter) {
-    const VstTimeInfo* time = askTime(adapter, kWantPpqPosition);
-    return time != nullptr ? time->ppqPos : 0.0;
+    HostTime time;
+    return askTime(adapter, WantPpqPosition, time) ? time.PpqPosition : 0.0;
 }
 
 double HostGetBarStartPosition(COrvel* adapter) {
-    const VstTimeInfo* time = askTime(adapter, kWantBarStart);
-    return time != nullptr ? time->barStartPos : 0.0;
+    HostTime time;
+    return askTime(adapter, WantBarStart, time) ? time.BarStartPosition : 0.0;
 }
 
 std::int32_t HostGetTimeSignature(COrvel* adapter, double* tempo, double* numerator, double* denominator) {
-    const VstTimeInfo* time = askTime(adapter, kWantTimeSignature);
-    if (time == nullptr) {
+    HostTime time;
+    if (!askTime(adapter, WantTempo | WantTimeSignature, time)) {
         return 0;
     }
     if (tempo != nullptr) {
-        *tempo = time->tempo;
+        *tempo = time.Tempo;
     }
     if (numerator != nullptr) {
-        *numerator = static_cast<double>(time->timeSigNumerator);
+        *numerator = time.TimeSigNumerator;
     }
     if (denominator != nullptr) {
-        *denominator = static_cast<double>(time->timeSigDenominator);
+        *denominator = time.TimeSigDenominator;
     }
     return 1;
 }

@@ -1,11 +1,12 @@
-// The host services: the only way the runtime and the effect's sections reach
-// the host. Each takes the instance's adapter and answers 0 (or false) without
-// doing anything when the adapter is absent.
+// The VST 2.x host services: what the adapter's entries and its RuntimeHost
+// side ask of the host and of the editor. Each takes the instance's adapter
+// and answers 0 (or false) without doing anything when the adapter is absent.
 #pragma once
 
 #include <cstdint>
 
 class COrvel;
+class TavrinCanvas;
 
 // Record settings and counts.
 std::int32_t HostGetNumInputs(COrvel* adapter);
@@ -43,3 +44,5 @@ std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::in
 // The editor object.
 bool HostCreateEditor(COrvel* adapter, std::int32_t width, std::int32_t height);
 bool HostRepaintEditor(COrvel* adapter);
+// The editor's paint surface, where the runtime draws; null without an editor.
+TavrinCanvas* EditorCanvas(COrvel* adapter);

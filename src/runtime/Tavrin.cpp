@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "host/HostServices.h"
 #include "platform/os/ProcessClock.h"
 
 TTavrin::TTavrin()
@@ -46,7 +45,8 @@ void TTavrin::DoIdle()
         return;
     const std::int32_t elapsed = ClockDifference(ProcessClockMs(), IdleTicks);
     if (static_cast<double>(elapsed) > 1000.0 / GfxRate) {
-        HostRepaintEditor(HostAdapter);
+        if (HostAdapter != nullptr)
+            HostAdapter->RepaintEditor();
         IdleTicks = ProcessClockMs();
     }
 }

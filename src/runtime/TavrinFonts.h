@@ -1,5 +1,5 @@
-// Layer holding the font slots of the drawing section. Selecting a font needs
-// the editor's drawing primitives, so SetFontSlot is defined by the editor.
+// Layer holding the font slots of the drawing section; a font is selected on
+// the host's canvas.
 #pragma once
 
 #include <cstdint>

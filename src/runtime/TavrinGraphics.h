@@ -1,18 +1,12 @@
 // Layer holding the image slots, the pen position and the wanted redraw rate.
-// The operations that load and draw images are defined by the editor.
+// Images load and draw through the host's canvas.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "runtime/TavrinFonts.h"
-
-// Owned by the editor's bitmap code; the runtime only holds and releases it.
-struct BitmapHandle;
-using BitmapHandleRelease = void (*)(BitmapHandle*);
-using BitmapHandlePtr = std::unique_ptr<BitmapHandle, BitmapHandleRelease>;
 
 struct ImageSlot
 {

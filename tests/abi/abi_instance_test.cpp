@@ -14,7 +14,7 @@ TEST(AbiEntryPoints, EveryExportBuildsAnIndependentInstanceWithTheSameRecord) {
     for (const char* name : kEntryNames) {
         const PluginLibrary::EntryPoint entry = gromblerLibrary().entry(name);
         ASSERT_NE(entry, nullptr) << name;
-        vst2::AEffect* effect = entry(answeringHost);
+        vst2::AEffect* effect = entry(AnsweringHost);
         ASSERT_NE(effect, nullptr) << name;
         EXPECT_TRUE(seen.insert(effect).second) << name;
 
@@ -52,7 +52,7 @@ TEST(AbiEntryPoints, EveryExportBuildsAnIndependentInstanceWithTheSameRecord) {
 TEST(AbiEntryPoints, ARefusingHostGetsNullFromEveryExport) {
     ASSERT_TRUE(gromblerLibrary().loaded()) << GROMBLER_LIBRARY_PATH;
     for (const char* name : kEntryNames) {
-        EXPECT_EQ(gromblerLibrary().entry(name)(refusingHost), nullptr) << name;
+        EXPECT_EQ(gromblerLibrary().entry(name)(RefusingHost), nullptr) << name;
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(AbiProcess, InPlaceProcessingMatchesSeparateBuffersOnAFreshInstance) {
     effect->processReplacing(effect, inputs, outputs, kFrames);
 
     const PluginLibrary::EntryPoint entry = gromblerLibrary().entry("VSTPluginMain");
-    vst2::AEffect* second = entry(answeringHost);
+    vst2::AEffect* second = entry(AnsweringHost);
     ASSERT_NE(second, nullptr);
     second->dispatcher(second, vst2::effOpen, 0, 0, nullptr, 0.0f);
     second->dispatcher(second, vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);

@@ -2,8 +2,10 @@
 // test supplies, wrapped in a real adapter with the plug-in's entry table.
 #pragma once
 
+#include "HostedInstance.h"
 #include "editor/COrvelEditor.h"
 #include "editor/COrvelView.h"
+#include "editor/PaintSurface.h"
 #include "host/COrvel.h"
 #include "host/EffectEntries.h"
 #include "platform/kit/CDrawContext.h"
@@ -21,6 +23,9 @@ public:
     int drawingPasses = 0;
     int idleCalls = 0;
 
+    // The editor's paint surface, which the runtime draws on.
+    PaintSurface* Surface() { return static_cast<PaintSurface*>(Canvas()); }
+
     void DoGfx() override {
         ++drawingPasses;
         if (drawing) drawing(*this);
@@ -31,16 +36,11 @@ public:
     }
 };
 
-inline vst2::IntPtr VST_CALL TestHostCallback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32,
-                                              vst2::IntPtr, void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 class TestInstance {
 public:
     explicit TestInstance(const EffectEntries& entries = MakeEffectEntries())
         : runtime(new TestRuntime),
-          adapter(CreateAdapter(runtime, entries, TestHostCallback, 1, 0)) {
+          adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~TestInstance() { delete adapter; }
@@ -48,21 +48,22 @@ public:
     TestInstance& operator=(const TestInstance&) = delete;
 
     COrvelEditor* editor() const { return dynamic_cast<COrvelEditor*>(adapter->getEditor()); }
+    PaintSurface* surface() const { return &editor()->getSurface(); }
 
     TestRuntime* runtime;
     COrvel* adapter;
 };
 
-// Lends a draw context to the adapter as the view does for one pass.
+// Lends a draw context to the surface as the view does for one pass.
 class DrawingPass {
 public:
-    DrawingPass(COrvel* adapter, CDrawContext& context) : adapter(adapter) {
-        adapter->DrawContext = &context;
+    DrawingPass(PaintSurface* surface, CDrawContext& context) : surface(surface) {
+        surface->DrawContext = &context;
     }
-    ~DrawingPass() { adapter->DrawContext = nullptr; }
+    ~DrawingPass() { surface->DrawContext = nullptr; }
 
 private:
-    COrvel* adapter;
+    PaintSurface* surface;
 };
 
 // A draw context that writes every drawing call as a line of text, and

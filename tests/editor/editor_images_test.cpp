@@ -101,7 +101,7 @@ TEST_P(MissingImage, IsLoggedOnceWithItsFullPathAndDrawnAsErrorBox) {
 
     for (int pass = 0; pass < 4; ++pass) {
         LoggingDrawContext context;
-        DrawingPass lent(instance.adapter, context);
+        DrawingPass lent(instance.surface(), context);
         double width = -1, height = -1;
         runtime.ImageSize(kIndexWithoutResource, width, height);
         EXPECT_EQ(width, 0.0);
@@ -165,7 +165,7 @@ TEST_F(ImageSlots, AFileBesideTheLibraryStandsInForAMissingResource) {
 
     LoggingDrawContext context;
     {
-        DrawingPass pass(instance.adapter, context);
+        DrawingPass pass(instance.surface(), context);
         runtime.BlitImage(kIndex, 10, 20, 16, 26, 0, 6);
     }
     EXPECT_EQ(context.calls, (std::vector<std::string>{"bitmap 10,20,16,26 from 0,6 alpha 255"}));
@@ -197,11 +197,11 @@ constexpr CColor kBlue{0, 0, 255, 255};
 // background and answers what the frame shows.
 class OffscreenPass {
 public:
-    explicit OffscreenPass(std::function<void(COrvel*)> section) {
+    explicit OffscreenPass(std::function<void(PaintSurface*)> section) {
         instance.runtime->drawing = [section](TestRuntime& runtime) {
-            PaintSetFillColor(runtime.HostAdapter, 255, 255, 255, 255);
-            PaintRect(runtime.HostAdapter, 0, 0, 704, 272, 1);
-            section(runtime.HostAdapter);
+            PaintSetFillColor(runtime.Surface(), 255, 255, 255, 255);
+            PaintRect(runtime.Surface(), 0, 0, 704, 272, 1);
+            section(runtime.Surface());
         };
         opened = instance.editor()->open(nullptr);
         if (opened) instance.editor()->idle();
@@ -222,8 +222,8 @@ TEST(BitmapPrimitives, DrawTakesWholePixelsForLeftAndTop) {
     BitmapHandle* handle = BitmapNew();
     handle->bitmap = SolidBitmap(4, 0xFFFF0000u);
     bool drawn = false;
-    const OffscreenPass pass([&](COrvel* adapter) {
-        drawn = BitmapDraw(handle, adapter, 10.7, 5.2, 14.7, 9.2, 0, 0);
+    const OffscreenPass pass([&](PaintSurface* surface) {
+        drawn = BitmapDraw(handle, surface, 10.7, 5.2, 14.7, 9.2, 0, 0);
     });
     EXPECT_TRUE(drawn);
     EXPECT_EQ(pass.pixel(10, 5), kRed);
@@ -237,11 +237,11 @@ TEST(BitmapPrimitives, DrawTakesWholePixelsForLeftAndTop) {
 TEST(BitmapPrimitives, DrawAlphaBlendsAndTransparentDrawsPlainly) {
     BitmapHandle* handle = BitmapNew();
     handle->bitmap = SolidBitmap(4, 0xFF0000FFu);
-    const OffscreenPass pass([&](COrvel* adapter) {
-        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 0, 0, 4, 4, 0, 0, 255));
-        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 5, 0, 9, 4, 0, 0, 0));
-        EXPECT_TRUE(BitmapDrawAlpha(handle, adapter, 10, 0, 14, 4, 0, 0, 128));
-        EXPECT_TRUE(BitmapDrawTransparent(handle, adapter, 15, 0, 19, 4, 0, 0));
+    const OffscreenPass pass([&](PaintSurface* surface) {
+        EXPECT_TRUE(BitmapDrawAlpha(handle, surface, 0, 0, 4, 4, 0, 0, 255));
+        EXPECT_TRUE(BitmapDrawAlpha(handle, surface, 5, 0, 9, 4, 0, 0, 0));
+        EXPECT_TRUE(BitmapDrawAlpha(handle, surface, 10, 0, 14, 4, 0, 0, 128));
+        EXPECT_TRUE(BitmapDrawTransparent(handle, surface, 15, 0, 19, 4, 0, 0));
     });
     EXPECT_EQ(pass.pixel(1, 1), kBlue);
     EXPECT_EQ(pass.pixel(6, 1), kWhite);
@@ -266,12 +266,12 @@ TEST(BitmapPrimitives, MissingHandleBitmapOrContextAnswerZero) {
     EXPECT_FALSE(BitmapGetTransparentColor(empty, r, g, b, a));
     EXPECT_FALSE(BitmapSetNoAlpha(nullptr, 1));
     EXPECT_FALSE(BitmapGetNoAlpha(empty, flag));
-    EXPECT_FALSE(BitmapDraw(empty, instance.adapter, 0, 0, 1, 1, 0, 0)) << "no context";
+    EXPECT_FALSE(BitmapDraw(empty, instance.surface(), 0, 0, 1, 1, 0, 0)) << "no context";
     {
-        DrawingPass pass(instance.adapter, context);
-        EXPECT_FALSE(BitmapDraw(empty, instance.adapter, 0, 0, 1, 1, 0, 0)) << "no bitmap";
-        EXPECT_FALSE(BitmapDraw(nullptr, instance.adapter, 0, 0, 1, 1, 0, 0)) << "no handle";
-        EXPECT_FALSE(BitmapDrawAlpha(empty, instance.adapter, 0, 0, 1, 1, 0, 0, 9));
+        DrawingPass pass(instance.surface(), context);
+        EXPECT_FALSE(BitmapDraw(empty, instance.surface(), 0, 0, 1, 1, 0, 0)) << "no bitmap";
+        EXPECT_FALSE(BitmapDraw(nullptr, instance.surface(), 0, 0, 1, 1, 0, 0)) << "no handle";
+        EXPECT_FALSE(BitmapDrawAlpha(empty, instance.surface(), 0, 0, 1, 1, 0, 0, 9));
     }
     EXPECT_TRUE(context.calls.empty());
     EXPECT_TRUE(BitmapFree(empty)) << "an empty handle is freed too";

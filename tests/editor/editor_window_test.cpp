@@ -1,9 +1,9 @@
 // The editor window and its view on the kit's offscreen frame: rectangle,
 // open and close, the drawing pass and its lock, idle pacing, mouse and keys.
-#include "editor/EditorSize.h"
 #include "editor/MouseCap.h"
 #include "editor/Paint.h"
 #include "editor_TestInstance.h"
+#include "host/EditorSize.h"
 #include "host/HostServices.h"
 #include "platform/kit/CButtonState.h"
 #include "platform/kit/CFrame.h"
@@ -72,8 +72,8 @@ TEST(EditorOpenClose, EachOpenMakesAViewThatDraws) {
 
 // Paints a green square and an image that cannot be loaded (the error box).
 void PaintSquareAndMissingImage(TestRuntime& runtime) {
-    PaintSetFillColor(runtime.HostAdapter, 0, 128, 0, 255);
-    PaintRect(runtime.HostAdapter, 10, 10, 30, 30, 1);
+    PaintSetFillColor(runtime.Surface(), 0, 128, 0, 255);
+    PaintRect(runtime.Surface(), 10, 10, 30, 30, 1);
     runtime.BlitImage(7, 40, 10, 60, 30, 0, 0);
 }
 
@@ -90,7 +90,7 @@ TEST(EditorDrawing, WhatTheSectionDrawsReachesTheViewsContext) {
                   "fill 0,128,0,255", "rect 10,10,30,30 style 1", "fill 255,0,0,255",
                   "rect 40,10,60,30 style 1",
                   "string 40,10,60,30 'ERROR' align 1 smooth in 255,255,0,255 font none 0"}));
-    EXPECT_EQ(instance.adapter->DrawContext, nullptr);
+    EXPECT_EQ(instance.surface()->DrawContext, nullptr);
 }
 
 TEST(EditorDrawing, OffscreenFrameShowsThePass) {
@@ -116,30 +116,31 @@ bool LockIsFreeForAnotherThread(COrvel* adapter) {
 }
 
 // Notes, for every rectangle that really gets drawn, whether the instance
-// lock was free and the adapter had no context lent at that moment.
+// lock was free and the surface had no context lent at that moment.
 class LockProbeContext : public LoggingDrawContext {
 public:
-    explicit LockProbeContext(COrvel* adapter) : adapter(adapter) {}
+    LockProbeContext(COrvel* adapter, PaintSurface* surface) : adapter(adapter), surface(surface) {}
     void drawRect(const CRect& r, CDrawStyle style) override {
         drawnOutsideThePass.push_back(LockIsFreeForAnotherThread(adapter) &&
-                                      adapter->DrawContext == nullptr);
+                                      surface->DrawContext == nullptr);
         LoggingDrawContext::drawRect(r, style);
     }
     std::vector<bool> drawnOutsideThePass;
 
 private:
     COrvel* adapter;
+    PaintSurface* surface;
 };
 
 TEST(EditorDrawing, TheSectionRunsUnderTheLockAndRealDrawingOutsideIt) {
     TestInstance instance;
     bool lockedDuringSection = false;
     instance.runtime->drawing = [&](TestRuntime& runtime) {
-        lockedDuringSection = !LockIsFreeForAnotherThread(runtime.HostAdapter);
+        lockedDuringSection = !LockIsFreeForAnotherThread(instance.adapter);
         PaintSquareAndMissingImage(runtime);
     };
     ASSERT_TRUE(instance.editor()->open(nullptr));
-    LockProbeContext context(instance.adapter);
+    LockProbeContext context(instance.adapter, instance.surface());
 
     instance.editor()->getView()->draw(&context);
 

@@ -80,8 +80,8 @@ private:
 constexpr unsigned long kGreenPixel = 0x008000;
 
 void PaintGreenSquare(TestRuntime& runtime) {
-    PaintSetFillColor(runtime.HostAdapter, 0, 128, 0, 255);
-    PaintRect(runtime.HostAdapter, 10, 10, 30, 30, 1);
+    PaintSetFillColor(runtime.Surface(), 0, 128, 0, 255);
+    PaintRect(runtime.Surface(), 10, 10, 30, 30, 1);
 }
 
 class EditorInX11 : public ::testing::Test {

@@ -35,18 +35,18 @@ protected:
     }
     void TearDown() override { SetProcessClockSource(nullptr); }
 
-    TTavrinEffect& effect() { return hosted.Effect(); }
+    TTavrinEffect& effect() { return hosted.effect(); }
     double& slider(int number) { return effect().SliderValues[static_cast<std::size_t>(number)]; }
-    COrvel& adapter() { return *static_cast<COrvel*>(hosted.Record().object); }
-    COrvelEditor& editor() { return *static_cast<COrvelEditor*>(adapter().getEditor()); }
+    COrvel& adapter() { return hosted.adapter(); }
+    COrvelEditor& editor() { return hosted.editor(); }
     CFrame& frame() { return *editor().getFrame(); }
 
     // Opening paints the new window once.
     void OpenEditor() {
-        ASSERT_EQ(hosted.Dispatch(vst2::effEditOpen), 1);
+        ASSERT_EQ(hosted.dispatch(vst2::effEditOpen), 1);
         Pass();
     }
-    void CloseEditor() { hosted.Dispatch(vst2::effEditClose); }
+    void CloseEditor() { hosted.dispatch(vst2::effEditClose); }
 
     // A slider value as a host parameter change leaves it.
     void SetSlider(int number, double value) {
@@ -59,7 +59,7 @@ protected:
     // the panel sets. Every pass leaves the rate at 1.
     void Pass() {
         panelClockNow += 1001;
-        hosted.Dispatch(vst2::effEditIdle);
+        hosted.dispatch(vst2::effEditIdle);
         EXPECT_EQ(effect().GfxRate, 1.0) << "after a drawing pass";
     }
     void Down(double x, double y, std::int32_t buttons = kLButton) {

@@ -204,9 +204,9 @@ TEST_P(PanelSound, ADragReachesTheCoefficients) {
     EXPECT_NE(effect().*c.coefficient, before) << c.name;
 
     HostedEffect fromHost(44100);
-    fromHost.Effect().SliderValues = effect().SliderValues;
-    fromHost.Effect().DoSlider();
-    EXPECT_EQ(effect().*c.coefficient, fromHost.Effect().*c.coefficient) << c.name;
+    fromHost.effect().SliderValues = effect().SliderValues;
+    fromHost.effect().DoSlider();
+    EXPECT_EQ(effect().*c.coefficient, fromHost.effect().*c.coefficient) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Panel, PanelSound,
@@ -223,7 +223,7 @@ float OutputPeak(HostedEffect& hosted) {
     std::vector<float> left(256, 0.25f), right(256, 0.25f), outLeft(256), outRight(256);
     float* inputs[] = {left.data(), right.data()};
     float* outputs[] = {outLeft.data(), outRight.data()};
-    hosted.Process(inputs, outputs, 256);
+    hosted.process(inputs, outputs, 256);
     float peak = 0;
     for (float sample : outLeft) peak = std::max(peak, std::fabs(sample));
     return peak;

@@ -25,14 +25,14 @@ TEST(EffectLatency, ReportedAtTheNextProcessingCall) {
     HostedEffect host(44100);
     float left[16] = {}, right[16] = {};
     float* io[2] = {left, right};
-    EXPECT_EQ(host.Record().initialDelay, 0) << "nothing reported before processing";
+    EXPECT_EQ(host.record()->initialDelay, 0) << "nothing reported before processing";
     for (const LatencyStep& step : kSequence) {
         SCOPED_TRACE(step.oversampleParameter);
-        host.SetParameter(9, step.oversampleParameter);
-        EXPECT_EQ(host.Effect().latency, step.reportedDelay);
-        host.Process(io, io, step.frames);
-        EXPECT_EQ(host.Record().initialDelay, step.reportedDelay);
-        EXPECT_EQ(host.Effect().reportedLatency, step.reportedDelay);
+        host.setParameter(9, step.oversampleParameter);
+        EXPECT_EQ(host.effect().latency, step.reportedDelay);
+        host.process(io, io, step.frames);
+        EXPECT_EQ(host.record()->initialDelay, step.reportedDelay);
+        EXPECT_EQ(host.effect().reportedLatency, step.reportedDelay);
     }
 }
 
@@ -47,18 +47,18 @@ TEST(EffectLatency, UnchangedSettingReportsNothing) {
     for (const Case& c : cases) {
         HostedEffect host(44100);
         float* io[2] = {nullptr, nullptr};
-        host.SetParameter(9, c.from);
-        host.Process(io, io, 0);
-        host.Record().initialDelay = -7;
-        host.SetParameter(9, c.to);
-        host.Process(io, io, 0);
-        EXPECT_EQ(host.Record().initialDelay != -7, c.reports) << c.from << " -> " << c.to;
+        host.setParameter(9, c.from);
+        host.process(io, io, 0);
+        host.record()->initialDelay = -7;
+        host.setParameter(9, c.to);
+        host.process(io, io, 0);
+        EXPECT_EQ(host.record()->initialDelay != -7, c.reports) << c.from << " -> " << c.to;
     }
 }
 
 TEST(EffectLatency, LookedUpOnlyWhenTheSettingChanges) {
     HostedEffect host(44100);
-    TTavrinEffect& effect = host.Effect();
+    TTavrinEffect& effect = host.effect();
     EXPECT_EQ(effect.lastOversampleIndex, 3);
     effect.MemoryAt(3) = 11;  // a changed table shows whether it is read again
     effect.DoSlider();
@@ -72,7 +72,7 @@ TEST(EffectLatency, LookedUpOnlyWhenTheSettingChanges) {
 
 TEST(EffectLatency, InitialisationRebuildsTheTableAndForcesALookUp) {
     HostedEffect host(44100);
-    TTavrinEffect& effect = host.Effect();
+    TTavrinEffect& effect = host.effect();
     effect.DoInit();
     EXPECT_EQ(effect.lastOversampleIndex, -1);
     const double table[] = {0, 3, 4, 5};

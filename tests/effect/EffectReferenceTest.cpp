@@ -95,7 +95,7 @@ TEST(EffectMatchesReferenceHosted, ThroughProcessReplacing) {
         std::vector<float> outLeft(frames), outRight(frames);
         float* inputs[2] = {left.data(), right.data()};
         float* outputs[2] = {outLeft.data(), outRight.data()};
-        host.Process(inputs, outputs, frames);
+        host.process(inputs, outputs, frames);
         std::vector<float> expected = RenderReference(design, state, left);
         EXPECT_EQ(outLeft, expected) << "block " << block;
         EXPECT_EQ(outRight, expected) << "block " << block;

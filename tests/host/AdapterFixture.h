@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/COrvel.h"
-#include "FakeHost.h"
+#include "RecordingHost.h"
 #include "RecordingRuntime.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
 
     void create(const EffectEntries& entries) {
         runtime = new RecordingRuntime(log);
-        adapter = CreateAdapter(runtime, entries, FakeHost::Callback, 1,
+        adapter = CreateAdapter(runtime, entries, RecordingHost::Callback, 1,
                                 static_cast<std::int32_t>(runtime->SliderInfos.size()));
         ASSERT_NE(adapter, nullptr);
         runtime->HostAdapter = adapter;
@@ -38,7 +38,7 @@ protected:
         return answer;
     }
 
-    FakeHost host;
+    RecordingHost host;
     std::vector<std::string> log;
     RecordingRuntime* runtime = nullptr;
     COrvel* adapter = nullptr;

@@ -2,6 +2,7 @@
 // which requests reach the sections, answers of its own, text copies, the
 // fall-backs of absent entries and what closing releases.
 #include "AdapterFixture.h"
+#include "editor/COrvelEditor.h"
 #include "host/HostText.h"
 #include "platform/kit/CFontDesc.h"
 
@@ -178,8 +179,10 @@ TEST_F(AdapterTest, HostSettingsAreKeptForTheRuntime) {
 TEST_F(AdapterTest, ClosingDropsTheReferenceOfEveryCachedFont) {
     auto* kept = new CFontDesc("Arial");
     kept->remember();  // the test's own reference
-    adapter->FontCache.push_back(kept);
-    adapter->FontCache.push_back(nullptr);
+    // The editor's paint surface keeps the cache, as long as the adapter lives.
+    std::vector<CFontDesc*>& cache = dynamic_cast<COrvelEditor&>(*adapter->getEditor()).getSurface().FontCache;
+    cache.push_back(kept);
+    cache.push_back(nullptr);
     dispatch(vst2::effClose);
     EXPECT_EQ(kept->getNbReference(), 1);
     EXPECT_EQ(log.back(), "destroyed");
@@ -191,9 +194,9 @@ TEST(AdapterCreation, ARefusingHostGetsNoAdapterAndTheRuntimeIsReleased) {
         const char* what;
         vst2::HostCallback callback;
     };
-    const std::array<Case, 2> cases{{{"version 0", FakeHost::Callback}, {"no callback", nullptr}}};
+    const std::array<Case, 2> cases{{{"version 0", RecordingHost::Callback}, {"no callback", nullptr}}};
     for (const Case& c : cases) {
-        FakeHost host;
+        RecordingHost host;
         host.versionAnswer = 0;
         Log log;
         EXPECT_EQ(CreateAdapter(new RecordingRuntime(log), MakeEffectEntries(), c.callback, 1, 2), nullptr) << c.what;

@@ -1,82 +1,19 @@
-// One plug-in instance driven the way a host drives it: created through the
-// library's entry function and spoken to only through the AEffect record,
-// except where a test needs the adapter behind it (its lock, its editor).
+// One plug-in instance driven the way a host drives it, and what the stress
+// and fuzz suites feed it.
 #pragma once
 
-#include "editor/COrvelEditor.h"
-#include "host/COrvel.h"
-#include "host/PluginEntry.h"
-#include "platform/vst2/AEffect.h"
+#include "HostedPreamp.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-// A host that answers only the version question; it keeps no state, so any
-// thread may reach it.
-inline vst2::IntPtr VST_CALL StatelessHost(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*,
-                                           float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
+using HostedPlugin = HostedPreamp;
 
-class HostedPlugin {
-public:
-    HostedPlugin() : effect(CreateEffectInstance(StatelessHost)) {}
-    ~HostedPlugin() {
-        if (effect != nullptr) dispatch(vst2::effClose);
-    }
-    HostedPlugin(const HostedPlugin&) = delete;
-    HostedPlugin& operator=(const HostedPlugin&) = delete;
-
-    bool created() const { return effect != nullptr; }
-    vst2::AEffect* record() const { return effect; }
-
-    vst2::IntPtr dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
-                          float opt = 0.0f) {
-        const vst2::IntPtr answer = effect->dispatcher(effect, opcode, index, value, ptr, opt);
-        if (opcode == vst2::effClose) effect = nullptr;
-        return answer;
-    }
-
-    // What a host does before the first block: open, rate, block size, on.
-    void start(float sampleRate, vst2::Int32 maxBlockSize) {
-        dispatch(vst2::effOpen);
-        dispatch(vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
-        dispatch(vst2::effSetBlockSize, 0, maxBlockSize);
-        dispatch(vst2::effMainsChanged, 0, 1);
-    }
-
-    void setParameter(vst2::Int32 index, float value) { effect->setParameter(effect, index, value); }
-    float getParameter(vst2::Int32 index) { return effect->getParameter(effect, index); }
-
-    void process(float** inputs, float** outputs, vst2::Int32 frames) {
-        effect->processReplacing(effect, inputs, outputs, frames);
-    }
-    void process(double** inputs, double** outputs, vst2::Int32 frames) {
-        effect->processDoubleReplacing(effect, inputs, outputs, frames);
-    }
-
-    COrvel& adapter() const { return *static_cast<COrvel*>(static_cast<AudioEffect*>(effect->object)); }
-    COrvelEditor& editor() const { return *dynamic_cast<COrvelEditor*>(adapter().getEditor()); }
-
-private:
-    vst2::AEffect* effect;
-};
-
-// The host parameter numbers of the effect, in declaration order.
-enum PluginParameter : vst2::Int32 {
-    kInputCutoff,
-    kInputResonance,
-    kGain,
-    kStages,
-    kStandby,
-    kBass,
-    kMiddle,
-    kTreble,
-    kOutput,
-    kOversample,
-    kParameterCount
-};
+// Host parameter numbers the suites name: a parameter's place in the table.
+inline constexpr vst2::Int32 kStandby = ParameterIndex("Standby");
+inline constexpr vst2::Int32 kOversample = ParameterIndex("Oversample");
+inline constexpr vst2::Int32 kParameterCount = static_cast<vst2::Int32>(PreampParameters.size());
 
 // The normalised host value that selects an oversampling setting (0 to 3).
 inline float OversampleSetting(int setting) { return static_cast<float>(setting) / 3.0f; }

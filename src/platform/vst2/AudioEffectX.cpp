@@ -60,6 +60,14 @@ bool AudioEffectX::updateDisplay() {
     return callHost(vst2::audioMasterUpdateDisplay) != 0;
 }
 
+bool AudioEffectX::beginEdit(vst2::Int32 index) {
+    return callHost(vst2::audioMasterBeginEdit, index) != 0;
+}
+
+bool AudioEffectX::endEdit(vst2::Int32 index) {
+    return callHost(vst2::audioMasterEndEdit, index) != 0;
+}
+
 bool AudioEffectX::sendVstEventsToHost(vst2::VstEvents* events) {
     return callHost(vst2::audioMasterProcessEvents, 0, 0, events) == 1;
 }

@@ -33,5 +33,8 @@ public:
     // Host queries and notices.
     vst2::VstTimeInfo* getTimeInfo(vst2::Int32 filter);
     bool updateDisplay();
+    // A user gesture on a parameter begins and ends; automation comes between.
+    bool beginEdit(vst2::Int32 index);
+    bool endEdit(vst2::Int32 index);
     bool sendVstEventsToHost(vst2::VstEvents* events);
 };

@@ -1,8 +1,8 @@
 // The editor services the adapter and the runtime call.
 #include "editor/COrvelEditor.h"
 #include "editor/COrvelView.h"
-#include "editor/EditorSize.h"
 #include "host/COrvel.h"
+#include "host/EditorSize.h"
 #include "host/HostServices.h"
 
 namespace {
@@ -16,7 +16,7 @@ COrvelEditor* EditorOf(COrvel* adapter) {
 bool HostCreateEditor(COrvel* adapter, std::int32_t width, std::int32_t height) {
     if (!adapter || adapter->getEditor()) return false;
     // The base takes ownership and marks the effect as having an editor.
-    adapter->setEditor(new COrvelEditor(adapter, width, height));
+    adapter->setEditor(new COrvelEditor(adapter, adapter, width, height));
     return true;
 }
 
@@ -25,6 +25,11 @@ bool HostRepaintEditor(COrvel* adapter) {
     if (!editor || !editor->getView()) return false;
     editor->getView()->invalidRect(editor->getView()->getBounds());
     return true;
+}
+
+TavrinCanvas* EditorCanvas(COrvel* adapter) {
+    COrvelEditor* editor = EditorOf(adapter);
+    return editor ? &editor->getSurface() : nullptr;
 }
 
 bool EditorSize(COrvel* adapter, std::int32_t& width, std::int32_t& height) {

@@ -1,5 +1,4 @@
 // Font slots of the drawing section: a family by string id and a line height.
-#include "editor/Paint.h"
 #include "runtime/Tavrin.h"
 
 #include <algorithm>
@@ -27,8 +26,10 @@ void CTavrinFonts::SetFontSlot(std::int32_t slot, std::int32_t familyStringId, d
     fontSlot.flags = 0;
     fontSlot.size = size;
 
+    TavrinCanvas* canvas = Canvas();
+    if (canvas == nullptr) return;
     const std::int32_t pointSize = TruncatedPointSize(size);
-    if (!PaintSelectFont(HostAdapter, fontSlot.family, pointSize, fontSlot.flags)) {
-        PaintSelectFont(HostAdapter, "verdana", pointSize, fontSlot.flags);
+    if (!canvas->SelectFont(fontSlot.family, pointSize, fontSlot.flags)) {
+        canvas->SelectFont("verdana", pointSize, fontSlot.flags);
     }
 }

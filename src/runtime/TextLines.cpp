@@ -1,5 +1,4 @@
 // Colours as fractions and text at the pen, for the drawing section.
-#include "editor/Paint.h"
 #include "runtime/Tavrin.h"
 
 #include <algorithm>
@@ -9,6 +8,9 @@ std::int32_t CTavrinGraphics::ToColorByte(double fraction) {
 }
 
 void CTavrinGraphics::DrawTextLines(const std::string& text) {
+    TavrinCanvas* canvas = Canvas();
+    // Without a canvas every width measures 0 and nothing is drawn.
+    const auto measure = [canvas](const std::string& line) { return canvas ? canvas->StringWidth(line) : 0.0; };
     std::size_t lineStart = 0;
     for (;;) {
         const std::size_t lineBreak = text.find('\n', lineStart);
@@ -17,8 +19,8 @@ void CTavrinGraphics::DrawTextLines(const std::string& text) {
             text.substr(lineStart, lastLine ? std::string::npos : lineBreak - lineStart);
         // A width the kit cannot measure (no usable font: -1) counts as none,
         // so the pen never moves backwards.
-        const double width = std::max(PaintStringWidth(HostAdapter, line), 0.0);
-        PaintString(HostAdapter, line, PenX, PenY, PenX + width, PenY + TextHeight + 2.0, 0, 0);
+        const double width = std::max(measure(line), 0.0);
+        if (canvas) canvas->String(line, PenX, PenY, PenX + width, PenY + TextHeight + 2.0, 0, 0);
         if (lastLine) {
             PenX += width;
             return;

@@ -1,6 +1,7 @@
-// A host callback for adapter tests: answers the version probe, hands out a
-// configurable time record and keeps what the plug-in sent it. One FakeHost
-// is current at a time (the callback carries no user data of its own).
+// The recording stand-in host: answers the version probe, hands out a
+// configurable time record and keeps what the plug-in sent it. One
+// RecordingHost is current at a time (the callback carries no user data of
+// its own).
 #pragma once
 
 #include "platform/vst2/AEffect.h"
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-struct FakeHost {
+struct RecordingHost {
     struct Automation {
         vst2::Int32 index;
         float value;
@@ -24,19 +25,19 @@ struct FakeHost {
     std::vector<vst2::VstEvent*> sentListTerminators;
     std::vector<Automation> automations;
 
-    FakeHost() { current() = this; }
-    ~FakeHost() { current() = nullptr; }
-    FakeHost(const FakeHost&) = delete;
-    FakeHost& operator=(const FakeHost&) = delete;
+    RecordingHost() { current() = this; }
+    ~RecordingHost() { current() = nullptr; }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
 
-    static FakeHost*& current() {
-        static FakeHost* host = nullptr;
+    static RecordingHost*& current() {
+        static RecordingHost* host = nullptr;
         return host;
     }
 
     static vst2::IntPtr VST_CALL Callback(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
                                           void* ptr, float opt) {
-        FakeHost* host = current();
+        RecordingHost* host = current();
         if (host == nullptr) {
             return 0;
         }

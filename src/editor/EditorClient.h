@@ -1,0 +1,26 @@
+// What the editor needs from the instance it belongs to; the plug-in format's
+// adapter implements it. Each call runs the instance's matching entry under
+// the instance lock, and does nothing where the instance has no such entry.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+class EditorClient {
+public:
+    // The instance lock, which the view holds while the drawing section runs.
+    virtual std::recursive_mutex& RuntimeMutex() = 0;
+    // Whether the instance has a drawing section at all.
+    virtual bool HasDrawing() = 0;
+    // Runs the drawing section; the caller holds RuntimeMutex().
+    virtual void DrawLocked(double width, double height) = 0;
+    virtual void Idle() = 0;
+    virtual void MouseDown(double x, double y, std::int32_t buttons) = 0;
+    virtual void MouseUp(double x, double y) = 0;
+    virtual void MouseMove(double x, double y) = 0;
+    virtual void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) = 0;
+    virtual void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) = 0;
+
+protected:
+    ~EditorClient() = default;
+};

@@ -1,0 +1,85 @@
+// The preamp's ten parameters, one record each, in the host's parameter
+// order. Everything else is made from this table: the slider declarations
+// (TTavrinEffect.cpp), the panel's knob list and switch (PanelLayout.h) and the
+// named slider numbers the sections use (Slider:: below). A plug-in format
+// glue lists its parameters by iterating PreampParameters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "effect/PanelArea.h"
+
+// Which control of the amplifier panel sets the parameter, if any.
+enum class PanelControl { None, Knob, Switch };
+
+struct PreampParameter {
+    // The slider number the sections use (1..64 are saved in the state).
+    int slider;
+    // Shown by the host, and the key hosts store automation and sessions by.
+    std::string_view name;
+    std::string_view label;
+    double defaultValue;
+    double min;
+    double max;
+    // The step the host's normalised value is quantised to.
+    double step;
+    // Texts shown for the values 0, 1, ... instead of the number; none when empty.
+    std::span<const std::string_view> options;
+    PanelControl panel = PanelControl::None;
+    // The step a knob drag lands on, which for sliders 1 to 3 is coarser than
+    // the declared one; 0 without a knob.
+    double panelStep = 0;
+    // Where the control sits, in editor pixels.
+    PanelArea panelArea{};
+};
+
+inline constexpr std::array<std::string_view, 2> StandbyOptions{"Standby", "ON"};
+inline constexpr std::array<std::string_view, 4> OversampleOptions{"Off", "2x", "4x", "8x"};
+
+// The panel row of knobs (left to right) and the switch to their right.
+inline constexpr std::array<PreampParameter, 10> PreampParameters{{
+    {1, "Input HP Cutoff", "", 50, 0, 100, 0.00001, {}, PanelControl::Knob, 1, {88, 160, 152, 240}},
+    {2, "Input HP Resonance", "dB", 0, -16, 16, 0.00001, {}, PanelControl::Knob, 0.5, {152, 160, 216, 240}},
+    {3, "Gain", "", 1, 0.1, 1, 0.001, {}, PanelControl::Knob, 0.01, {216, 160, 280, 240}},
+    {4, "Stages", "", 9, 5, 10, 1, {}, PanelControl::Knob, 1, {280, 160, 344, 240}},
+    // Lever up (0) is standby, lever down (1) ON.
+    {5, "Standby", "", 1, 0, 1, 1, StandbyOptions, PanelControl::Switch, 0, {600, 160, 652, 228}},
+    {11, "Bass", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {344, 160, 408, 240}},
+    // "Midddle" with three d is the name hosts have always been shown: saved
+    // sessions and automation lanes are keyed by it, so it stays.
+    {13, "Midddle", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {408, 160, 472, 240}},
+    {15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}},
+    {16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}},
+    {20, "Oversample", "", 3, 0, 3, 1, OversampleOptions},
+}};
+
+// The record of a host-visible name; a name not in the table does not compile.
+consteval const PreampParameter& ParameterNamed(std::string_view name) {
+    for (const PreampParameter& parameter : PreampParameters)
+        if (parameter.name == name) return parameter;
+    throw "no parameter of that name";
+}
+
+// The host parameter number of a parameter: its place in the table.
+consteval int ParameterIndex(std::string_view name) {
+    for (std::size_t i = 0; i < PreampParameters.size(); ++i)
+        if (PreampParameters[i].name == name) return static_cast<int>(i);
+    throw "no parameter of that name";
+}
+
+// The slider numbers by meaning.
+namespace Slider {
+inline constexpr int Cutoff = ParameterNamed("Input HP Cutoff").slider;
+inline constexpr int Resonance = ParameterNamed("Input HP Resonance").slider;
+inline constexpr int Gain = ParameterNamed("Gain").slider;
+inline constexpr int Stages = ParameterNamed("Stages").slider;
+inline constexpr int Standby = ParameterNamed("Standby").slider;
+inline constexpr int Bass = ParameterNamed("Bass").slider;
+inline constexpr int Middle = ParameterNamed("Midddle").slider;
+inline constexpr int Treble = ParameterNamed("Treble").slider;
+inline constexpr int Output = ParameterNamed("Output").slider;
+inline constexpr int Oversample = ParameterNamed("Oversample").slider;
+}  // namespace Slider
