@@ -1,8 +1,11 @@
-// Parameters from the command line: by name or index, in display units or
-// normalised, read back through --list-params; and the state that
-// --save-state writes brings the sound back with --load-state.
+// Parameters from the command line: by name or index, in display units (with
+// or without the unit, options in any case or by their number) or normalised,
+// read back through --list-params. grombler-snapshot takes the same settings
+// by the same names and indices.
 #include "RenderHarness.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -40,7 +43,96 @@ INSTANTIATE_TEST_SUITE_P(Grombler, ParameterSetting,
                                          ParameterCase{"9=8X", 9, "8x"},
                                          ParameterCase{"Standby=standby", 4, "Standby"},
                                          ParameterCase{"Midddle=@0", 6, "0.00"},
-                                         ParameterCase{"Gain=@1", 2, "1.00"}));
+                                         ParameterCase{"Gain=@1", 2, "1.00"},
+                                         ParameterCase{"Output=-6dB", 8, "-6.00"},
+                                         ParameterCase{"Output=-6 dB", 8, "-6.00"},
+                                         ParameterCase{"Output=+3.5DB", 8, "3.50"},
+                                         ParameterCase{"Standby=off", 4, "Standby"},
+                                         ParameterCase{"Standby=ON", 4, "ON"},
+                                         ParameterCase{"Standby=on", 4, "ON"},
+                                         ParameterCase{"Oversample=4", 9, "4x"},
+                                         ParameterCase{"Oversample=2", 9, "2x"}));
+
+// A value the display shows exactly is set by the parameter's own straight
+// line, not somewhere inside the stretch that displays it.
+struct ExactCase {
+    const char* setting;
+    int index;
+    double normalised;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.setting; }
+
+class ParameterExact : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ParameterExact, HitsTheValueItself) {
+    ScratchDirectory scratch;
+    const RunResult run = runRender(scratch, {"-p", GetParam().setting, "--list-params"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_DOUBLE_EQ(listedParameter(run.out, GetParam().index).normalised, GetParam().normalised) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grombler, ParameterExact,
+                         testing::Values(ExactCase{"Gain=1", 2, 1.0}, ExactCase{"Gain=0.1", 2, 0.0},
+                                         ExactCase{"Output=-6", 8, 0.375}, ExactCase{"Output=24", 8, 1.0},
+                                         ExactCase{"Stages=10", 3, 1.0}, ExactCase{"Bass=0.25", 5, 0.25}));
+
+struct RefusedCase {
+    const char* setting;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.setting; }
+
+class ParameterRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(ParameterRefused, NamesTheProblemAsAUsageError) {
+    ScratchDirectory scratch;
+    const RunResult run = runRender(scratch, {"-p", GetParam().setting, "--list-params"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grombler, ParameterRefused,
+                         testing::Values(RefusedCase{"Middle=0.6", "unknown parameter Middle; did you mean Midddle?"},
+                                         RefusedCase{"Gian=0.6", "did you mean Gain?"},
+                                         RefusedCase{"Presence=3", "unknown parameter Presence (see --list-params)"},
+                                         RefusedCase{"Stages=7.5", "no setting of parameter 3 (Stages) displays 7.5"},
+                                         RefusedCase{"Output=-6 volts", "unknown unit 'volts' (its unit is dB)"},
+                                         RefusedCase{"Gain=-6dB", "unknown unit 'dB' (it has none)"},
+                                         RefusedCase{"Output=loud", "is not a number"},
+                                         RefusedCase{"Oversample=3", "not an option"}));
+
+// The snapshot tool reads settings with the same module: by the same host
+// index or name they draw the same panel, and what render refuses it refuses.
+#ifdef SNAPSHOT_BINARY
+TEST(SnapshotParameters, AgreeWithRender) {
+    ScratchDirectory scratch;
+    const std::string byIndex = (scratch / "index.png").string();
+    const std::string byName = (scratch / "name.png").string();
+    // Under the leak checker, fontconfig's own caches (kept to the end by
+    // design) are not the tool's leaks.
+    std::ofstream(scratch / "leaks.supp") << "leak:libfontconfig\n";
+    const std::vector<std::string> environment = {"LSAN_OPTIONS=suppressions=" + (scratch / "leaks.supp").string()};
+    const auto snapshot = [&](const std::vector<std::string>& args) {
+        return runProgram(scratch, SNAPSHOT_BINARY, args, environment);
+    };
+    const RunResult index = snapshot({"-o", byIndex, "--set", "3=7", "--set", "8=-6dB"});
+    const RunResult name = snapshot({"-o", byName, "--param", "Stages=7", "--param", "Output=-6"});
+    ASSERT_EQ(index.exitCode, 0) << index.err;
+    ASSERT_EQ(name.exitCode, 0) << name.err;
+    const auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes(byIndex), bytes(byName));
+    const RunResult refused = snapshot({"-o", byName, "--param", "Stages=7.5"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("no setting of parameter 3 (Stages) displays 7.5"), std::string::npos) << refused.err;
+    EXPECT_EQ(snapshot({"-o", byName, "--param", "Gain=@0.5"}).exitCode, 0);
+}
+#endif
 
 // A normalised value reaches the plug-in as given.
 TEST(ParameterNormalised, IsPassedThrough) {
@@ -76,40 +168,6 @@ TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
         EXPECT_NEAR(listed.normalised, row.normalised, 1e-6);
     }
     EXPECT_EQ(listedParameter(run.out, 10).line, "");
-}
-
-// Saved with one sound, rendered later with everything else at its default:
-// the loaded state gives back the first sound exactly. (The chunk holds
-// 32-bit floats, so the settings are ones a float carries exactly.)
-TEST(ParameterState, ChunkRoundTripRestoresTheSound) {
-    ScratchDirectory scratch;
-    writeAudio(scratch / "in.wav", testSignal(1, 48000, 9600), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const std::string in = (scratch / "in.wav").string();
-    const std::string state = (scratch / "crunch.state").string();
-    const std::vector<std::string> crunch = {"-p", "Gain=0.5", "-p", "Stages=6", "-p", "Treble=0.75", "-p", "Oversample=2x"};
-
-    std::vector<std::string> saving = {in, "-o", (scratch / "set.wav").string(), "--save-state", state};
-    saving.insert(saving.end(), crunch.begin(), crunch.end());
-    ASSERT_EQ(runRender(scratch, saving).exitCode, 0);
-    ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
-    const RunResult loaded = runRender(scratch, {in, "-o", (scratch / "loaded.wav").string(), "--load-state", state});
-    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-
-    const Audio set = readAudio(scratch / "set.wav");
-    EXPECT_NE(set.samples, readAudio(scratch / "default.wav").samples);
-    EXPECT_EQ(set.samples, readAudio(scratch / "loaded.wav").samples);
-    EXPECT_EQ(std::filesystem::file_size(state), 260u);  // the plug-in's own chunk, as it gave it
-}
-
-// A plug-in without chunks gets its parameter values saved instead.
-TEST(ParameterState, PluginWithoutChunksRoundTripsItsParameters) {
-    ScratchDirectory scratch;
-    const std::string state = (scratch / "fixture.state").string();
-    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "-p", "Level=@0.25", "--save-state", state}).exitCode, 0);
-    const RunResult loaded = runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-state", state, "--list-params"});
-    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
-    EXPECT_EQ(listedParameter(loaded.out, 0).display, "0.50");
 }
 
 }  // namespace

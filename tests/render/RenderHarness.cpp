@@ -7,8 +7,14 @@
 #include <sndfile.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -59,8 +65,14 @@ Audio readAudio(const std::filesystem::path& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) throw std::runtime_error("cannot read rendered audio " + path.string());
-    Audio audio{info.channels, info.samplerate, std::vector<float>(static_cast<std::size_t>(info.frames * info.channels))};
-    sf_readf_float(file, audio.samples.data(), info.frames);
+    // Read to the end rather than to the header's count: a streamed file
+    // may not know its length.
+    Audio audio{info.channels, info.samplerate, {}};
+    std::vector<float> block(static_cast<std::size_t>(4096 * info.channels));
+    sf_count_t got = 0;
+    while ((got = sf_readf_float(file, block.data(), 4096)) > 0) {
+        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
+    }
     sf_close(file);
     return audio;
 }
@@ -95,7 +107,22 @@ std::vector<std::string> ScratchDirectory::files() const {
 }
 
 RunResult runRender(const ScratchDirectory& scratch, const std::vector<std::string>& args) {
-    std::string command = shellQuoted(RENDER_BINARY);
+    return runProgram(scratch, RENDER_BINARY, args);
+}
+
+RunResult runProgram(const ScratchDirectory& scratch, const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment) {
+    // env takes its removals (-u NAME) before its settings.
+    std::string removals, settings;
+    for (const std::string& setting : environment) {
+        if (setting.back() == '=') {
+            removals += " -u " + shellQuoted(setting.substr(0, setting.size() - 1));
+        } else {
+            settings += " " + shellQuoted(setting);
+        }
+    }
+    std::string command = "env" + removals + settings;
+    command += " " + shellQuoted(program);
     for (const std::string& arg : args) command += " " + shellQuoted(arg);
     const std::filesystem::path out = scratch / ".stdout";
     const std::filesystem::path err = scratch / ".stderr";
@@ -120,4 +147,58 @@ ListedParameter listedParameter(const std::string& listing, int index) {
         }
     }
     return {};
+}
+
+RenderProcess::RenderProcess(const std::vector<std::string>& args, int stdoutFd) {
+    std::vector<std::string> words = {RENDER_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The child starts with the default dispositions, whatever the test runner set.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, number);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int error = posix_spawn(&pid_, RENDER_BINARY, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start grombler-render");
+}
+
+RenderProcess::~RenderProcess() {
+    if (pid_ > 0) wait(0.0);
+}
+
+void RenderProcess::signal(int number) const { kill(pid_, number); }
+
+int RenderProcess::wait(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    return status;
 }

@@ -50,6 +50,29 @@ private:
 // Runs grombler-render with args (each passed as one word), capturing its
 // output streams in the scratch directory.
 RunResult runRender(const ScratchDirectory& scratch, const std::vector<std::string>& args);
+// The same for any program, with environment settings (NAME=VALUE, or NAME=
+// to remove one) in front.
+RunResult runProgram(const ScratchDirectory& scratch, const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment = {});
+
+// grombler-render started in the background, its standard output on
+// stdoutFd (/dev/null when -1; standard input and error go there too). Never left running:
+// the destructor kills and reaps it.
+class RenderProcess {
+public:
+    RenderProcess(const std::vector<std::string>& args, int stdoutFd = -1);
+    ~RenderProcess();
+    RenderProcess(const RenderProcess&) = delete;
+    RenderProcess& operator=(const RenderProcess&) = delete;
+
+    void signal(int number) const;
+    // The wait status once the process ends within seconds; it is killed
+    // when it does not, and the answer is -1.
+    int wait(double seconds);
+
+private:
+    int pid_ = -1;
+};
 
 // The line of a --list-params listing for one parameter index, split into
 // its display text and normalised value (the last two columns).

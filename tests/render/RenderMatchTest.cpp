@@ -41,11 +41,14 @@ TEST_P(RenderMatch, EqualsInProcessProcessing) {
 
     const Audio rendered = readAudio(scratch / "out.wav");
     const Audio expected = processInProcess(GROMBLER_LIBRARY, input, {c.blockSize, c.doublePrecision, c.parameters});
-    ASSERT_EQ(rendered.channels, 2);
+    // The output has the input's channels, each the plug-in's output of that number.
+    ASSERT_EQ(rendered.channels, c.channels);
     ASSERT_EQ(rendered.sampleRate, 44100);
     ASSERT_EQ(rendered.frames(), input.frames());
-    for (std::size_t i = 0; i < expected.samples.size(); ++i) {
-        ASSERT_EQ(rendered.samples[i], expected.samples[i]) << "sample " << i;
+    for (std::size_t i = 0; i < rendered.frames(); ++i) {
+        for (int channel = 0; channel < c.channels; ++channel) {
+            ASSERT_EQ(rendered.at(i, channel), expected.at(i, channel)) << "frame " << i << " channel " << channel;
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 #include "AudioFiles.h"
 
+#include "OutputFormat.h"
 #include "RenderError.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -16,7 +16,7 @@ public:
         if (!std::filesystem::exists(path, error)) throw RenderError("input file not found: " + path.string());
         sound_ = sf_open(path.c_str(), SFM_READ, &info_);
         if (sound_ == nullptr) {
-            throw RenderError("cannot read input file " + path.string() + ": " + sf_strerror(nullptr));
+            throw RenderError("cannot read input file " + path.string() + ": " + oneLine(sf_strerror(nullptr)));
         }
         if (info_.channels <= 0 || info_.samplerate <= 0) {
             sf_close(sound_);
@@ -34,6 +34,13 @@ public:
     }
 
 private:
+    // libsndfile's messages may run over several lines; ours take one.
+    static std::string oneLine(std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+
     SF_INFO info_{};
     SNDFILE* sound_ = nullptr;
 };
@@ -59,28 +66,6 @@ private:
     std::int64_t position_ = 0;
 };
 
-int majorFormatOfExtension(const std::filesystem::path& path) {
-    static const std::map<std::string, int> formats = {
-        {".wav", SF_FORMAT_WAV},   {".w64", SF_FORMAT_W64}, {".flac", SF_FORMAT_FLAC}, {".aif", SF_FORMAT_AIFF},
-        {".aiff", SF_FORMAT_AIFF}, {".caf", SF_FORMAT_CAF}, {".au", SF_FORMAT_AU},
-    };
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    const auto found = formats.find(extension);
-    return found == formats.end() ? 0 : found->second;
-}
-
-bool isIntegerSubtype(int format) {
-    switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_PCM_S8:
-        case SF_FORMAT_PCM_U8:
-        case SF_FORMAT_PCM_16:
-        case SF_FORMAT_PCM_24:
-        case SF_FORMAT_PCM_32: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path) {
@@ -91,57 +76,36 @@ std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleR
     return std::make_unique<MemorySource>(std::move(samples), sampleRate);
 }
 
-int outputFormatFor(int inputFormat, const std::filesystem::path& output, SampleType type) {
-    const int named = majorFormatOfExtension(output);
-    const int major = named != 0 ? named : (inputFormat & SF_FORMAT_TYPEMASK);
-    int subtype = inputFormat & SF_FORMAT_SUBMASK;
-    if (type == SampleType::Float) subtype = SF_FORMAT_FLOAT;
-    if (type == SampleType::Pcm24) subtype = SF_FORMAT_PCM_24;
-    if (type == SampleType::Pcm16) subtype = SF_FORMAT_PCM_16;
-    // Keep the input's byte order only when the container stays the same.
-    const int endian = major == (inputFormat & SF_FORMAT_TYPEMASK) ? (inputFormat & SF_FORMAT_ENDMASK) : 0;
-    SF_INFO probe{};
-    probe.format = major | subtype | endian;
-    probe.channels = 1;
-    probe.samplerate = 48000;
-    if (sf_format_check(&probe) == 0) {
-        throw RenderError("the format of " + output.string() +
-                          " cannot hold the input's sample type; choose one with --format float, 24 or 16");
-    }
-    return probe.format;
-}
-
-AudioFileWriter::AudioFileWriter(const std::filesystem::path& path, int format, int channels, int sampleRate)
-    : path_(path), file_(path) {
+AudioFileWriter::AudioFileWriter(OutputFile& file, int format, int channels, int sampleRate)
+    : file_(file), channels_(channels), clips_(clipsAtFullScale(format)) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
     sound_ = sf_open_fd(file_.descriptor(), SFM_WRITE, &info, SF_FALSE);
-    if (sound_ == nullptr) throw RenderError("cannot write " + path.string() + ": " + sf_strerror(nullptr));
+    if (sound_ == nullptr) throw RenderError("cannot write " + file_.path().string() + ": " + sf_strerror(nullptr));
     // Integer samples wrap around past full scale unless clipped.
-    if (isIntegerSubtype(format)) sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (clips_) sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioFileWriter::~AudioFileWriter() {
     if (sound_ != nullptr) sf_close(sound_);
 }
 
-void AudioFileWriter::write(const float* interleaved, std::int64_t frames) {
-    check(sf_writef_float(sound_, interleaved, frames), frames);
-}
-
 void AudioFileWriter::write(const double* interleaved, std::int64_t frames) {
-    check(sf_writef_double(sound_, interleaved, frames), frames);
+    const std::int64_t samples = frames * channels_;
+    if (clips_) {
+        clipped_ += std::count_if(interleaved, interleaved + samples, [](double s) { return !(std::abs(s) <= 1.0); });
+    }
+    if (sf_writef_double(sound_, interleaved, frames) != frames) {
+        throw RenderError("cannot write " + file_.path().string() + ": " + sf_strerror(sound_));
+    }
+    written_ += samples;
 }
 
 void AudioFileWriter::commit() {
     const int closed = sf_close(sound_);
     sound_ = nullptr;
-    if (closed != 0) throw RenderError("cannot write " + path_.string() + ": " + sf_error_number(closed));
+    if (closed != 0) throw RenderError("cannot write " + file_.path().string() + ": " + sf_error_number(closed));
     file_.commit();
-}
-
-void AudioFileWriter::check(sf_count_t written, std::int64_t frames) {
-    if (written != frames) throw RenderError("cannot write " + path_.string() + ": " + sf_strerror(sound_));
 }

@@ -1,10 +1,9 @@
 // Audio in and out through libsndfile: any file format it reads as input, the
-// built-in demo riff as the input when no file is given, and an output file
-// that keeps the input's format unless told otherwise and only appears once
-// complete.
+// built-in demo riff as the input when no file is given, and an output
+// written through an OutputFile.
 #pragma once
 
-#include "AtomicFile.h"
+#include "OutputFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,29 +28,27 @@ std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path);
 // Mono samples held in memory (the demo riff), as 32-bit float WAV.
 std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleRate);
 
-enum class SampleType { SameAsInput, Float, Pcm24, Pcm16 };
-
-// The output's format code: the major format named by the output file's
-// extension (the input's when the extension names none) with the requested
-// sample type. Throws RenderError when the two do not go together.
-int outputFormatFor(int inputFormat, const std::filesystem::path& output, SampleType type);
-
 class AudioFileWriter {
 public:
-    AudioFileWriter(const std::filesystem::path& path, int format, int channels, int sampleRate);
+    // file stays owned by the caller and must outlive the writer.
+    AudioFileWriter(OutputFile& file, int format, int channels, int sampleRate);
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-    void write(const float* interleaved, std::int64_t frames);
+    int channels() const { return channels_; }
     void write(const double* interleaved, std::int64_t frames);
     // Completes the file and gives it its name.
     void commit();
+    // Samples beyond full scale that an integer output clipped.
+    std::int64_t clippedSamples() const { return clipped_; }
+    std::int64_t samplesWritten() const { return written_; }
 
 private:
-    void check(sf_count_t written, std::int64_t frames);
-
-    std::filesystem::path path_;
-    AtomicFile file_;
+    OutputFile& file_;
     SNDFILE* sound_ = nullptr;
+    int channels_;
+    bool clips_;
+    std::int64_t clipped_ = 0;
+    std::int64_t written_ = 0;
 };

@@ -1,65 +1,112 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
 #include <map>
+
+namespace {
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 when everything was done, 1 when something failed (a file, the plug-in), 2 for a command line "
+    "that asks for what cannot be. Every failure prints one line on stderr.";
+
+// CLI11 may answer with several lines; the tool's errors take one.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandLine) {
     CLI::App app{
         "Renders audio through a VST 2.x effect plug-in: our Grombler preamp unless --plugin names another "
-        "library. Without an input file it renders the built-in demo, an 8.5 s guitar riff at 48 kHz.",
+        "library, then optionally a cabinet impulse response. Without an input file it renders the built-in demo, "
+        "an 8.5 s guitar riff at 48 kHz.",
         "grombler-render"};
     app.get_formatter()->column_width(34);
+    app.footer(kExitStatus);
+    app.set_version_flag("--version", std::string("grombler-render ") + GROMBLER_VERSION);
 
-    std::string input, output, plugin, saveState, loadState, precision = "single", format = "same";
-    int channel = 0;
-    app.add_option("input", input, "Audio file to render (any format libsndfile reads); none: the demo riff");
+    std::vector<std::string> inputs;
+    std::string output, outputDirectory, plugin, savePreset, loadPreset, impulseResponse;
+    std::string precision = "single", format = "same";
+    int channel = 0, outputChannels = 0;
+    app.add_option("inputs", inputs,
+                   "Audio files to render (any format libsndfile reads); none: the demo riff. Several need -O DIR");
     app.add_option("-o,--output", output,
-                   "Output audio file. Keeps the input's format and sample rate; the extension (.wav, .flac, "
-                   ".aiff, .w64, .caf, .au) may choose another container");
-    app.add_option("-P,--plugin", plugin, "VST 2.x plug-in library to load (default: Grombler.so)");
+                   "Output file, or - for standard output. Its extension chooses the container (see --container); "
+                   "a link is followed, a device or FIFO written straight through");
+    app.add_option("-O,--output-dir", outputDirectory, "Render each input to DIR/<name>.<extension> (batch)");
+    app.add_option("--container", commandLine.container,
+                   "Output container instead of the extension's: wav, w64, rf64, aiff, au, caf, flac, ogg, opus, mp3 "
+                   "and every other the installed libsndfile writes; a stream without extension is au");
+    app.add_option("-f,--format", format,
+                   "Output sample type: same (as the input, or the nearest the container holds), float, 24 or 16")
+        ->check(CLI::IsMember({"same", "float", "24", "16"}));
+    app.add_option("-P,--plugin", plugin,
+                   "VST 2.x plug-in library to load (default: Grombler.so beside this program, then in $VST_PATH, "
+                   "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst, /usr/lib/vst, /usr/lib/lxvst)");
     app.add_option("-p,--param", commandLine.parameters,
-                   "Set a parameter, by name or index: Output=-6 and Oversample=4x in the plug-in's display "
-                   "units, Gain=@0.8 as a normalised value (repeatable)")
+                   "Set a parameter by name or index (see --list-params): Output=-6dB, Oversample=4x, "
+                   "Standby=on in the plug-in's display units, Gain=@0.8 normalised (repeatable)")
         ->allow_extra_args(false);
     app.add_flag("-l,--list-params", commandLine.listParameters,
                  "Print each parameter's index, name, label, display text and normalised value");
-    app.add_option("--save-state", saveState, "Write the plug-in's state (after --load-state and --param) to a file");
-    app.add_option("--load-state", loadState, "Restore the plug-in's state from a file written by --save-state");
+    app.add_flag("--info", commandLine.info,
+                 "Print the plug-in's name, vendor, version, unique id, inputs, outputs, latency and parameters");
+    app.add_option("--save-preset,--save-state", savePreset,
+                   "Write the program (after --load-preset and --param) as a VST preset file (.fxp)");
+    app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param");
+    app.add_option("--ir", impulseResponse,
+                   "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
+                   "otherwise channel by channel; resampled when its rate differs");
     app.add_flag("--compensate-latency", commandLine.compensateLatency,
                  "Remove the plug-in's reported delay so the output lines up with the input, and render the tail");
-    app.add_option("-b,--block-size", commandLine.blockSize, "Frames per processing call")
-        ->check(CLI::Range(1, 8192))
-        ->default_val(512);
+    app.add_option("--tail", commandLine.tailSeconds, "Seconds of silence rendered after the input (reverb, delay, IR)")
+        ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("-b,--block-size", commandLine.blockSize, "Frames per processing call (1 .. 8192)")
+        ->check(CLI::Range(1, 8192));
     app.add_option("--precision", precision, "Process in single or double precision (double needs plug-in support)")
-        ->check(CLI::IsMember({"single", "double"}))
-        ->default_val("single");
-    app.add_option("-f,--format", format, "Output sample type: same (as the input), float, 24 or 16 (bit integer)")
-        ->check(CLI::IsMember({"same", "float", "24", "16"}))
-        ->default_val("same");
+        ->check(CLI::IsMember({"single", "double"}));
     CLI::Option* channelOption =
         app.add_option("-c,--channel", channel, "Feed only this input channel (1 = first) to every plug-in input")
-            ->check(CLI::PositiveNumber);
-    app.add_flag("--dry", commandLine.dry, "Write the input unprocessed, without loading a plug-in");
+            ->check(CLI::Range(1, 1024));
+    CLI::Option* channelsOption =
+        app.add_option("--channels", outputChannels, "Output channels (default: as many as the input has)")
+            ->check(CLI::Range(1, 1024));
+    app.add_flag("--dry", commandLine.dry, "Write the input unprocessed, without loading a plug-in (--ir still applies)");
+    app.add_flag("--keep-going", commandLine.keepGoing, "In a batch, go on with the next input after a failure");
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        std::fprintf(stderr, "grombler-render: %s (see --help)\n", oneLine(error.what()).c_str());
+        return 2;
     }
 
     const auto optionalPath = [](const std::string& text) -> std::optional<std::filesystem::path> {
         if (text.empty()) return std::nullopt;
         return std::filesystem::path(text);
     };
-    commandLine.input = optionalPath(input);
+    for (const std::string& input : inputs) commandLine.inputs.emplace_back(input);
     commandLine.output = optionalPath(output);
+    commandLine.outputDirectory = optionalPath(outputDirectory);
     commandLine.plugin = optionalPath(plugin);
-    commandLine.saveState = optionalPath(saveState);
-    commandLine.loadState = optionalPath(loadState);
+    commandLine.savePreset = optionalPath(savePreset);
+    commandLine.loadPreset = optionalPath(loadPreset);
+    commandLine.impulseResponse = optionalPath(impulseResponse);
     commandLine.doublePrecision = precision == "double";
     static const std::map<std::string, SampleType> types = {
         {"same", SampleType::SameAsInput}, {"float", SampleType::Float}, {"24", SampleType::Pcm24}, {"16", SampleType::Pcm16}};
     commandLine.sampleType = types.at(format);
     if (channelOption->count() > 0) commandLine.channel = channel - 1;
+    if (channelsOption->count() > 0) commandLine.outputChannels = outputChannels;
     return std::nullopt;
 }

@@ -12,8 +12,12 @@ double toDbfs(double level) {
 }  // namespace
 
 void LevelMeter::add(double sample) {
+    if (!std::isfinite(sample)) {
+        ++nonFinite_;
+        return;
+    }
     const double magnitude = std::abs(sample);
-    if (magnitude > peak_ || std::isnan(magnitude)) peak_ = magnitude;
+    if (magnitude > peak_) peak_ = magnitude;
     sumOfSquares_ += sample * sample;
     ++count_;
 }

@@ -10,20 +10,36 @@ namespace {
 // Channel counts beyond this are a corrupt record rather than a real plug-in.
 constexpr int kMaxChannels = 256;
 
-}  // namespace
-
-PluginInstance::PluginInstance(const PluginLibrary& library, double sampleRate, int blockSize) {
-    context_.sampleRate = sampleRate;
-    context_.blockSize = blockSize;
+// The entry point's record, checked and linked to the host's context.
+vst2::AEffect* createEffect(const PluginLibrary& library, HostContext& context, double sampleRate, int blockSize) {
+    context.sampleRate = sampleRate;
+    context.blockSize = blockSize;
+    vst2::AEffect* effect = nullptr;
     {
-        ConstructionScope scope(context_);
-        effect_ = library.createEffect(hostCallback);
+        ConstructionScope scope(context);
+        effect = library.createEffect(hostCallback);
     }
-    if (effect_ == nullptr) throw RenderError("the plug-in refused to create an instance: " + library.path().string());
-    if (effect_->magic != vst2::kEffectMagic) {
+    if (effect == nullptr) throw RenderError("the plug-in refused to create an instance: " + library.path().string());
+    if (effect->magic != vst2::kEffectMagic) {
         throw RenderError("not a VST 2.x effect (bad record magic): " + library.path().string());
     }
-    attachHostContext(*effect_, context_);
+    attachHostContext(*effect, context);
+    return effect;
+}
+
+}  // namespace
+
+std::string uniqueIdText(vst2::Int32 id) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> shift) & 0xff);
+        text += (c >= 0x20 && c < 0x7f) ? c : '.';
+    }
+    return "'" + text + "'";
+}
+
+PluginInstance::PluginInstance(const PluginLibrary& library, double sampleRate, int blockSize)
+    : effect_(createEffect(library, context_, sampleRate, blockSize)), parameters_(*effect_) {
     dispatch(vst2::effOpen);
     dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
     dispatch(vst2::effSetBlockSize, 0, blockSize);
@@ -44,25 +60,31 @@ PluginInstance::~PluginInstance() {
 }
 
 std::string PluginInstance::effectName() const { return text(vst2::effGetEffectName, 0); }
-std::string PluginInstance::parameterName(int index) const { return text(vst2::effGetParamName, index); }
-std::string PluginInstance::parameterLabel(int index) const { return text(vst2::effGetParamLabel, index); }
-std::string PluginInstance::parameterDisplay(int index) const { return text(vst2::effGetParamDisplay, index); }
+std::string PluginInstance::vendorName() const { return text(vst2::effGetVendorString, 0); }
+std::string PluginInstance::productName() const { return text(vst2::effGetProductString, 0); }
+vst2::Int32 PluginInstance::vendorVersion() const { return static_cast<vst2::Int32>(dispatch(vst2::effGetVendorVersion)); }
 
-float PluginInstance::parameter(int index) const { return effect_->getParameter(effect_, index); }
+void PluginInstance::setProgram(int program) { dispatch(vst2::effSetProgram, 0, program); }
+std::string PluginInstance::programName() const { return text(vst2::effGetProgramName, 0); }
 
-void PluginInstance::setParameter(int index, float normalised) { effect_->setParameter(effect_, index, normalised); }
+void PluginInstance::setProgramName(const std::string& name) {
+    std::array<char, 25> buffer{};  // the interface's program names hold 24 characters
+    std::strncpy(buffer.data(), name.c_str(), buffer.size() - 1);
+    dispatch(vst2::effSetProgramName, 0, 0, buffer.data());
+}
 
-std::vector<std::uint8_t> PluginInstance::chunk() const {
+std::vector<std::uint8_t> PluginInstance::chunk(ChunkScope scope) const {
     void* data = nullptr;
-    const vst2::IntPtr size = dispatch(vst2::effGetChunk, 0, 0, &data);
+    const vst2::IntPtr size = dispatch(vst2::effGetChunk, static_cast<vst2::Int32>(scope), 0, &data);
     if (size <= 0 || data == nullptr) return {};
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
-void PluginInstance::setChunk(const std::vector<std::uint8_t>& bytes) {
+bool PluginInstance::setChunk(const std::vector<std::uint8_t>& bytes, ChunkScope scope) {
     std::vector<std::uint8_t> copy = bytes;  // the plug-in may keep or modify what it is given
-    dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(copy.size()), copy.data());
+    return dispatch(vst2::effSetChunk, static_cast<vst2::Int32>(scope), static_cast<vst2::IntPtr>(copy.size()),
+                    copy.data()) != 0;
 }
 
 void PluginInstance::resume() {
@@ -89,14 +111,7 @@ void PluginInstance::process(double** inputs, double** outputs, int frames) {
     context_.samplePosition += frames;
 }
 
-// The interface's nominal text sizes are small and plug-ins routinely write
-// more; a generous zeroed buffer with a forced terminator holds either.
-std::string PluginInstance::text(vst2::Int32 opcode, int index) const {
-    std::array<char, 512> buffer{};
-    dispatch(opcode, index, 0, buffer.data());
-    buffer.back() = '\0';
-    return std::string(buffer.data());
-}
+std::string PluginInstance::text(vst2::Int32 opcode, int index) const { return effectText(*effect_, opcode, index); }
 
 vst2::IntPtr PluginInstance::dispatch(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr,
                                       float opt) const {

@@ -3,12 +3,16 @@
 // resumed for processing, suspended and closed when it goes away.
 #pragma once
 
+#include "EffectParameters.h"
 #include "HostCallback.h"
 #include "PluginLibrary.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// A unique id as its four characters ('GM10'), dots for unprintable bytes.
+std::string uniqueIdText(vst2::Int32 id);
 
 class PluginInstance {
 public:
@@ -21,7 +25,6 @@ public:
 
     int numInputs() const { return effect_->numInputs; }
     int numOutputs() const { return effect_->numOutputs; }
-    int numParameters() const { return effect_->numParams; }
     bool canProcessDouble() const {
         return (effect_->flags & vst2::effFlagsCanDoubleReplacing) != 0 && effect_->processDoubleReplacing != nullptr;
     }
@@ -30,15 +33,25 @@ public:
     // after processing, so callers read it again when it matters.
     int latency() const { return effect_->initialDelay > 0 ? effect_->initialDelay : 0; }
 
+    vst2::Int32 uniqueId() const { return effect_->uniqueID; }
+    vst2::Int32 version() const { return effect_->version; }
+    int numPrograms() const { return effect_->numPrograms; }
     std::string effectName() const;
-    std::string parameterName(int index) const;
-    std::string parameterLabel(int index) const;
-    std::string parameterDisplay(int index) const;
-    float parameter(int index) const;
-    void setParameter(int index, float normalised);
+    std::string vendorName() const;
+    std::string productName() const;
+    vst2::Int32 vendorVersion() const;
+    EffectParameters& parameters() { return parameters_; }
+    const EffectParameters& parameters() const { return parameters_; }
 
-    std::vector<std::uint8_t> chunk() const;
-    void setChunk(const std::vector<std::uint8_t>& bytes);
+    void setProgram(int program);
+    std::string programName() const;
+    void setProgramName(const std::string& name);
+
+    // The state of the current program (preset) or of every program (bank).
+    enum class ChunkScope { Bank = 0, Program = 1 };
+    std::vector<std::uint8_t> chunk(ChunkScope scope) const;
+    // False when the plug-in refuses the bytes.
+    bool setChunk(const std::vector<std::uint8_t>& bytes, ChunkScope scope);
 
     void resume();
     void suspend();
@@ -53,5 +66,6 @@ private:
 
     HostContext context_;
     vst2::AEffect* effect_ = nullptr;
+    EffectParameters parameters_;
     bool resumed_ = false;
 };

@@ -1,5 +1,7 @@
-// The one kind of failure the tool reports: a sentence for the user, printed
-// on one line of stderr before the program exits with a non-zero code.
+// The failures the tool reports: a sentence for the user, printed on one line
+// of stderr before the program exits. A usage error (the command line asks
+// for something that cannot be) exits with status 2, every other failure
+// with status 1.
 #pragma once
 
 #include <stdexcept>
@@ -8,4 +10,9 @@
 class RenderError : public std::runtime_error {
 public:
     explicit RenderError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class UsageError : public RenderError {
+public:
+    explicit UsageError(const std::string& message) : RenderError(message) {}
 };

@@ -2,6 +2,7 @@
 
 #include "AudioFiles.h"
 #include "Interruption.h"
+#include "OutputStage.h"
 #include "PluginInstance.h"
 #include "ProgressLine.h"
 #include "RenderError.h"
@@ -15,10 +16,6 @@ namespace {
 
 // A plug-in that reports more delay than this is broken, not slow.
 constexpr int kMaxLatencySeconds = 60;
-
-void stopIfInterrupted() {
-    if (interruptionRequested()) throw RenderError("interrupted");
-}
 
 // Per-channel buffers for one block, with the pointer arrays the interface
 // takes; never empty, so the arrays are valid even for zero channels.
@@ -66,6 +63,30 @@ void meterSource(const std::vector<double>& interleaved, int sourceChannels, std
     }
 }
 
+// Reads the source up to its end, then answers silence; finds out where the
+// end is when the file holds fewer frames than its header said.
+class SourceReader {
+public:
+    explicit SourceReader(AudioSource& source) : source_(source), frames_(source.frames()) {}
+    std::int64_t frames() const { return frames_; }
+    // Reads up to wanted frames at position; answers how many it read.
+    std::int64_t read(std::vector<double>& interleaved, std::int64_t position, std::int64_t wanted) {
+        if (ended_ || position >= frames_) return 0;
+        wanted = std::min(wanted, frames_ - position);
+        const std::int64_t read = std::max<std::int64_t>(0, source_.read(interleaved.data(), wanted));
+        if (read < wanted) {
+            ended_ = true;
+            frames_ = position + read;
+        }
+        return read;
+    }
+
+private:
+    AudioSource& source_;
+    std::int64_t frames_;
+    bool ended_ = false;
+};
+
 template <typename Sample>
 RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings) {
     RenderReport report;
@@ -73,10 +94,12 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
     report.processedByPlugin = true;
     const int block = settings.blockSize;
     const int sourceChannels = source.channels();
+    const int outputChannels = output.channels();
     ChannelBuffers<Sample> inputs(plugin.numInputs(), block);
     ChannelBuffers<Sample> outputs(plugin.numOutputs(), block);
     std::vector<double> interleavedIn(static_cast<std::size_t>(block) * sourceChannels);
-    std::vector<Sample> interleavedOut(static_cast<std::size_t>(block) * plugin.numOutputs());
+    std::vector<double> interleavedOut(static_cast<std::size_t>(block) * outputChannels);
+    OutputStage stage(output, settings.cabinet, report.output);
 
     std::int64_t trim = 0;
     if (settings.compensateLatency) {
@@ -89,48 +112,37 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
         report.latencyCompensated = true;
     }
 
-    std::int64_t inputFrames = source.frames();
+    SourceReader reader(source);
+    const auto wanted = [&] { return reader.frames() + settings.tailFrames; };
     std::int64_t fed = 0;
-    std::int64_t trimmed = 0;
-    bool inputEnded = false;
-    ProgressLine progress(inputFrames + trim, report.sampleRate);
+    ProgressLine progress(wanted() + trim, report.sampleRate);
     using Clock = std::chrono::steady_clock;
     Clock::duration processing{};
-    while (fed < inputFrames + trim) {
+    while (fed < wanted() + trim) {
         stopIfInterrupted();
-        const int frames = static_cast<int>(std::min<std::int64_t>(block, inputFrames + trim - fed));
-        std::int64_t framesRead = 0;
-        if (!inputEnded && fed < inputFrames) {
-            const std::int64_t wanted = std::min<std::int64_t>(frames, inputFrames - fed);
-            framesRead = source.read(interleavedIn.data(), wanted);
-            if (framesRead < wanted) {  // the file held fewer frames than its header said
-                inputEnded = true;
-                inputFrames = fed + framesRead;
-            }
-        }
+        const std::int64_t framesRead = reader.read(interleavedIn, fed, block);
+        const int frames = static_cast<int>(std::min<std::int64_t>(block, wanted() + trim - fed));
+        if (frames <= 0) break;
         meterSource(interleavedIn, sourceChannels, framesRead, settings.channel, report.input);
         distribute(interleavedIn, sourceChannels, framesRead, settings.channel, inputs, frames);
 
         const Clock::time_point start = Clock::now();
         plugin.process(inputs.pointers(), outputs.pointers(), frames);
         processing += Clock::now() - start;
-        fed += frames;
 
-        const int skip = static_cast<int>(std::min<std::int64_t>(frames, trim - trimmed));
-        trimmed += skip;
-        const int keep = static_cast<int>(std::min<std::int64_t>(frames - skip, inputFrames - report.frames));
-        const int outputChannels = outputs.channels();
+        const int skip = static_cast<int>(std::clamp<std::int64_t>(trim - fed, 0, frames));
+        fed += frames;
+        const int keep = frames - skip;
         for (int i = 0; i < keep; ++i) {
             for (int c = 0; c < outputChannels; ++c) {
-                const Sample sample = outputs.channel(c)[skip + i];
-                interleavedOut[static_cast<std::size_t>(i) * outputChannels + c] = sample;
-                report.output.add(sample);
+                interleavedOut[static_cast<std::size_t>(i) * outputChannels + c] = outputs.channel(c)[skip + i];
             }
         }
-        output.write(interleavedOut.data(), keep);
+        stage.write(interleavedOut.data(), keep);
         report.frames += keep;
         progress.update(fed);
     }
+    stage.finish();
     report.processingSeconds = std::chrono::duration<double>(processing).count();
     report.latency = plugin.latency();
     return report;
@@ -141,14 +153,14 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
 int channelsFed(const AudioSource& source, int pluginInputs, const std::optional<int>& channel) {
     if (channel) {
         if (*channel < 0 || *channel >= source.channels()) {
-            throw RenderError("--channel " + std::to_string(*channel + 1) + " does not exist: the input has " +
-                              std::to_string(source.channels()) + " channel(s)");
+            throw UsageError("--channel " + std::to_string(*channel + 1) + " does not exist: the input has " +
+                             std::to_string(source.channels()) + " channel(s)");
         }
         return 1;
     }
     if (source.channels() > 1 && source.channels() > pluginInputs) {
-        throw RenderError("the input has " + std::to_string(source.channels()) + " channels but the plug-in only " +
-                          std::to_string(pluginInputs) + " input(s); choose one with --channel N");
+        throw UsageError("the input has " + std::to_string(source.channels()) + " channels but the plug-in only " +
+                         std::to_string(pluginInputs) + " input(s); choose one with --channel N");
     }
     return source.channels();
 }
@@ -162,23 +174,29 @@ RenderReport copyUnprocessed(AudioSource& source, AudioFileWriter& output, const
     RenderReport report;
     report.sampleRate = source.sampleRate();
     const int sourceChannels = source.channels();
-    const int outputChannels = settings.channel ? 1 : sourceChannels;
+    const int outputChannels = output.channels();
     std::vector<double> in(static_cast<std::size_t>(settings.blockSize) * sourceChannels);
     std::vector<double> out(static_cast<std::size_t>(settings.blockSize) * outputChannels);
-    while (true) {
+    OutputStage stage(output, settings.cabinet, report.output);
+    SourceReader reader(source);
+    std::int64_t position = 0;
+    while (position < reader.frames() + settings.tailFrames) {
         stopIfInterrupted();
-        const std::int64_t frames = source.read(in.data(), settings.blockSize);
+        const std::int64_t framesRead = reader.read(in, position, settings.blockSize);
+        const int frames = static_cast<int>(std::min<std::int64_t>(settings.blockSize, reader.frames() + settings.tailFrames - position));
         if (frames <= 0) break;
-        for (std::int64_t i = 0; i < frames; ++i) {
+        meterSource(in, sourceChannels, framesRead, settings.channel, report.input);
+        for (int i = 0; i < frames; ++i) {
             for (int c = 0; c < outputChannels; ++c) {
-                const double sample = in[static_cast<std::size_t>(i * sourceChannels + settings.channel.value_or(c))];
-                out[static_cast<std::size_t>(i * outputChannels + c)] = sample;
-                report.input.add(sample);
-                report.output.add(sample);
+                const int from = settings.channel.value_or(c);
+                out[static_cast<std::size_t>(i * outputChannels + c)] =
+                    i < framesRead ? in[static_cast<std::size_t>(i * sourceChannels + from)] : 0.0;
             }
         }
-        output.write(out.data(), frames);
+        stage.write(out.data(), frames);
+        position += frames;
         report.frames += frames;
     }
+    stage.finish();
     return report;
 }

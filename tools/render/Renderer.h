@@ -1,5 +1,5 @@
-// Runs an audio source block by block through a plug-in instance into an
-// output file, and measures what went through.
+// Runs an audio source block by block through a plug-in instance (or
+// unprocessed) into an output file, and measures what went through.
 #pragma once
 
 #include "LevelMeter.h"
@@ -9,6 +9,7 @@
 
 class AudioFileWriter;
 class AudioSource;
+class Convolver;
 class PluginInstance;
 
 struct RenderSettings {
@@ -19,6 +20,10 @@ struct RenderSettings {
     bool compensateLatency = false;
     // Zero-based input channel to feed (as mono) instead of all channels.
     std::optional<int> channel;
+    // Silent frames rendered after the input, for tails that ring on.
+    std::int64_t tailFrames = 0;
+    // Convolved with the output (its channels are the output's); may be null.
+    Convolver* cabinet = nullptr;
 };
 
 struct RenderReport {
@@ -33,13 +38,14 @@ struct RenderReport {
 };
 
 // How many channels of source feed a plug-in with pluginInputs inputs; throws
-// RenderError when the file has more than the plug-in takes and no channel is
+// UsageError when the file has more than the plug-in takes and no channel is
 // chosen, or the chosen channel does not exist.
 int channelsFed(const AudioSource& source, int pluginInputs, const std::optional<int>& channel);
 
-// The plug-in must be resumed. Writes exactly as many frames as the source has.
+// The plug-in must be resumed. Writes the source's frames and the tail, the
+// output's channel c from the plug-in's output c.
 RenderReport render(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings);
 
 // The source unprocessed (the chosen channel only, if any), through the same
-// reading and writing path.
+// reading and writing path, the output's channel c from the input's channel c.
 RenderReport copyUnprocessed(AudioSource& source, AudioFileWriter& output, const RenderSettings& settings);

@@ -4,6 +4,7 @@
 #include "Renderer.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -14,31 +15,82 @@ std::string decibels(double value) {
     return text;
 }
 
+std::string levels(const LevelMeter& meter) {
+    std::string text = "peak " + decibels(meter.peakDbfs()) + ", RMS " + decibels(meter.rmsDbfs());
+    if (meter.nonFiniteSamples() > 0) {
+        text += ", " + std::to_string(meter.nonFiniteSamples()) + " samples not a number or infinite";
+    }
+    return text;
+}
+
+double secondsOf(const RenderReport& report) {
+    return report.sampleRate > 0 ? static_cast<double>(report.frames) / report.sampleRate : 0.0;
+}
+
+// "(41.3x realtime)", or nothing when too little was processed to time.
+std::string speed(const RenderReport& report) {
+    if (!report.processedByPlugin || report.frames == 0 || !(report.processingSeconds > 0.0)) return "";
+    char text[48];
+    std::snprintf(text, sizeof text, " (%.1fx realtime)", secondsOf(report) / report.processingSeconds);
+    return text;
+}
+
 }  // namespace
 
 void printSummary(std::FILE* stream, const std::string& title, const RenderReport& report) {
-    const double seconds = report.sampleRate > 0 ? static_cast<double>(report.frames) / report.sampleRate : 0.0;
     std::fprintf(stream, "%s\n", title.c_str());
-    std::fprintf(stream, "  frames       %lld (%.3f s at %d Hz)\n", static_cast<long long>(report.frames), seconds,
-                 report.sampleRate);
+    std::fprintf(stream, "  frames       %lld (%.3f s at %d Hz)\n", static_cast<long long>(report.frames),
+                 secondsOf(report), report.sampleRate);
     if (report.processedByPlugin) {
-        std::fprintf(stream, "  processing   %.3f s (%.1fx realtime)\n", report.processingSeconds,
-                     seconds / report.processingSeconds);
+        std::fprintf(stream, "  processing   %.3f s%s\n", report.processingSeconds, speed(report).c_str());
     }
-    std::fprintf(stream, "  input        peak %s, RMS %s\n", decibels(report.input.peakDbfs()).c_str(),
-                 decibels(report.input.rmsDbfs()).c_str());
-    std::fprintf(stream, "  output       peak %s, RMS %s\n", decibels(report.output.peakDbfs()).c_str(),
-                 decibels(report.output.rmsDbfs()).c_str());
+    std::fprintf(stream, "  input        %s\n", levels(report.input).c_str());
+    std::fprintf(stream, "  output       %s\n", levels(report.output).c_str());
     if (report.processedByPlugin) {
         std::fprintf(stream, "  latency      %d samples%s\n", report.latency, report.latencyCompensated ? " (compensated)" : "");
     }
 }
 
+void printSummaryLine(std::FILE* stream, const std::string& title, const RenderReport& report) {
+    std::fprintf(stream, "%s: %.3f s, output %s%s\n", title.c_str(), secondsOf(report), levels(report.output).c_str(),
+                 speed(report).c_str());
+}
+
 void printParameterList(std::FILE* stream, const PluginInstance& plugin) {
+    const EffectParameters& parameters = plugin.parameters();
     std::fprintf(stream, "%5s  %-24s %-8s %-16s %s\n", "index", "name", "label", "display", "normalised");
-    for (int index = 0; index < plugin.numParameters(); ++index) {
-        std::fprintf(stream, "%5d  %-24s %-8s %-16s %.6f\n", index, plugin.parameterName(index).c_str(),
-                     plugin.parameterLabel(index).c_str(), plugin.parameterDisplay(index).c_str(),
-                     static_cast<double>(plugin.parameter(index)));
+    for (int index = 0; index < parameters.count(); ++index) {
+        std::fprintf(stream, "%5d  %-24s %-8s %-16s %.6f\n", index, parameters.name(index).c_str(),
+                     parameters.label(index).c_str(), parameters.display(index).c_str(),
+                     static_cast<double>(parameters.value(index)));
+    }
+}
+
+void printPluginInfo(std::FILE* stream, PluginInstance& plugin) {
+    const vst2::Int32 version = plugin.vendorVersion();
+    std::fprintf(stream, "name         %s\n", plugin.effectName().c_str());
+    std::fprintf(stream, "vendor       %s\n", plugin.vendorName().c_str());
+    std::fprintf(stream, "product      %s\n", plugin.productName().c_str());
+    std::fprintf(stream, "version      %d (record version %d)\n", version, plugin.version());
+    std::fprintf(stream, "unique id    %s (0x%08x)\n", uniqueIdText(plugin.uniqueId()).c_str(),
+                 static_cast<unsigned>(plugin.uniqueId()));
+    std::fprintf(stream, "inputs       %d\n", plugin.numInputs());
+    std::fprintf(stream, "outputs      %d\n", plugin.numOutputs());
+    std::fprintf(stream, "latency      %d samples\n", plugin.latency());
+    std::fprintf(stream, "chunks       %s\n", plugin.hasChunks() ? "yes" : "no");
+    std::fprintf(stream, "double       %s\n", plugin.canProcessDouble() ? "yes" : "no");
+    EffectParameters& parameters = plugin.parameters();
+    std::fprintf(stream, "parameters   %d\n", parameters.count());
+    std::fprintf(stream, "%5s  %-24s %-8s %-16s %-16s %s\n", "index", "name", "unit", "default", "at @0", "at @1");
+    for (int index = 0; index < parameters.count(); ++index) {
+        const float current = parameters.value(index);
+        const std::string shown = parameters.display(index);
+        parameters.set(index, 0.0f);
+        const std::string minimum = parameters.display(index);
+        parameters.set(index, 1.0f);
+        const std::string maximum = parameters.display(index);
+        parameters.set(index, current);
+        std::fprintf(stream, "%5d  %-24s %-8s %-16s %-16s %s\n", index, parameters.name(index).c_str(),
+                     parameters.label(index).c_str(), shown.c_str(), minimum.c_str(), maximum.c_str());
     }
 }

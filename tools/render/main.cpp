@@ -1,92 +1,191 @@
-// grombler-render: renders an audio file (or the built-in demo riff) through
-// a VST 2.x effect plug-in and prints what went through.
+// grombler-render: renders audio files (or the built-in demo riff) through a
+// VST 2.x effect plug-in, optionally into a cabinet impulse response, and
+// prints what went through.
 #include "AudioFiles.h"
 #include "CommandLine.h"
+#include "Convolver.h"
 #include "DemoRiff.h"
+#include "ImpulseResponse.h"
+#include "InputUse.h"
 #include "Interruption.h"
+#include "OutputFile.h"
+#include "OutputFormat.h"
 #include "ParameterAssignment.h"
+#include "ParameterError.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
+#include "PluginLocation.h"
+#include "PresetFile.h"
 #include "RenderError.h"
 #include "Renderer.h"
-#include "StateFile.h"
 #include "Summary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 namespace {
 
-// Our plug-in: where the build put it, or else beside this program.
-std::filesystem::path defaultPlugin() {
-    const std::filesystem::path built = GROMBLER_DEFAULT_PLUGIN;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(built, error)) return built;
-    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / built.filename();
-    if (!error && std::filesystem::is_regular_file(beside, error)) return beside;
-    throw RenderError("Grombler plug-in not found at " + built.string() + " or beside this program; give --plugin PATH");
-}
+struct Job {
+    std::optional<std::filesystem::path> input;  // none: the demo riff
+    std::filesystem::path output;
+};
 
-std::unique_ptr<AudioSource> openSource(const CommandLine& commandLine) {
-    if (commandLine.input) return openAudioFile(*commandLine.input);
+void note(const std::string& text) { std::fprintf(stderr, "grombler-render: %s\n", text.c_str()); }
+
+std::unique_ptr<AudioSource> openSource(const Job& job) {
+    if (job.input) return openAudioFile(*job.input);
     return memoryAudio(synthesiseDemoRiff(), kDemoSampleRate);
 }
 
-std::string titleOf(const CommandLine& commandLine) {
-    const std::string from = commandLine.input ? commandLine.input->string() : "demo riff";
-    return from + " -> " + commandLine.output->string();
-}
-
-int writeUnprocessed(const CommandLine& commandLine) {
-    if (!commandLine.output) throw RenderError("--dry needs an output file (--output FILE)");
-    std::unique_ptr<AudioSource> source = openSource(commandLine);
-    channelsFed(*source, source->channels(), commandLine.channel);
-    const int format = outputFormatFor(source->format(), *commandLine.output, commandLine.sampleType);
-    AudioFileWriter writer(*commandLine.output, format, commandLine.channel ? 1 : source->channels(), source->sampleRate());
-    RenderSettings settings;
-    settings.channel = commandLine.channel;
-    const RenderReport report = copyUnprocessed(*source, writer, settings);
-    writer.commit();
-    printSummary(stdout, titleOf(commandLine) + " (unprocessed)", report);
-    return 0;
-}
-
-int run(const CommandLine& commandLine) {
-    if (commandLine.dry) return writeUnprocessed(commandLine);
-    if (!commandLine.output && commandLine.input) throw RenderError("no output file: give --output FILE");
-    if (!commandLine.output && !commandLine.listParameters && !commandLine.saveState) {
-        throw RenderError("nothing to do: give --output FILE (or --list-params, --save-state); see --help");
+// The plug-in instance for one render, configured as the command line asks.
+std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, const PluginLibrary& library, int sampleRate,
+                                              std::FILE* report) {
+    auto plugin = std::make_unique<PluginInstance>(library, sampleRate, commandLine.blockSize);
+    if (commandLine.doublePrecision && !plugin->canProcessDouble()) {
+        throw UsageError("the plug-in cannot process in double precision");
     }
-    // The input is opened first: a missing file is the likelier mistake.
-    std::unique_ptr<AudioSource> source = commandLine.output ? openSource(commandLine) : nullptr;
-    const int sampleRate = source ? source->sampleRate() : kDemoSampleRate;
-
-    const PluginLibrary library(commandLine.plugin.value_or(defaultPlugin()));
-    PluginInstance plugin(library, sampleRate, commandLine.blockSize);
-    if (commandLine.doublePrecision && !plugin.canProcessDouble()) {
-        throw RenderError("the plug-in cannot process in double precision");
-    }
-    if (source) channelsFed(*source, plugin.numInputs(), commandLine.channel);
-    plugin.resume();
-    if (commandLine.loadState) loadState(plugin, *commandLine.loadState);
+    plugin->resume();
+    if (commandLine.loadPreset) loadPreset(*plugin, *commandLine.loadPreset);
     for (const std::string& parameter : commandLine.parameters) {
-        applyParameterAssignment(plugin, parseParameterAssignment(parameter));
+        applyParameterAssignment(plugin->parameters(), parseParameterAssignment(parameter));
     }
-    if (commandLine.listParameters) printParameterList(stdout, plugin);
-    if (commandLine.saveState) saveState(plugin, *commandLine.saveState);
-    if (!source) return 0;
+    if (commandLine.info) printPluginInfo(report, *plugin);
+    if (commandLine.listParameters) printParameterList(report, *plugin);
+    if (commandLine.savePreset) savePreset(*plugin, *commandLine.savePreset);
+    return plugin;
+}
 
-    const int format = outputFormatFor(source->format(), *commandLine.output, commandLine.sampleType);
-    AudioFileWriter writer(*commandLine.output, format, plugin.numOutputs(), sampleRate);
+int outputChannelsFor(const CommandLine& commandLine, const AudioSource& source, int available, const char* what) {
+    const int channels = commandLine.outputChannels.value_or(commandLine.channel ? 1 : source.channels());
+    if (channels > available) {
+        throw UsageError("--channels " + std::to_string(channels) + " is more than the " + std::to_string(available) + " " +
+                         what + " there are");
+    }
+    return channels;
+}
+
+void warnAboutIgnoredChannels(const CommandLine& commandLine, const AudioSource& source, const PluginInstance& plugin,
+                              const PluginLibrary& library, int sampleRate) {
+    if (commandLine.channel || source.channels() < 2 || plugin.numInputs() < 2) return;
+    if (!processesOnlyFirstInput(library, sampleRate, commandLine.blockSize)) return;
+    const std::string unheard = source.channels() == 2 ? "channel 2 goes" : "channels 2 .. " + std::to_string(source.channels()) + " go";
+    note("warning: the plug-in only processes its first input, so input " + unheard +
+         " unheard; choose the channel to play with --channel N");
+}
+
+void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibrary* library, bool batch) {
+    const bool stream = writesAsStream(job.output);
+    if (job.input) refuseSameFile(*job.input, job.output);
+    const Container& container = outputContainer(commandLine.container, job.output, stream);
+    std::unique_ptr<AudioSource> source = openSource(job);
+    const int sampleRate = source->sampleRate();
+    std::FILE* report = job.output == "-" ? stderr : stdout;
+    // Opened before the plug-in is: a path that cannot be written fails at
+    // once, not after everything else is ready.
+    OutputFile file(job.output);
+
+    std::unique_ptr<PluginInstance> plugin;
+    int outputChannels = 0;
+    if (library == nullptr) {
+        channelsFed(*source, source->channels(), commandLine.channel);
+        outputChannels = outputChannelsFor(commandLine, *source, commandLine.channel ? 1 : source->channels(), "input channels");
+    } else {
+        plugin = preparePlugin(commandLine, *library, sampleRate, report);
+        channelsFed(*source, plugin->numInputs(), commandLine.channel);
+        outputChannels = outputChannelsFor(commandLine, *source, plugin->numOutputs(), "plug-in outputs");
+        warnAboutIgnoredChannels(commandLine, *source, *plugin, *library, sampleRate);
+    }
+    std::unique_ptr<Convolver> cabinet;
+    if (commandLine.impulseResponse) {
+        cabinet = std::make_unique<Convolver>(loadImpulseResponse(*commandLine.impulseResponse, sampleRate), outputChannels);
+    }
+    const OutputFormat format = chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
+    if (!format.note.empty()) note("writing " + format.note);
+
+    AudioFileWriter writer(file, format.format, outputChannels, sampleRate);
     RenderSettings settings;
     settings.blockSize = commandLine.blockSize;
     settings.doublePrecision = commandLine.doublePrecision;
     settings.compensateLatency = commandLine.compensateLatency;
     settings.channel = commandLine.channel;
-    const RenderReport report = render(plugin, *source, writer, settings);
+    settings.tailFrames = std::llround(commandLine.tailSeconds * sampleRate);
+    settings.cabinet = cabinet.get();
+    const RenderReport result = plugin ? render(*plugin, *source, writer, settings) : copyUnprocessed(*source, writer, settings);
     writer.commit();
-    printSummary(stdout, titleOf(commandLine), report);
-    return 0;
+
+    const std::string title = (job.input ? job.input->string() : std::string("demo riff")) + " -> " + job.output.string() +
+                              (plugin ? "" : " (unprocessed)");
+    if (batch) {
+        printSummaryLine(report, title, result);
+    } else {
+        printSummary(report, title, result);
+    }
+    if (writer.clippedSamples() > 0) {
+        note("warning: " + std::to_string(writer.clippedSamples()) + " of " + std::to_string(writer.samplesWritten()) +
+             " samples clipped at full scale in " + job.output.string() + "; lower the output or write --format float");
+    }
+}
+
+std::vector<Job> jobsOf(const CommandLine& commandLine) {
+    if (commandLine.output && commandLine.outputDirectory) throw UsageError("give --output or --output-dir, not both");
+    if (!commandLine.outputDirectory) {
+        if (commandLine.inputs.size() > 1) throw UsageError("several inputs render into a directory: give --output-dir DIR");
+        if (!commandLine.output) return {};
+        return {Job{commandLine.inputs.empty() ? std::nullopt : std::optional(commandLine.inputs.front()), *commandLine.output}};
+    }
+    const std::filesystem::path& directory = *commandLine.outputDirectory;
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) throw UsageError("output directory not found: " + directory.string());
+    if (commandLine.inputs.empty()) throw UsageError("--output-dir renders input files: give at least one");
+    std::vector<Job> jobs;
+    std::set<std::filesystem::path> outputs;
+    for (const std::filesystem::path& input : commandLine.inputs) {
+        std::filesystem::path name = input.stem();
+        name += commandLine.container.empty() ? input.extension().string() : "." + commandLine.container;
+        Job job{input, directory / name};
+        if (!outputs.insert(job.output).second) {
+            throw UsageError("two inputs would both render to " + job.output.string());
+        }
+        jobs.push_back(job);
+    }
+    return jobs;
+}
+
+int run(const CommandLine& commandLine) {
+    const std::vector<Job> jobs = jobsOf(commandLine);
+    const bool pluginOnly = commandLine.info || commandLine.listParameters || commandLine.savePreset;
+    if (jobs.empty() && !commandLine.inputs.empty()) throw UsageError("no output file: give --output FILE");
+    if (jobs.empty() && (commandLine.dry || !pluginOnly)) {
+        throw UsageError("nothing to do: give --output FILE (or --info, --list-params, --save-preset); see --help");
+    }
+    std::unique_ptr<PluginLibrary> library;
+    if (!commandLine.dry) library = std::make_unique<PluginLibrary>(commandLine.plugin ? *commandLine.plugin : defaultPlugin());
+    if (jobs.empty()) {
+        preparePlugin(commandLine, *library, kDemoSampleRate, stdout);
+        return 0;
+    }
+    const bool batch = commandLine.outputDirectory.has_value();
+    int status = 0;
+    for (const Job& job : jobs) {
+        try {
+            renderJob(commandLine, job, library.get(), batch);
+        } catch (const RenderError& error) {
+            if (!batch || !commandLine.keepGoing || interruptionRequested()) throw;
+            note(error.what());
+            status = std::max(status, dynamic_cast<const UsageError*>(&error) != nullptr ? 2 : 1);
+        }
+    }
+    return status;
+}
+
+int fail(const char* message, int status) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "grombler-render: %s\n", message);
+    endByInterruptingSignal();
+    return status;
 }
 
 }  // namespace
@@ -97,13 +196,11 @@ int main(int argc, char** argv) {
     catchInterruptions();
     try {
         return run(commandLine);
-    } catch (const RenderError& error) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "grombler-render: %s\n", error.what());
-        return 1;
+    } catch (const UsageError& error) {
+        return fail(error.what(), 2);
+    } catch (const ParameterError& error) {
+        return fail(error.what(), 2);
     } catch (const std::exception& error) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "grombler-render: %s\n", error.what());
-        return 1;
+        return fail(error.what(), 1);
     }
 }

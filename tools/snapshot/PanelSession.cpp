@@ -7,8 +7,6 @@
 #include "host/PluginEntry.h"
 #include "platform/kit/CFrame.h"
 
-#include <mutex>
-
 namespace {
 
 constexpr float SampleRate = 44100;
@@ -50,14 +48,7 @@ TTavrinEffect& PanelSession::Effect() { return static_cast<TTavrinEffect&>(*adap
 
 CFrame& PanelSession::Frame() { return *static_cast<COrvelEditor*>(adapter->getEditor())->getFrame(); }
 
-void PanelSession::Set(const SliderSetting& setting) {
-    {
-        std::lock_guard lock(adapter->RuntimeMutex());
-        Effect().SliderValues[static_cast<std::size_t>(setting.slider)] = setting.value;
-        Effect().DoSlider();
-    }
-    DrawPass();
-}
+EffectParameters PanelSession::Parameters() { return EffectParameters(*adapter->getAeffect()); }
 
 void PanelSession::Apply(const MouseStep& step) {
     const CPoint where(step.x, step.y);

@@ -3,8 +3,8 @@
 // a drawing pass, as the frame's repaint would follow it in a host.
 #pragma once
 
+#include "EffectParameters.h"
 #include "MouseScript.h"
-#include "SliderSetting.h"
 
 #include <filesystem>
 
@@ -20,9 +20,9 @@ public:
     PanelSession& operator=(const PanelSession&) = delete;
 
     TTavrinEffect& Effect();
-    // Writes the slider value and derives the coefficients, as a host
-    // parameter change would.
-    void Set(const SliderSetting& setting);
+    // The host's view of the parameters, as grombler-render sees them.
+    // Changes through it show after the next drawing pass.
+    EffectParameters Parameters();
     void Apply(const MouseStep& step);
     void DrawPass();
     // Throws SnapshotError when the file cannot be written.

@@ -2,7 +2,8 @@
 // slider values and after scripted mouse events.
 #include "MouseScript.h"
 #include "PanelSession.h"
-#include "SliderSetting.h"
+#include "ParameterAssignment.h"
+#include "ParameterError.h"
 #include "SnapshotError.h"
 
 #include <CLI/CLI.hpp>
@@ -12,6 +13,24 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+void SetParameter(EffectParameters& parameters, const std::string& text, bool byIndex) {
+    try {
+        const ParameterAssignment assignment = parseParameterAssignment(text);
+        const bool isIndex = assignment.parameter.find_first_not_of("0123456789") == std::string::npos;
+        if (isIndex != byIndex) {
+            throw SnapshotError("'" + text + "': " + (byIndex ? "--set takes an index; use --param for names"
+                                                               : "--param takes a name; use --set for indices"));
+        }
+        applyParameterAssignment(parameters, assignment);
+    } catch (const ParameterError& error) {
+        throw SnapshotError(error.what());
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Renders the Grombler amplifier panel offscreen to a PNG: the default panel, or the panel after "
                  "slider settings and mouse events (each event is followed by a drawing pass, as in a host).",
@@ -20,9 +39,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> byNumber, byName, mouse;
     app.add_option("-o,--output", output, "PNG file to write (its folder is made when missing)");
     app.add_option("output", positionalOutput, "The PNG file, when -o is not given");
-    app.add_option("-s,--set", byNumber, "Set a slider by number in its own units, e.g. 4=9 or 16=-6 (repeatable)")
+    app.add_option("-s,--set", byNumber,
+                   "Set a parameter by its index, as grombler-render --list-params shows it, in its display units, "
+                   "e.g. 3=9 or 8=-6dB (repeatable)")
         ->allow_extra_args(false);
-    app.add_option("-p,--param", byName, "Set a slider by name, e.g. Gain=0.8 or Standby=standby (repeatable)")
+    app.add_option("-p,--param", byName,
+                   "Set a parameter by name, as grombler-render does: Gain=0.8, Standby=on, Oversample=4x, "
+                   "Gain=@0.5 normalised (repeatable)")
         ->allow_extra_args(false);
     app.add_option("-m,--mouse", mouse,
                    "Mouse events after the settings, in order: down:X,Y[,right|middle|shift|control|alt...] "
@@ -43,8 +66,10 @@ int main(int argc, char** argv) {
         for (const std::string& word : mouse) steps.push_back(ParseMouseStep(word));
 
         PanelSession session;
-        for (const std::string& text : byNumber) session.Set(ResolveSliderSetting(session.Effect(), text, SliderKey::Number));
-        for (const std::string& text : byName) session.Set(ResolveSliderSetting(session.Effect(), text, SliderKey::Name));
+        EffectParameters parameters = session.Parameters();
+        for (const std::string& text : byNumber) SetParameter(parameters, text, true);
+        for (const std::string& text : byName) SetParameter(parameters, text, false);
+        session.DrawPass();
         for (const MouseStep& step : steps) session.Apply(step);
         // A drag step shows on the pass after it.
         session.DrawPass();

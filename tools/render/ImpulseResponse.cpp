@@ -1,0 +1,55 @@
+#include "ImpulseResponse.h"
+
+#include "AudioFiles.h"
+#include "RenderError.h"
+
+#include <samplerate.h>
+
+namespace {
+
+// Cabinets last milliseconds and halls seconds; longer is not a response.
+constexpr int kMaxSeconds = 30;
+
+// Resampling keeps the response's gain: the same sound spread over more (or
+// fewer) samples sums to more (or less) unless scaled by the rate ratio.
+std::vector<float> resampled(const std::vector<float>& response, int fromRate, int toRate, const std::filesystem::path& path) {
+    const double ratio = static_cast<double>(toRate) / fromRate;
+    std::vector<float> out(static_cast<std::size_t>(static_cast<double>(response.size()) * ratio) + 1);
+    SRC_DATA data{};
+    data.data_in = response.data();
+    data.input_frames = static_cast<long>(response.size());
+    data.data_out = out.data();
+    data.output_frames = static_cast<long>(out.size());
+    data.src_ratio = ratio;
+    if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1)) {
+        throw RenderError("cannot resample impulse response " + path.string() + ": " + src_strerror(error));
+    }
+    out.resize(static_cast<std::size_t>(data.output_frames_gen));
+    for (float& sample : out) sample = static_cast<float>(sample / ratio);
+    if (out.empty()) out.push_back(0.0f);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate) {
+    const std::unique_ptr<AudioSource> file = openAudioFile(path);
+    const int channels = file->channels();
+    if (file->frames() <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
+    if (file->frames() > static_cast<std::int64_t>(kMaxSeconds) * file->sampleRate()) {
+        throw RenderError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) + " s");
+    }
+    std::vector<double> interleaved(static_cast<std::size_t>(file->frames()) * channels);
+    const std::int64_t frames = file->read(interleaved.data(), file->frames());
+    if (frames <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
+    std::vector<std::vector<float>> responses(static_cast<std::size_t>(channels));
+    for (int c = 0; c < channels; ++c) {
+        std::vector<float>& response = responses[static_cast<std::size_t>(c)];
+        response.resize(static_cast<std::size_t>(frames));
+        for (std::int64_t i = 0; i < frames; ++i) {
+            response[static_cast<std::size_t>(i)] = static_cast<float>(interleaved[static_cast<std::size_t>(i * channels + c)]);
+        }
+        if (file->sampleRate() != sampleRate) response = resampled(response, file->sampleRate(), sampleRate, path);
+    }
+    return responses;
+}

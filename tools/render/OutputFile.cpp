@@ -1,0 +1,139 @@
+#include "OutputFile.h"
+
+#include "Interruption.h"
+#include "RenderError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The same limit the system puts on links followed in one path.
+constexpr int kMaxLinks = 40;
+
+std::string reason() { return std::strerror(errno); }
+
+mode_t defaultFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+    std::filesystem::path current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(current, error)) return current;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) throw RenderError("cannot follow link " + current.string() + ": " + error.message());
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    throw RenderError("cannot write " + path.string() + ": too many levels of symbolic links");
+}
+
+bool writesAsStream(const std::filesystem::path& path) {
+    if (path == "-") return true;
+    struct stat status {};
+    if (stat(followLinks(path).c_str(), &status) != 0) return false;  // a new file, or an error opening will name
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return true;
+    if (S_ISREG(status.st_mode)) return false;
+    if (S_ISDIR(status.st_mode)) throw UsageError("cannot write " + path.string() + ": it is a directory");
+    throw UsageError("cannot write " + path.string() + ": not a regular file, character device or FIFO");
+}
+
+void refuseSameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
+    if (output == "-") return;
+    struct stat in {}, out {};
+    if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return;
+    if (in.st_dev == out.st_dev && in.st_ino == out.st_ino && S_ISREG(out.st_mode)) {
+        throw UsageError("the output " + output.string() + " is the input file; choose another output name");
+    }
+}
+
+OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
+    if (path == "-") {
+        if (isatty(STDOUT_FILENO)) throw UsageError("will not write audio to a terminal; redirect standard output");
+        descriptor_ = STDOUT_FILENO;
+        return;
+    }
+    target_ = followLinks(path);
+    if (writesAsStream(path)) {
+        openStream(target_);
+        return;
+    }
+    std::error_code error;
+    openTemporary(target_, std::filesystem::exists(target_, error));
+}
+
+void OutputFile::openStream(const std::filesystem::path& target) {
+    while (true) {
+        // A FIFO's open waits for a reader; a signal ends the wait (EINTR).
+        descriptor_ = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (descriptor_ >= 0) return;
+        if (errno != EINTR) throw RenderError("cannot write " + path_.string() + ": " + reason());
+        stopIfInterrupted();
+    }
+}
+
+void OutputFile::openTemporary(const std::filesystem::path& target, bool exists) {
+    const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string pattern = (directory / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    descriptor_ = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor_ < 0) throw RenderError("cannot write " + path_.string() + ": " + reason());
+    temporary_ = name.data();
+    struct stat existing {};
+    if (exists && stat(target.c_str(), &existing) == 0) {
+        // Owner first: changing it may clear the set-id bits the mode restores.
+        // A user who may not give the file away keeps it as their own.
+        const int owned = fchown(descriptor_, existing.st_uid, existing.st_gid);
+        static_cast<void>(owned);
+        if (fchmod(descriptor_, existing.st_mode & 07777) != 0) {
+            throw RenderError("cannot write " + path_.string() + ": " + reason());
+        }
+    } else if (fchmod(descriptor_, defaultFileMode()) != 0) {
+        throw RenderError("cannot write " + path_.string() + ": " + reason());
+    }
+}
+
+OutputFile::~OutputFile() {
+    if (descriptor_ >= 0 && descriptor_ != STDOUT_FILENO) close(descriptor_);
+    if (!temporary_.empty() && !committed_) unlink(temporary_.c_str());
+}
+
+void OutputFile::commit() {
+    if (streams()) {
+        committed_ = true;
+        return;
+    }
+    const bool written = fsync(descriptor_) == 0;
+    const bool closed = close(descriptor_) == 0;
+    descriptor_ = -1;
+    if (!written || !closed || rename(temporary_.c_str(), target_.c_str()) != 0) {
+        throw RenderError("cannot write " + path_.string() + ": " + reason());
+    }
+    committed_ = true;
+}
+
+void writeWholeFile(const std::filesystem::path& path, const void* bytes, std::size_t size) {
+    OutputFile file(path);
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = write(file.descriptor(), next, size);
+        if (written < 0 && errno == EINTR) {
+            stopIfInterrupted();
+            continue;
+        }
+        if (written <= 0) throw RenderError("cannot write " + path.string() + ": " + reason());
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    file.commit();
+}
