@@ -35,11 +35,19 @@ void COrvelEditor::close() {
     // The frame deletes the view; forgetting it here keeps a repaint request
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
+    const bool wasOpen = frame != nullptr;
     AEffGUIEditor::close();
+    if (!wasOpen || !client) return;
+    // The pointer is over no panel any more, and a drag the closing cut
+    // short ends its edit for the host now.
+    client->MouseExit();
+    client->EndEdits();
 }
 
 void COrvelEditor::idle() {
     if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     AEffGUIEditor::idle();
+    // What the drawing passes changed reaches the host last, with no lock held.
+    if (client) client->SendEditNotices();
 }

@@ -55,6 +55,16 @@ CMouseEventResult COrvelView::onMouseMoved(CPoint& where, const std::int32_t&) {
     return kMouseEventHandled;
 }
 
+CMouseEventResult COrvelView::onMouseExited(CPoint&, const std::int32_t&) {
+    if (client) client->MouseExit();
+    return kMouseEventHandled;
+}
+
+bool COrvelView::onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) {
+    if (client) client->MouseWheel(where.x, where.y, static_cast<double>(distance), buttons);
+    return true;
+}
+
 std::int32_t COrvelView::onKeyDown(CKeyCode& key) {
     if (client) client->KeyDown(key.character, key.modifier, key.virt);
     return kKeyUsed;

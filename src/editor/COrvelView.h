@@ -20,6 +20,8 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override;
+    CMouseEventResult onMouseExited(CPoint& where, const std::int32_t& buttons) override;
+    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override;
     std::int32_t onKeyDown(CKeyCode& key) override;
     std::int32_t onKeyUp(CKeyCode& key) override;
 

@@ -18,8 +18,19 @@ public:
     virtual void MouseDown(double x, double y, std::int32_t buttons) = 0;
     virtual void MouseUp(double x, double y) = 0;
     virtual void MouseMove(double x, double y) = 0;
+    // Wheel notches (positive away from the user) with the kit's button flags.
+    virtual void MouseWheel(double x, double y, double notches, std::int32_t buttons) = 0;
+    // The pointer is over the editor no more (it left, or the editor closed).
+    virtual void MouseExit() = 0;
     virtual void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) = 0;
     virtual void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) = 0;
+
+    // Tells the host of the edits the drawing passes made, in order. Called
+    // with no lock held, as the host may call back into the instance.
+    virtual void SendEditNotices() = 0;
+    // Ends every edit still open (the editor closes in the middle of a drag)
+    // and tells the host, like SendEditNotices.
+    virtual void EndEdits() = 0;
 
 protected:
     ~EditorClient() = default;

@@ -6,4 +6,9 @@ struct PanelKnobDrag {
     double dragging = 0;
     // The knob's slider value when the drag began.
     double dragStart = 0;
+    // Where the wheel left the knob before quantising, and the value that
+    // gave: fine notches smaller than the knob's step add up while the knob
+    // still shows that value.
+    double wheelRaw = 0;
+    double wheelValue = 0;
 };

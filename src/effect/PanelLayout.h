@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "effect/PanelArea.h"
 #include "effect/PreampParameters.h"
 
 struct PanelKnobLayout {
+    // The name printed above the knob, which its value readout repeats.
+    std::string_view caption;
     int slider;
     double defaultValue;
     double min;
@@ -29,10 +32,15 @@ inline constexpr std::array<PanelKnobLayout, PanelKnobCount> PanelKnobs = [] {
     std::size_t next = 0;
     for (const PreampParameter& parameter : PreampParameters)
         if (parameter.panel == PanelControl::Knob)
-            knobs[next++] = {parameter.slider, parameter.defaultValue, parameter.min, parameter.max,
+            knobs[next++] = {parameter.panelCaption, parameter.slider, parameter.defaultValue, parameter.min, parameter.max,
                              parameter.panelStep, parameter.panelArea};
     return knobs;
 }();
+
+// The value readout: a box centred over the knob's caption.
+inline constexpr double PanelReadoutTop = 146;
+inline constexpr double PanelReadoutBottom = 164;
+inline constexpr double PanelReadoutPadding = 6;
 
 // The standby switch: lever up (frame 0) is standby, lever down (frame 1) ON.
 inline constexpr const PreampParameter& PanelSwitchParameter = ParameterNamed("Standby");

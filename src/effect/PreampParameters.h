@@ -34,6 +34,8 @@ struct PreampParameter {
     double panelStep = 0;
     // Where the control sits, in editor pixels.
     PanelArea panelArea{};
+    // The name the panel prints over the knob.
+    std::string_view panelCaption{};
 };
 
 inline constexpr std::array<std::string_view, 2> StandbyOptions{"Standby", "ON"};
@@ -41,18 +43,18 @@ inline constexpr std::array<std::string_view, 4> OversampleOptions{"Off", "2x", 
 
 // The panel row of knobs (left to right) and the switch to their right.
 inline constexpr std::array<PreampParameter, 10> PreampParameters{{
-    {1, "Input HP Cutoff", "", 50, 0, 100, 0.00001, {}, PanelControl::Knob, 1, {88, 160, 152, 240}},
-    {2, "Input HP Resonance", "dB", 0, -16, 16, 0.00001, {}, PanelControl::Knob, 0.5, {152, 160, 216, 240}},
-    {3, "Gain", "", 1, 0.1, 1, 0.001, {}, PanelControl::Knob, 0.01, {216, 160, 280, 240}},
-    {4, "Stages", "", 9, 5, 10, 1, {}, PanelControl::Knob, 1, {280, 160, 344, 240}},
+    {1, "Input HP Cutoff", "", 50, 0, 100, 0.00001, {}, PanelControl::Knob, 1, {88, 160, 152, 240}, "HP CUT"},
+    {2, "Input HP Resonance", "dB", 0, -16, 16, 0.00001, {}, PanelControl::Knob, 0.5, {152, 160, 216, 240}, "HP RES"},
+    {3, "Gain", "", 1, 0.1, 1, 0.001, {}, PanelControl::Knob, 0.01, {216, 160, 280, 240}, "GAIN"},
+    {4, "Stages", "", 9, 5, 10, 1, {}, PanelControl::Knob, 1, {280, 160, 344, 240}, "STAGES"},
     // Lever up (0) is standby, lever down (1) ON.
     {5, "Standby", "", 1, 0, 1, 1, StandbyOptions, PanelControl::Switch, 0, {600, 160, 652, 228}},
-    {11, "Bass", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {344, 160, 408, 240}},
+    {11, "Bass", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {344, 160, 408, 240}, "BASS"},
     // "Midddle" with three d is the name hosts have always been shown: saved
     // sessions and automation lanes are keyed by it, so it stays.
-    {13, "Midddle", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {408, 160, 472, 240}},
-    {15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}},
-    {16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}},
+    {13, "Midddle", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {408, 160, 472, 240}, "MIDDLE"},
+    {15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}, "TREBLE"},
+    {16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}, "OUTPUT"},
     {20, "Oversample", "", 3, 0, 3, 1, OversampleOptions},
 }};
 

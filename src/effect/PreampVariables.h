@@ -104,6 +104,10 @@ struct PreampVariables {
     double passMouseCap = 0;
     double passMouseX = 0;
     double passMouseY = 0;
+    double passWheel = 0;
+    double passWheelCap = 0;
+    double passDoubleClick = 0;
+    double passMouseInside = 0;
     double clickLeft = 0;
     double clickRight = 0;
     double heldLeft = 0;

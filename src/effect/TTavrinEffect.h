@@ -38,7 +38,14 @@ private:
     void PanelMouseEdges();
     // One knob for one pass: capture, right-click default, frame, drag step.
     void PanelKnob(const PanelKnobLayout& knob, PanelKnobDrag& drag, double& value);
+    void PanelWheel(const PanelKnobLayout& knob, PanelKnobDrag& drag, double& value);
     void PanelSwitch();
+    // Edit gestures for the host, by slider number.
+    void PanelGrab(int slider);
+    void PanelEdited(int slider);
+    void PanelRelease(int slider);
+    // The name and value of the knob in hand or under the pointer.
+    void PanelReadout();
     // Draws the filmstrip frame that matches position (0..1), centred in area.
     void PanelFrame(double image, double position, const PanelArea& area);
     void PanelLabel();

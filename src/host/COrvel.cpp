@@ -1,6 +1,7 @@
 #include "host/COrvel.h"
 
 #include "host/HostServices.h"
+#include "host/ParameterProperties.h"
 #include "runtime/Tavrin.h"
 
 #include <cstring>
@@ -139,12 +140,24 @@ Int32 COrvel::canDo(char* text) {
     return -1;
 }
 
+bool COrvel::canParameterBeAutomated(Int32 index) {
+    return index >= 0 && index < getNumParams();
+}
+
+bool COrvel::getParameterProperties(Int32 index, vst2::VstParameterProperties* properties) {
+    if (properties == nullptr || runtime == nullptr) return false;
+    std::lock_guard lock(runtimeMutex);
+    return DescribeParameterSteps(*runtime, index, *properties);
+}
+
 float COrvel::SampleRate() { return HostGetSampleRate(this); }
 std::int32_t COrvel::BlockSize() { return HostGetBlockSize(this); }
 void COrvel::ReportLatency(std::int32_t samples) { HostSetInitialDelay(this, samples); }
 void COrvel::BeginEdit(std::int32_t parameter) { beginEdit(parameter); }
+// The value is the instance's already (the panel set it): only the notice
+// goes out, so a host that answers it with setParameter changes nothing twice.
 void COrvel::AutomateParameter(std::int32_t parameter, double normalized) {
-    HostAutomateParameter(this, parameter, normalized);
+    notifyAutomated(parameter, static_cast<float>(normalized));
 }
 void COrvel::EndEdit(std::int32_t parameter) { endEdit(parameter); }
 bool COrvel::RepaintEditor() { return HostRepaintEditor(this); }
@@ -182,6 +195,20 @@ void COrvel::Idle() { forward(*this, entries.OnIdle); }
 void COrvel::MouseDown(double x, double y, std::int32_t buttons) { forward(*this, entries.OnMouseDown, x, y, buttons); }
 void COrvel::MouseUp(double x, double y) { forward(*this, entries.OnMouseUp, x, y); }
 void COrvel::MouseMove(double x, double y) { forward(*this, entries.OnMouseMove, x, y); }
+void COrvel::MouseWheel(double x, double y, double notches, std::int32_t buttons) {
+    forward(*this, entries.OnMouseWheel, x, y, notches, buttons);
+}
+void COrvel::MouseExit() { forward(*this, entries.OnMouseExit); }
+
+void COrvel::SendEditNotices() { DeliverEditNotices(TakeEditNotices(false), *this); }
+void COrvel::EndEdits() { DeliverEditNotices(TakeEditNotices(true), *this); }
+
+std::vector<EditNotice> COrvel::TakeEditNotices(bool endOpenEdits) {
+    if (runtime == nullptr) return {};
+    std::lock_guard lock(runtimeMutex);
+    if (endOpenEdits) runtime->Gestures.ReleaseAll();
+    return runtime->Gestures.Take();
+}
 
 void COrvel::KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) {
     forward(*this, entries.OnKeyDown, character, modifier, virtualKey);

@@ -13,6 +13,7 @@
 #include "editor/EditorClient.h"
 #include "host/EffectEntries.h"
 #include "platform/vst2/AudioEffectX.h"
+#include "runtime/EditGestures.h"
 #include "runtime/RuntimeHost.h"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     bool getProductString(char* text) override;
     vst2::Int32 getVendorVersion() override;
     vst2::Int32 canDo(char* text) override;
+    // Every declared parameter is automatable.
+    bool canParameterBeAutomated(vst2::Int32 index) override;
+    // Switches and stepped parameters say so; continuous ones answer false.
+    bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* properties) override;
 
     TTavrin* Runtime() const { return runtime; }
     const EffectEntries& Entries() const { return entries; }
@@ -77,10 +82,17 @@ public:
     void MouseDown(double x, double y, std::int32_t buttons) override;
     void MouseUp(double x, double y) override;
     void MouseMove(double x, double y) override;
+    void MouseWheel(double x, double y, double notches, std::int32_t buttons) override;
+    void MouseExit() override;
+    void SendEditNotices() override;
+    void EndEdits() override;
     void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
 
 private:
+    // The panel's edit notices so far, taken under the lock.
+    std::vector<EditNotice> TakeEditNotices(bool endOpenEdits);
+
     TTavrin* runtime;
     std::int32_t midiWritePosition = 0;
     std::int32_t midiReadPosition = 0;

@@ -8,6 +8,14 @@ std::int32_t OnGetChunk(COrvel* adapter, void** data, bool isPreset) {
 
 std::int32_t OnSetChunk(COrvel* adapter, void* data, std::int32_t byteSize, bool isPreset) {
     TTavrin* runtime = RuntimeOf(adapter);
+    if (runtime == nullptr) {
+        return 0;
+    }
     // A negative size becomes a count of 2^31 or more, which the runtime refuses unread.
-    return runtime != nullptr ? runtime->SetChunk(data, static_cast<std::uint32_t>(byteSize), isPreset) : 0;
+    const std::int32_t taken = runtime->SetChunk(data, static_cast<std::uint32_t>(byteSize), isPreset);
+    // A restored state shows on the panel at the next idle.
+    if (taken != 0) {
+        runtime->RedrawPending = true;
+    }
+    return taken;
 }

@@ -1,22 +1,7 @@
 #include "editor/MouseCap.h"
+#include "platform/kit/CButtonState.h"
 #include "host/EntryFunctions.h"
 #include "runtime/Tavrin.h"
-
-namespace {
-
-// Any mouse activity asks for redraws at least 30 times a second until the
-// next drawing pass lowers the rate again.
-constexpr double kMouseRedrawRate = 30.0;
-
-void noteMouse(TTavrin& runtime, double x, double y) {
-    runtime.MouseX = x;
-    runtime.MouseY = y;
-    if (runtime.GfxRate < kMouseRedrawRate) {
-        runtime.GfxRate = kMouseRedrawRate;
-    }
-}
-
-}  // namespace
 
 void OnIdle(COrvel* adapter) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
@@ -33,20 +18,32 @@ void OnDraw(COrvel* adapter, double, double) {
 
 void OnMouseDown(COrvel* adapter, double x, double y, std::int32_t buttons) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
-        runtime->MouseCap = ToMouseCap(buttons);
-        noteMouse(*runtime, x, y);
+        // Kept apart from MouseCap, which has no bit for it, until a pass sees it.
+        if ((buttons & kDoubleClick) != 0) runtime->MouseDoubleClick = 1.0;
+        runtime->NoteMouseDown(x, y, ToMouseCap(buttons));
     }
 }
 
 void OnMouseUp(COrvel* adapter, double x, double y) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
-        runtime->MouseCap = 0.0;
-        noteMouse(*runtime, x, y);
+        runtime->NoteMouseUp(x, y);
     }
 }
 
 void OnMouseMove(COrvel* adapter, double x, double y) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {
-        noteMouse(*runtime, x, y);
+        runtime->NoteMouseMove(x, y);
+    }
+}
+
+void OnMouseWheel(COrvel* adapter, double x, double y, double notches, std::int32_t buttons) {
+    if (TTavrin* runtime = RuntimeOf(adapter)) {
+        runtime->NoteMouseWheel(x, y, notches, ToMouseCap(buttons));
+    }
+}
+
+void OnMouseExit(COrvel* adapter) {
+    if (TTavrin* runtime = RuntimeOf(adapter)) {
+        runtime->NoteMouseExit();
     }
 }

@@ -37,5 +37,7 @@ EffectEntries MakeEffectEntries() {
     entries.OnProcessDoubleReplacing = OnProcessDoubleReplacing;
     entries.OnGetChunk = OnGetChunk;
     entries.OnSetChunk = OnSetChunk;
+    entries.OnMouseWheel = OnMouseWheel;
+    entries.OnMouseExit = OnMouseExit;
     return entries;
 }

@@ -37,9 +37,13 @@ struct EffectEntries {
     void (*OnProcessDoubleReplacing)(COrvel* adapter, double** inputs, double** outputs, std::int32_t frames);
     std::int32_t (*OnGetChunk)(COrvel* adapter, void** data, bool isPreset);
     std::int32_t (*OnSetChunk)(COrvel* adapter, void* data, std::int32_t byteSize, bool isPreset);
+    // Wheel notches over the editor (positive away from the user) with the
+    // kit's button flags, and the pointer leaving the editor.
+    void (*OnMouseWheel)(COrvel* adapter, double x, double y, double notches, std::int32_t buttons);
+    void (*OnMouseExit)(COrvel* adapter);
 };
 
-static_assert(sizeof(EffectEntries) == 29 * sizeof(void (*)()), "the table holds exactly 29 entries");
+static_assert(sizeof(EffectEntries) == 31 * sizeof(void (*)()), "the table holds exactly 31 entries");
 
 // The table of this plug-in: every entry present except the two key entries.
 EffectEntries MakeEffectEntries();

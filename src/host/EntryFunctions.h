@@ -24,6 +24,8 @@ void OnDraw(COrvel* adapter, double width, double height);
 void OnMouseDown(COrvel* adapter, double x, double y, std::int32_t buttons);
 void OnMouseUp(COrvel* adapter, double x, double y);
 void OnMouseMove(COrvel* adapter, double x, double y);
+void OnMouseWheel(COrvel* adapter, double x, double y, double notches, std::int32_t buttons);
+void OnMouseExit(COrvel* adapter);
 
 // Names and versions (DescriptionEntries.cpp).
 std::int32_t OnGetVendorVersion(COrvel* adapter);

@@ -20,8 +20,17 @@ double OnGetParameter(COrvel* adapter, std::int32_t index) {
 }
 
 void OnSetParameter(COrvel* adapter, std::int32_t index, double value) {
-    if (sliderFor(adapter, index) != nullptr) {
-        RuntimeOf(adapter)->SliderFromNormalized(index, value);
+    const SliderInfo* slider = sliderFor(adapter, index);
+    if (slider == nullptr) {
+        return;
+    }
+    TTavrin* runtime = RuntimeOf(adapter);
+    const double before = runtime->SliderValues[static_cast<std::size_t>(slider->Index)];
+    runtime->SliderFromNormalized(index, value);
+    // The panel shows the new value at the next idle; a value the host only
+    // repeats (its echo of a panel edit among them) redraws nothing.
+    if (runtime->SliderValues[static_cast<std::size_t>(slider->Index)] != before) {
+        runtime->RedrawPending = true;
     }
 }
 

@@ -43,7 +43,10 @@ public:
     virtual bool AskTime(std::int32_t wanted, HostTime& time) = 0;
 
     // Automation notices. A gesture on a parameter is BeginEdit, any number of
-    // AutomateParameter calls with the normalised value, then EndEdit.
+    // AutomateParameter calls with the normalised value the instance holds
+    // already, then EndEdit. The panel collects them during its drawing pass
+    // (EditGestures) and the editor delivers them after releasing the lock,
+    // so these three, unlike the rest, are called with no lock held.
     virtual void BeginEdit(std::int32_t parameter) = 0;
     virtual void AutomateParameter(std::int32_t parameter, double normalized) = 0;
     virtual void EndEdit(std::int32_t parameter) = 0;

@@ -17,6 +17,8 @@ void TTavrin::ClearRuntimeState()
     ReleaseMemory();
     ClearStrings();
     IdleTicks = 0;
+    // A reset ends any drag on the panel, and with it the host's gesture.
+    Gestures.ReleaseAll();
 }
 
 void TTavrin::DoReset()
@@ -41,6 +43,13 @@ void TTavrin::DoInitOnce()
 
 void TTavrin::DoIdle()
 {
+    if (RedrawPending) {
+        RedrawPending = false;
+        if (HostAdapter != nullptr)
+            HostAdapter->RepaintEditor();
+        IdleTicks = ProcessClockMs();
+        return;
+    }
     if (!(GfxRate > 0.0))
         return;
     const std::int32_t elapsed = ClockDifference(ProcessClockMs(), IdleTicks);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/DebugLog.h"
+#include "runtime/EditGestures.h"
 #include "runtime/ModulePaths.h"
 #include "runtime/PathText.h"
 #include "runtime/ScriptMath.h"
@@ -17,6 +18,8 @@ public:
     std::int32_t IdleTicks = 0;
     // DoInitOnce calls so far; never decreases.
     std::int32_t InitCount = 0;
+    // Panel edits waiting to be reported to the host.
+    EditGestures Gestures;
 
     TTavrin();
 
@@ -33,7 +36,8 @@ public:
     // DoInit on the first call of the instance's life only.
     virtual void DoInitOnce();
     virtual void DoGfx() {}
-    // Asks the editor for a redraw when more than 1000 / GfxRate ms passed.
+    // Asks the editor for a redraw when one is pending or more than
+    // 1000 / GfxRate ms passed.
     virtual void DoIdle();
     virtual void DoSerialize() {}
     // Restores state from a chunk: the marker -1000.0 followed by the values

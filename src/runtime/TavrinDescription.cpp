@@ -57,7 +57,14 @@ void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double nor
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr)
         return;
-    const double x = info->Min + normalized * (info->Max - info->Min);
+    SliderFromValue(parameter, info->Min + normalized * (info->Max - info->Min));
+}
+
+void CTavrinDescription::SliderFromValue(std::int32_t parameter, double x)
+{
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return;
     const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
     // A host value that is not a finite number would poison every
     // coefficient derived from this slider; it is ignored like a non-change.
@@ -99,4 +106,39 @@ std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const
     else if (position >= 1.0)
         option = static_cast<std::size_t>(position);
     return info->Options[option];
+}
+
+SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) const
+{
+    SliderStepping stepping;
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr)
+        return stepping;
+    if (info->Options.size() == 2 && info->Min == 0.0 && info->Max == 1.0) {
+        stepping.kind = SliderStepping::Switch;
+        stepping.last = 1;
+        stepping.step = 1;
+        return stepping;
+    }
+    const auto whole = [](double x) { return std::isfinite(x) && std::fabs(x) < 1e9 && x == std::trunc(x); };
+    if (!whole(info->Min) || !whole(info->Max) || !whole(info->Step) || info->Step < 1.0 || info->Max <= info->Min)
+        return stepping;
+    // Host values are quantised counting from zero, so the steps land on the
+    // bounds only when both are multiples of the step.
+    if (std::fmod(info->Min, info->Step) != 0.0 || std::fmod(info->Max, info->Step) != 0.0)
+        return stepping;
+    stepping.kind = SliderStepping::Steps;
+    stepping.first = static_cast<std::int32_t>(info->Min);
+    stepping.last = static_cast<std::int32_t>(info->Max);
+    stepping.step = static_cast<std::int32_t>(info->Step);
+    return stepping;
+}
+
+std::int32_t CTavrinDescription::ParameterOfSlider(std::int32_t slider) const
+{
+    for (std::size_t i = 0; i < SliderInfos.size(); ++i) {
+        if (SliderInfos[i].Index == slider)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
 }

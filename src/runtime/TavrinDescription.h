@@ -22,6 +22,18 @@ struct SliderInfo
     std::string Name;
 };
 
+// How a slider moves, for hosts that show stepped controls as steps: a
+// two-option slider over 0..1 is a switch, a slider with a whole step over
+// whole bounds moves in steps, anything else is continuous.
+struct SliderStepping
+{
+    enum Kind { Continuous, Steps, Switch };
+    Kind kind = Continuous;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t step = 0;
+};
+
 class CTavrinDescription : public CTavrinSamples
 {
 public:
@@ -49,7 +61,15 @@ public:
     // an empty text and changes nothing.
     double SliderToNormalized(std::int32_t parameter) const;
     void SliderFromNormalized(std::int32_t parameter, double normalized);
+    // The same rule for a value in the slider's own units (formats whose
+    // controls carry those units): quantised to the step, dropped when it
+    // changes the slider by less than 0.00001, otherwise stored and DoSlider
+    // run.
+    void SliderFromValue(std::int32_t parameter, double value);
     std::string SliderDisplayText(std::int32_t parameter) const;
+    SliderStepping SliderSteppingOf(std::int32_t parameter) const;
+    // The host parameter number of a slider number; -1 when it has no record.
+    std::int32_t ParameterOfSlider(std::int32_t slider) const;
 
 protected:
     CTavrinDescription() = default;

@@ -24,6 +24,9 @@ public:
     double PenY = 0.0;
     // Wanted editor redraw rate per second; 0 or less: no timed redraw.
     double GfxRate = 0.0;
+    // Something the panel shows changed from outside it (a host parameter
+    // change, a restored state): the next idle redraws whatever the rate.
+    bool RedrawPending = false;
 
     // A colour fraction 0..1 as a byte: ToIndex(fraction * 255) clamped to 0..255.
     static std::int32_t ToColorByte(double fraction);

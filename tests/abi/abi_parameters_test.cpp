@@ -96,4 +96,60 @@ TEST_F(AbiParameters, ChunkCarriesTheStateAndRestoresIt) {
     EXPECT_EQ(text(vst2::effGetParamDisplay, kGain), changed);
 }
 
+TEST_F(AbiParameters, EveryParameterIsAutomatableAndNothingBeyondThem) {
+    for (vst2::Int32 index = -2; index <= 12; ++index) {
+        const bool declared = index >= 0 && index < 10;
+        EXPECT_EQ(dispatch(vst2::effCanBeAutomated, index), declared ? 1 : 0) << index;
+    }
+}
+
+// Stages and Oversample step in whole numbers, Standby is a switch; the
+// continuous ones answer 0 and leave the host's record as it was.
+TEST_F(AbiParameters, SteppedParametersDescribeTheirSteps) {
+    struct Row {
+        vst2::IntPtr answer;
+        vst2::Int32 flags;
+        vst2::Int32 minInteger;
+        vst2::Int32 maxInteger;
+        const char* label;
+        const char* shortLabel;
+    };
+    constexpr vst2::Int32 kIntegers = vst2::kVstParameterUsesIntegerMinMax | vst2::kVstParameterUsesIntStep;
+    const std::array<Row, 10> rows{{
+        {0, 0, 0, 0, "", ""},
+        {0, 0, 0, 0, "", ""},
+        {0, 0, 0, 0, "", ""},
+        {1, kIntegers, 5, 10, "Stages", "Stages"},
+        {1, vst2::kVstParameterIsSwitch, 0, 0, "Standby", "Standby"},
+        {0, 0, 0, 0, "", ""},
+        {0, 0, 0, 0, "", ""},
+        {0, 0, 0, 0, "", ""},
+        {0, 0, 0, 0, "", ""},
+        {1, kIntegers, 0, 3, "Oversample", "Ovrsmpl"},
+    }};
+    for (vst2::Int32 index = -1; index <= 11; ++index) {
+        vst2::VstParameterProperties properties;
+        std::memset(&properties, 0x5A, sizeof properties);
+        const vst2::IntPtr answer = dispatch(vst2::effGetParameterProperties, index, 0, &properties);
+        if (index < 0 || index >= 10 || rows[static_cast<std::size_t>(index)].answer == 0) {
+            EXPECT_EQ(answer, 0) << index;
+            EXPECT_EQ(properties.flags, 0x5A5A5A5A) << "record untouched for " << index;
+            continue;
+        }
+        const Row& row = rows[static_cast<std::size_t>(index)];
+        EXPECT_EQ(answer, 1) << index;
+        EXPECT_EQ(properties.flags, row.flags) << index;
+        EXPECT_STREQ(properties.label, row.label) << index;
+        EXPECT_STREQ(properties.shortLabel, row.shortLabel) << index;
+        EXPECT_EQ(properties.categoryLabel[0], '\0') << index;
+        if (row.flags == kIntegers) {
+            EXPECT_EQ(properties.minInteger, row.minInteger) << index;
+            EXPECT_EQ(properties.maxInteger, row.maxInteger) << index;
+            EXPECT_EQ(properties.stepInteger, 1) << index;
+            EXPECT_EQ(properties.largeStepInteger, 1) << index;
+        }
+    }
+    EXPECT_EQ(dispatch(vst2::effGetParameterProperties, 3, 0, nullptr), 0) << "no record to fill";
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ inline void PrintTo(const ViewEvent& e, std::ostream* out) {
 
 struct ViewLog {
     std::vector<ViewEvent> events;
+    std::vector<float> wheelNotches;
     int draws = 0;
     bool destroyed = false;
 };
@@ -47,6 +48,14 @@ public:
     }
     CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override {
         return note("moved", where, buttons);
+    }
+    CMouseEventResult onMouseExited(CPoint& where, const std::int32_t& buttons) override {
+        return note("exited", where, buttons);
+    }
+    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override {
+        log.events.push_back({"wheel", where, buttons});
+        log.wheelNotches.push_back(distance);
+        return true;
     }
     std::int32_t onKeyDown(CKeyCode& key) override {
         note("keydown", CPoint(), key.character);

@@ -72,6 +72,8 @@ TEST_F(KitOffscreenFrame, InvalidatedAreaIsRepaintedAndOnlyThere) {
     EXPECT_FALSE(frame->readPixel(100, 0, *std::make_unique<CColor>()));
 }
 
+// A view hears that the pointer left it when the pointer is next seen over
+// another view or none.
 TEST_F(KitOffscreenFrame, MouseGoesToTheViewUnderItAndStaysWithAHeldButton) {
     frame->mouseMoved(CPoint(10, 10), 0);
     frame->mouseDown(CPoint(60, 20), kLButton | kShift);
@@ -81,10 +83,13 @@ TEST_F(KitOffscreenFrame, MouseGoesToTheViewUnderItAndStaysWithAHeldButton) {
     frame->mouseDown(CPoint(500, 500), kRButton);
 
     const std::vector<ViewEvent> leftExpected{{"moved", CPoint(10, 10), 0},
-                                              {"moved", CPoint(30, 30), 0}};
+                                              {"exited", CPoint(10, 10), kLButton | kShift},
+                                              {"moved", CPoint(30, 30), 0},
+                                              {"exited", CPoint(30, 30), kRButton}};
     const std::vector<ViewEvent> rightExpected{{"down", CPoint(60, 20), kLButton | kShift},
                                                {"moved", CPoint(20, 20), kLButton},
-                                               {"up", CPoint(25, 20), kLButton}};
+                                               {"up", CPoint(25, 20), kLButton},
+                                               {"exited", CPoint(25, 20), 0}};
     EXPECT_EQ(leftLog.events, leftExpected);
     EXPECT_EQ(rightLog.events, rightExpected);
 }

@@ -107,4 +107,80 @@ TEST_F(KitWin32Frame, MouseMessagesReachTheViewWithKitFlags) {
     frame->forget();
 }
 
+// The wheel message carries screen coordinates and a delta of 120 a notch;
+// smaller deltas add up (and start again when the turning reverses), the
+// sideways wheel reaches no view.
+TEST_F(KitWin32Frame, WheelMessagesArriveAsWholeNotches) {
+    struct WheelCase {
+        UINT message;
+        int delta;
+        WPARAM keys;
+    };
+    const std::vector<WheelCase> turns{{WM_MOUSEHWHEEL, 120, 0}, {WM_MOUSEWHEEL, 240, MK_SHIFT},
+                                       {WM_MOUSEWHEEL, -40, 0},  {WM_MOUSEWHEEL, 60, 0},
+                                       {WM_MOUSEWHEEL, 50, 0},   {WM_MOUSEWHEEL, 10, 0},
+                                       {WM_MOUSEWHEEL, -120, 0}};
+    ViewLog log;
+    CFrame* frame = openFrame(log);
+    ASSERT_TRUE(frame->isOpen());
+    const HWND child = GetWindow(parent, GW_CHILD);
+    POINT screen{10, 20};
+    ClientToScreen(child, &screen);
+    for (const WheelCase& turn : turns) {
+        PostMessageA(child, turn.message, MAKEWPARAM(turn.keys, static_cast<WORD>(static_cast<short>(turn.delta))),
+                     MAKELPARAM(screen.x, screen.y));
+    }
+    frame->idle();
+    const std::vector<ViewEvent> expected{{"wheel", CPoint(10, 20), kShift},
+                                          {"wheel", CPoint(10, 20), 0},
+                                          {"wheel", CPoint(10, 20), 0}};
+    EXPECT_EQ(log.events, expected);
+    EXPECT_EQ(log.wheelNotches, (std::vector<float>{2.0f, 1.0f, -1.0f}));
+    frame->forget();
+}
+
+// The second press of a double click is a message of its own: for the left
+// button it carries the kit's double-click flag, for the others it is a press.
+TEST_F(KitWin32Frame, DoubleClickMessagesArriveAsPresses) {
+    ViewLog log;
+    CFrame* frame = openFrame(log);
+    ASSERT_TRUE(frame->isOpen());
+    const HWND child = GetWindow(parent, GW_CHILD);
+    PostMessageA(child, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 20));
+    PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    PostMessageA(child, WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(10, 20));
+    PostMessageA(child, WM_RBUTTONUP, 0, MAKELPARAM(10, 20));
+    frame->idle();
+    const std::vector<ViewEvent> expected{{"down", CPoint(10, 20), kLButton | kDoubleClick},
+                                          {"up", CPoint(10, 20), kLButton},
+                                          {"down", CPoint(10, 20), kRButton},
+                                          {"up", CPoint(10, 20), kRButton}};
+    EXPECT_EQ(log.events, expected);
+    EXPECT_NE(GetClassLongA(child, GCL_STYLE) & CS_DBLCLKS, 0u) << "without it Windows sends no double clicks";
+    frame->forget();
+}
+
+// Capture taken away in the middle of a press ends the press, once; losing
+// it after the release ends nothing.
+TEST_F(KitWin32Frame, LosingTheCaptureEndsThePressOnce) {
+    ViewLog log;
+    CFrame* frame = openFrame(log);
+    ASSERT_TRUE(frame->isOpen());
+    const HWND child = GetWindow(parent, GW_CHILD);
+    PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    PostMessageA(child, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 25));
+    frame->idle();
+    EXPECT_EQ(GetCapture(), child);
+    SetCapture(parent);
+    ReleaseCapture();
+    PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(15, 25));
+    frame->idle();
+    const std::vector<ViewEvent> expected{{"down", CPoint(10, 20), kLButton},
+                                          {"moved", CPoint(15, 25), kLButton},
+                                          {"up", CPoint(15, 25), kLButton},
+                                          {"up", CPoint(15, 25), kLButton}};
+    EXPECT_EQ(log.events, expected) << "the late release is the window's; the lost press ended once";
+    frame->forget();
+}
+
 }  // namespace

@@ -191,12 +191,93 @@ TEST_P(KitX11Frame, MouseEventsArriveWithKitButtonFlags) {
                                               {"up", CPoint(36, 46), c.flags}};
         EXPECT_EQ(log.events, expected) << "button " << c.button;
     }
-    // The wheel is no button of the kit.
-    log.events.clear();
-    send(child, buttonEvent(ButtonPress, child, 30, 40, Button4, 0), ButtonPressMask);
+    frame->forget();
+}
+
+// Buttons 4 and 5 are the wheel, one notch a press (their releases say
+// nothing); 6 and 7, a sideways wheel, reach no view.
+TEST_P(KitX11Frame, WheelButtonsArriveAsNotches) {
+    ViewLog log;
+    CFrame* frame = openFrame(log, kRed);
+    const Window child = children().at(0);
+    for (const unsigned int button : {6u, 7u, 4u, 5u}) {
+        send(child, buttonEvent(ButtonPress, child, 30, 40, button, ShiftMask), ButtonPressMask);
+        send(child, buttonEvent(ButtonRelease, child, 30, 40, button, ShiftMask), ButtonReleaseMask);
+    }
     send(child, buttonEvent(ButtonPress, child, 31, 41, Button1, 0), ButtonPressMask);
-    ASSERT_TRUE(idleUntil(*frame, [&] { return !log.events.empty(); }));
-    EXPECT_EQ(log.events.at(0), (ViewEvent{"down", CPoint(31, 41), kLButton}));
+    ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 3; }));
+    const std::vector<ViewEvent> expected{{"wheel", CPoint(30, 40), kShift},
+                                          {"wheel", CPoint(30, 40), kShift},
+                                          {"down", CPoint(31, 41), kLButton}};
+    EXPECT_EQ(log.events, expected);
+    EXPECT_EQ(log.wheelNotches, (std::vector<float>{1.0f, -1.0f}));
+    frame->forget();
+}
+
+XEvent timedPress(Window window, int x, int y, Time time) {
+    XEvent event = buttonEvent(ButtonPress, window, x, y, Button1, 0);
+    event.xbutton.time = time;
+    return event;
+}
+
+// Two presses of the left button close in time and place make a double
+// click; a third starts again, and events without a time never make one.
+TEST_P(KitX11Frame, DoubleClicksAreCountedFromPressTimes) {
+    struct Press {
+        int x;
+        Time time;
+        bool doubleClick;
+    };
+    const std::vector<Press> presses{{30, 1000, false}, {31, 1300, true},  {31, 1400, false},
+                                     {31, 2000, false}, {40, 2100, false}, {40, 0, false},
+                                     {40, 0, false}};
+    ViewLog log;
+    CFrame* frame = openFrame(log, kRed);
+    const Window child = children().at(0);
+    for (const Press& press : presses) {
+        send(child, timedPress(child, press.x, 40, press.time), ButtonPressMask);
+        XEvent release = buttonEvent(ButtonRelease, child, press.x, 40, Button1, Button1Mask);
+        release.xbutton.time = press.time;
+        send(child, release, ButtonReleaseMask);
+    }
+    ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 2 * presses.size(); }));
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        const ViewEvent& down = log.events.at(2 * i);
+        ASSERT_EQ(down.kind, "down") << i;
+        EXPECT_EQ((down.buttons & kDoubleClick) != 0, presses[i].doubleClick) << "press " << i;
+    }
+    frame->forget();
+}
+
+XEvent leaveEvent(Window window, int mode, unsigned int state) {
+    XEvent event{};
+    event.xcrossing.type = LeaveNotify;
+    event.xcrossing.window = window;
+    event.xcrossing.x = 250;
+    event.xcrossing.y = 50;
+    event.xcrossing.mode = mode;
+    event.xcrossing.state = state;
+    return event;
+}
+
+// Leaving the window tells the view; a grab that begins or ends while a press
+// is held takes the press's release away, so the press ends there, once.
+TEST_P(KitX11Frame, LeavingTheWindowAndLosingTheGrab) {
+    ViewLog log;
+    CFrame* frame = openFrame(log, kRed);
+    const Window child = children().at(0);
+    send(child, buttonEvent(MotionNotify, child, 30, 40, 0, 0), PointerMotionMask);
+    send(child, leaveEvent(child, NotifyNormal, 0), LeaveWindowMask);
+    send(child, buttonEvent(ButtonPress, child, 30, 40, Button1, 0), ButtonPressMask);
+    send(child, leaveEvent(child, NotifyUngrab, Button1Mask), LeaveWindowMask);
+    send(child, leaveEvent(child, NotifyUngrab, Button1Mask), LeaveWindowMask);
+    send(child, buttonEvent(MotionNotify, child, 35, 45, 0, 0), PointerMotionMask);
+    ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 6; }));
+    // The second leave finds the pointer gone already and the press over.
+    const std::vector<ViewEvent> expected{{"moved", CPoint(30, 40), 0},      {"exited", CPoint(30, 40), 0},
+                                          {"down", CPoint(30, 40), kLButton}, {"up", CPoint(250, 50), kLButton},
+                                          {"exited", CPoint(250, 50), 0},    {"moved", CPoint(35, 45), 0}};
+    EXPECT_EQ(log.events, expected);
     frame->forget();
 }
 

@@ -1,7 +1,7 @@
 // The audio bridge: block and sample sections in order, exact conversions,
 // in-place buffers, precision switches and the floating-point mode.
 #include "AdapterFixture.h"
-#include "host/DenormalGuard.h"
+#include "platform/os/DenormalGuard.h"
 
 #include <array>
 #include <cmath>

@@ -57,6 +57,20 @@ TEST_P(SliderHostValue, QuantisesFromZeroAndRunsTheSectionOnlyOnChange)
     EXPECT_EQ(bound, c.sectionRuns ? c.stored : -123.0);
 }
 
+// A format whose controls carry the slider's own units hands over the value
+// itself; the same rule applies to it.
+TEST_P(SliderHostValue, ValueInSliderUnitsFollowsTheSameRule)
+{
+    const HostValueCase& c = GetParam();
+    RecordingTavrin runtime;
+    double bound = -123.0;
+    runtime.DeclareSlider(3, &bound, c.current, c.min, c.max, c.step, "", "s");
+    runtime.SliderFromValue(0, c.min + c.normalized * (c.max - c.min));
+    EXPECT_EQ(runtime.SliderValues[3], c.stored);
+    EXPECT_EQ(runtime.CountOf("slider"), c.sectionRuns ? 1 : 0);
+    EXPECT_EQ(bound, c.sectionRuns ? c.stored : -123.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderHostValue,
     testing::Values(HostValueCase{"0.9 rounds to 1", 0, 3, 1, 0, 0.3, 1, true},
@@ -137,3 +151,46 @@ TEST(SliderOptions, OptionBeforeAnyDeclarationIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+struct SteppingCase
+{
+    const char* what;
+    double min, max, step;
+    int options;
+    SliderStepping::Kind kind;
+    std::int32_t first, last;
+};
+
+// Hosts show a slider as steps only where every host value lands on one.
+TEST(SliderStepping, SwitchesAndWholeStepsAreToldApartFromContinuousSliders)
+{
+    const std::vector<SteppingCase> cases{
+        {"two options over 0..1", 0, 1, 1, 2, SliderStepping::Switch, 0, 1},
+        {"whole steps", 5, 10, 1, 0, SliderStepping::Steps, 5, 10},
+        {"four options", 0, 3, 1, 4, SliderStepping::Steps, 0, 3},
+        {"steps of two from an even start", -4, 4, 2, 0, SliderStepping::Steps, -4, 4},
+        {"steps counted from zero miss an odd start", 1, 5, 2, 0, SliderStepping::Continuous, 0, 0},
+        {"a fine step", 0, 1, 0.01, 0, SliderStepping::Continuous, 0, 0},
+        {"a half step", -24, 24, 0.5, 0, SliderStepping::Continuous, 0, 0},
+        {"two options over another range", 0, 2, 1, 2, SliderStepping::Steps, 0, 2},
+        {"an empty range", 3, 3, 1, 0, SliderStepping::Continuous, 0, 0},
+        {"a range beyond 32 bits", 0, 1e12, 1, 0, SliderStepping::Continuous, 0, 0},
+    };
+    for (const SteppingCase& c : cases) {
+        RecordingTavrin runtime;
+        runtime.DeclareSlider(1, nullptr, c.min, c.min, c.max, c.step, "", "S");
+        for (int i = 0; i < c.options; ++i)
+            runtime.AddSliderOption(std::to_string(i));
+        const SliderStepping stepping = runtime.SliderSteppingOf(0);
+        EXPECT_EQ(stepping.kind, c.kind) << c.what;
+        EXPECT_EQ(stepping.first, c.first) << c.what;
+        EXPECT_EQ(stepping.last, c.last) << c.what;
+    }
+    RecordingTavrin none;
+    EXPECT_EQ(none.SliderSteppingOf(0).kind, SliderStepping::Continuous);
+    EXPECT_EQ(none.ParameterOfSlider(1), -1);
+}
+
+}  // namespace

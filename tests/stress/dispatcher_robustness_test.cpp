@@ -132,6 +132,9 @@ const DispatchCase kParameterIndexes[] = {
     {"NameMinus1", vst2::effGetParamName, -1, 0, Pointer::TextBuffer, 0},
     {"Name10", vst2::effGetParamName, 10, 0, Pointer::TextBuffer, 0},
     {"NameIntMax", vst2::effGetParamName, INT_MAX, 0, Pointer::TextBuffer, 0},
+    {"AutomatableIntMin", vst2::effCanBeAutomated, INT_MIN, 0, Pointer::Null, 0},
+    {"PropertiesMinus1", vst2::effGetParameterProperties, -1, 0, Pointer::TextBuffer, 0},
+    {"PropertiesIntMax", vst2::effGetParameterProperties, INT_MAX, 0, Pointer::TextBuffer, 0},
 };
 INSTANTIATE_TEST_SUITE_P(ParameterIndexes, DispatcherRobustness, testing::ValuesIn(kParameterIndexes),
                          [](const auto& info) { return std::string(info.param.name); });

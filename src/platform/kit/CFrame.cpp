@@ -51,8 +51,15 @@ CView* CFrame::viewAt(const CPoint& where) const {
     return nullptr;
 }
 
+void CFrame::pointerOver(CView* view, CPoint where, std::int32_t buttons) {
+    if (pointerView && pointerView != view) pointerView->onMouseExited(pointer, buttons);
+    pointerView = view;
+    pointer = where;
+}
+
 void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
     CView* view = viewAt(where);
+    pointerOver(view, where, buttons);
     if (!view) return;
     mouseCapture = view;
     view->onMouseDown(where, buttons);
@@ -61,12 +68,25 @@ void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
 void CFrame::mouseUp(CPoint where, std::int32_t buttons) {
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
     mouseCapture = nullptr;
+    pointer = where;
     if (view) view->onMouseUp(where, buttons);
 }
 
 void CFrame::mouseMoved(CPoint where, std::int32_t buttons) {
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    pointerOver(view, where, buttons);
     if (view) view->onMouseMoved(where, buttons);
+}
+
+void CFrame::mouseExited(std::int32_t buttons) {
+    CView* view = pointerView;
+    pointerView = nullptr;
+    if (view) view->onMouseExited(pointer, buttons);
+}
+
+void CFrame::mouseWheel(CPoint where, float distance, std::int32_t buttons) {
+    CView* view = mouseCapture ? mouseCapture : viewAt(where);
+    if (view) view->onWheel(where, distance, buttons);
 }
 
 void CFrame::keyDown(CKeyCode key) {

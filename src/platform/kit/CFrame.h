@@ -46,6 +46,11 @@ public:
     void mouseDown(CPoint where, std::int32_t buttons);
     void mouseUp(CPoint where, std::int32_t buttons);
     void mouseMoved(CPoint where, std::int32_t buttons);
+    // The pointer left the window: the view it was over hears so.
+    void mouseExited(std::int32_t buttons);
+    // Whole wheel notches, positive away from the user, for the view under
+    // the point (or the one holding the mouse).
+    void mouseWheel(CPoint where, float distance, std::int32_t buttons);
     void keyDown(CKeyCode key);
     void keyUp(CKeyCode key);
 
@@ -55,17 +60,25 @@ public:
     // What the frame last showed, for tests and snapshots.
     bool readPixel(int x, int y, CColor& color) const;
     bool writePng(const std::string& utf8Path) const;
+    // The frame's own window, for hosts that embed it by handle; 0 offscreen
+    // or when the window could not be made.
+    std::uintptr_t getNativeWindow() const { return platformFrame ? platformFrame->nativeWindow() : 0; }
 
 protected:
     ~CFrame() override;
 
 private:
     CView* viewAt(const CPoint& where) const;
+    // The pointer is at where, over view (or none): the view it was over
+    // before hears that it left.
+    void pointerOver(CView* view, CPoint where, std::int32_t buttons);
 
     CRect size;
     AEffGUIEditor* editor;
     std::vector<std::unique_ptr<CView>> views;
     CView* mouseCapture = nullptr;
+    CView* pointerView = nullptr;
+    CPoint pointer;
     CRect dirty;
     std::unique_ptr<CPlatformFrame> platformFrame;
 };

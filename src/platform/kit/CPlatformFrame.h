@@ -6,6 +6,7 @@
 #include "platform/kit/CColor.h"
 #include "platform/kit/CRect.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     // The pixel last painted at (x, y); false outside the frame.
     virtual bool readPixel(int x, int y, CColor& color) const = 0;
     virtual bool writePng(const std::string& utf8Path) const = 0;
+    // The window system's handle of the frame's own window (an X11 Window
+    // id); 0 offscreen and where a backend does not hand it out.
+    virtual std::uintptr_t nativeWindow() const { return 0; }
 };
 
 // The backend of this platform: offscreen when parentWindow is null, else a

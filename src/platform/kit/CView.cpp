@@ -16,6 +16,12 @@ CMouseEventResult CView::onMouseMoved(CPoint&, const std::int32_t&) {
     return kMouseEventNotHandled;
 }
 
+CMouseEventResult CView::onMouseExited(CPoint&, const std::int32_t&) {
+    return kMouseEventNotHandled;
+}
+
+bool CView::onWheel(const CPoint&, const float&, const std::int32_t&) { return false; }
+
 std::int32_t CView::onKeyDown(CKeyCode&) { return -1; }
 
 std::int32_t CView::onKeyUp(CKeyCode&) { return -1; }

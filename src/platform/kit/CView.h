@@ -27,6 +27,11 @@ public:
     virtual CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons);
     virtual CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons);
     virtual CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons);
+    // The pointer left the frame's window (or the window lost the pointer).
+    virtual CMouseEventResult onMouseExited(CPoint& where, const std::int32_t& buttons);
+    // Wheel turned by distance notches, positive away from the user; true
+    // when the view used it.
+    virtual bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons);
     // 1 when the key was used, -1 when it was not.
     virtual std::int32_t onKeyDown(CKeyCode& key);
     virtual std::int32_t onKeyUp(CKeyCode& key);

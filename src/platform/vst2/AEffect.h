@@ -223,6 +223,41 @@ struct VstEvents {
     VstEvent* events[2];
 };
 
+// What a host may ask about one parameter (effGetParameterProperties): its
+// names and, for stepped controls, how it steps. Flags say which fields count.
+enum ParameterFlags : Int32 {
+    kVstParameterIsSwitch = 1 << 0,
+    kVstParameterUsesIntegerMinMax = 1 << 1,
+    kVstParameterUsesFloatStep = 1 << 2,
+    kVstParameterUsesIntStep = 1 << 3,
+    kVstParameterSupportsDisplayIndex = 1 << 4,
+    kVstParameterSupportsDisplayCategory = 1 << 5,
+    kVstParameterCanRamp = 1 << 6,
+};
+
+constexpr int kVstMaxLabelLen = 64;
+constexpr int kVstMaxShortLabelLen = 8;
+constexpr int kVstMaxCategLabelLen = 24;
+
+struct VstParameterProperties {
+    float stepFloat;
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[kVstMaxLabelLen];
+    Int32 flags;
+    Int32 minInteger;
+    Int32 maxInteger;
+    Int32 stepInteger;
+    Int32 largeStepInteger;
+    char shortLabel[kVstMaxShortLabelLen];
+    std::int16_t displayIndex;
+    std::int16_t category;
+    std::int16_t numParametersInCategory;
+    std::int16_t reserved;
+    char categoryLabel[kVstMaxCategLabelLen];
+    char future[16];
+};
+
 enum TimeInfoFlags : Int32 {
     kVstTransportChanged = 1,
     kVstTransportPlaying = 1 << 1,
@@ -279,6 +314,13 @@ static_assert(sizeof(VstMidiSysexEvent) == (kPointers64 ? 48 : 32));
 static_assert(offsetof(VstMidiSysexEvent, sysexDump) == (kPointers64 ? 32 : 24));
 static_assert(offsetof(VstEvents, events) == (kPointers64 ? 16 : 8));
 static_assert(sizeof(VstTimeInfo) == 88);
+// No pointers inside: the same 152 bytes on both pointer sizes.
+static_assert(sizeof(VstParameterProperties) == 152);
+static_assert(offsetof(VstParameterProperties, label) == 12);
+static_assert(offsetof(VstParameterProperties, flags) == 76);
+static_assert(offsetof(VstParameterProperties, shortLabel) == 96);
+static_assert(offsetof(VstParameterProperties, displayIndex) == 104);
+static_assert(offsetof(VstParameterProperties, categoryLabel) == 112);
 static_assert(offsetof(VstTimeInfo, tempo) == 32);
 static_assert(offsetof(VstTimeInfo, timeSigNumerator) == 64);
 static_assert(offsetof(VstTimeInfo, flags) == 84);

@@ -91,6 +91,10 @@ float AudioEffect::getParameter(Int32) { return 0.0f; }
 
 void AudioEffect::setParameterAutomated(Int32 index, float value) {
     setParameter(index, value);
+    notifyAutomated(index, value);
+}
+
+void AudioEffect::notifyAutomated(Int32 index, float value) {
     callHost(vst2::audioMasterAutomate, index, 0, nullptr, value);
 }
 

@@ -36,6 +36,8 @@ public:
     virtual float getParameter(vst2::Int32 index);
     // setParameter, then the host's automation notice.
     virtual void setParameterAutomated(vst2::Int32 index, float value);
+    // The host's automation notice alone, for a value the effect holds already.
+    void notifyAutomated(vst2::Int32 index, float value);
 
     virtual void setProgram(vst2::Int32 program);
     virtual vst2::Int32 getProgram() { return curProgram; }

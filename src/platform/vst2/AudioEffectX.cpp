@@ -26,6 +26,10 @@ IntPtr AudioEffectX::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* p
         return getVendorVersion();
     case vst2::effCanDo:
         return text != nullptr ? canDo(text) : 0;
+    case vst2::effCanBeAutomated:
+        return canParameterBeAutomated(index) ? 1 : 0;
+    case vst2::effGetParameterProperties:
+        return ptr != nullptr && getParameterProperties(index, static_cast<vst2::VstParameterProperties*>(ptr)) ? 1 : 0;
     case vst2::effGetVstVersion:
         return getVstVersion();
     default:
@@ -41,6 +45,8 @@ void AudioEffectX::resume() {
 
 Int32 AudioEffectX::processEvents(vst2::VstEvents*) { return 0; }
 Int32 AudioEffectX::canDo(char*) { return 0; }
+bool AudioEffectX::canParameterBeAutomated(Int32) { return false; }
+bool AudioEffectX::getParameterProperties(Int32, vst2::VstParameterProperties*) { return false; }
 bool AudioEffectX::getProgramNameIndexed(Int32, Int32, char*) { return false; }
 bool AudioEffectX::getEffectName(char*) { return false; }
 bool AudioEffectX::getVendorString(char*) { return false; }

@@ -27,6 +27,10 @@ public:
     virtual vst2::Int32 getVendorVersion() { return 0; }
     virtual vst2::Int32 getPlugCategory();
     virtual vst2::Int32 getVstVersion() { return 2400; }
+    // Whether the host may record and play automation of the parameter.
+    virtual bool canParameterBeAutomated(vst2::Int32 index);
+    // Fills in how a parameter steps; false leaves it to the host's default.
+    virtual bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* properties);
 
     void isSynth(bool state = true) { setFlag(vst2::effFlagsIsSynth, state); }
 

@@ -29,6 +29,8 @@ bool retainWindowClass(WNDPROC procedure) {
     if (openFrames == 0) {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof windowClass;
+        // Without CS_DBLCLKS the window never hears of double clicks.
+        windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = moduleInstance();
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -128,9 +130,10 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_LBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_RBUTTONDOWN:
-            if (capturedButtons == 0) SetCapture(window);
-            capturedButtons = heldButtonFlags(wParam);
-            owner.mouseDown(pointOf(lParam), heldButtonFlags(wParam) | modifierFlags(wParam));
+        case WM_LBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+            onButtonDown(message, wParam, lParam);
             return 0;
         case WM_LBUTTONUP:
         case WM_MBUTTONUP:
@@ -138,16 +141,36 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
             const std::int32_t released = message == WM_LBUTTONUP   ? kLButton
                                           : message == WM_MBUTTONUP ? kMButton
                                                                     : kRButton;
+            lastPoint = pointOf(lParam);
             capturedButtons = heldButtonFlags(wParam);
             if (capturedButtons == 0) ReleaseCapture();
-            owner.mouseUp(pointOf(lParam), released | modifierFlags(wParam));
+            owner.mouseUp(lastPoint, released | modifierFlags(wParam));
             return 0;
         }
         case WM_MOUSEMOVE:
-            owner.mouseMoved(pointOf(lParam), heldButtonFlags(wParam) | modifierFlags(wParam));
+            if (!trackingLeave) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+                trackingLeave = TrackMouseEvent(&track) != FALSE;
+            }
+            lastPoint = pointOf(lParam);
+            owner.mouseMoved(lastPoint, heldButtonFlags(wParam) | modifierFlags(wParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave = false;
+            owner.mouseExited(capturedButtons);
+            return 0;
+        case WM_MOUSEWHEEL:
+            onWheel(wParam, lParam);
             return 0;
         case WM_CAPTURECHANGED:
-            capturedButtons = 0;
+            // Capture taken away while a button is held (another window took
+            // it, a dialog opened): the release will never come, so the press
+            // ends here. Our own release has cleared the buttons first.
+            if (capturedButtons != 0) {
+                const std::int32_t held = capturedButtons;
+                capturedButtons = 0;
+                owner.mouseUp(lastPoint, held);
+            }
             return 0;
         case WM_CHAR:
             owner.keyDown(keyCodeOf(static_cast<std::int32_t>(wParam)));
@@ -159,6 +182,33 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+void CWin32PlatformFrame::onButtonDown(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (capturedButtons == 0) SetCapture(window);
+    capturedButtons = heldButtonFlags(wParam);
+    lastPoint = pointOf(lParam);
+    // With CS_DBLCLKS the second press of a double click arrives as its own
+    // message; for the middle and right buttons it is an ordinary press.
+    const std::int32_t doubleClick = message == WM_LBUTTONDBLCLK ? kDoubleClick : 0;
+    owner.mouseDown(lastPoint, heldButtonFlags(wParam) | modifierFlags(wParam) | doubleClick);
+}
+
+void CWin32PlatformFrame::onWheel(WPARAM wParam, LPARAM lParam) {
+    // Whole notches of WHEEL_DELTA (120); what is left over waits for more
+    // turning in the same direction, and is dropped when the turning reverses.
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if ((delta < 0) != (wheelRemainder < 0)) wheelRemainder = 0;
+    wheelRemainder += delta;
+    const int notches = wheelRemainder / WHEEL_DELTA;
+    wheelRemainder -= notches * WHEEL_DELTA;
+    if (notches == 0) return;
+    // The wheel message carries screen coordinates.
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window, &screen);
+    const WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
+    owner.mouseWheel(CPoint(screen.x, screen.y), static_cast<float>(notches),
+                     heldButtonFlags(keys) | modifierFlags(keys));
 }
 
 void CWin32PlatformFrame::onPaint() {

@@ -32,9 +32,18 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
+    void onButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
+    void onWheel(WPARAM wParam, LPARAM lParam);
 
     CFrame& owner;
     CGdiplusCanvas canvas;
     HWND window = nullptr;
     std::int32_t capturedButtons = 0;
+    // Where the last mouse message put the pointer, in client pixels.
+    CPoint lastPoint;
+    // Wheel delta not yet worth a whole notch (high-resolution wheels and
+    // touchpads send fractions of one).
+    int wheelRemainder = 0;
+    // Whether the window asked to hear when the pointer leaves it.
+    bool trackingLeave = false;
 };

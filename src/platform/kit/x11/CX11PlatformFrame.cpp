@@ -29,6 +29,21 @@ std::int32_t heldButtonFlags(unsigned int state) {
     return flags;
 }
 
+// X has no double click of its own: two presses of the first button this
+// close in time and place make one, as most toolkits count it.
+constexpr Time kDoubleClickMs = 400;
+constexpr int kDoubleClickSlop = 4;
+
+// Wheel notches of an X button: 4 turns away from the user, 5 towards;
+// the sideways buttons 6 and 7 (and any others) are no wheel of the kit.
+float wheelNotches(unsigned int button) {
+    switch (button) {
+        case Button4: return 1.0f;
+        case Button5: return -1.0f;
+        default: return 0.0f;
+    }
+}
+
 // The flag of the button an X button event is about; 0 for wheel and others.
 std::int32_t eventButtonFlag(unsigned int button) {
     switch (button) {
@@ -76,7 +91,7 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, cons
     }
     XSelectInput(display, window,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     KeyPressMask | KeyReleaseMask);
+                     LeaveWindowMask | KeyPressMask | KeyReleaseMask);
     XMapWindow(display, window);
     XFlush(display);
     return std::unique_ptr<CX11PlatformFrame>(
@@ -125,25 +140,18 @@ void CX11PlatformFrame::handle(XEvent& event) {
             break;
         }
         case ButtonPress:
-        case ButtonRelease: {
-            const XButtonEvent& button = event.xbutton;
-            const std::int32_t flag = eventButtonFlag(button.button);
-            if (flag == 0) break;
-            const CPoint where(button.x, button.y);
-            const std::int32_t flags = flag | modifierFlags(button.state);
-            if (event.type == ButtonPress) {
-                owner.mouseDown(where, flags | heldButtonFlags(button.state));
-            } else {
-                owner.mouseUp(where, flags);
-            }
+        case ButtonRelease:
+            handleButton(event.xbutton, event.type == ButtonPress);
             break;
-        }
         case MotionNotify: {
             const XMotionEvent& motion = event.xmotion;
             owner.mouseMoved(CPoint(motion.x, motion.y),
                              heldButtonFlags(motion.state) | modifierFlags(motion.state));
             break;
         }
+        case LeaveNotify:
+            handleLeave(event.xcrossing);
+            break;
         case KeyPress:
             owner.keyDown(keyCodeOf(event.xkey));
             break;
@@ -153,6 +161,53 @@ void CX11PlatformFrame::handle(XEvent& event) {
         default:
             break;
     }
+}
+
+void CX11PlatformFrame::handleButton(const XButtonEvent& button, bool press) {
+    const CPoint where(button.x, button.y);
+    if (const float notches = wheelNotches(button.button); notches != 0.0f) {
+        // The wheel's release says nothing more than its press did.
+        if (press) owner.mouseWheel(where, notches, heldButtonFlags(button.state) | modifierFlags(button.state));
+        return;
+    }
+    const std::int32_t flag = eventButtonFlag(button.button);
+    if (flag == 0) return;
+    const std::int32_t flags = flag | modifierFlags(button.state);
+    if (!press) {
+        pressedButtons &= ~flag;
+        owner.mouseUp(where, flags);
+        return;
+    }
+    pressedButtons |= flag;
+    const std::int32_t doubleClick = flag == kLButton && isDoubleClick(button) ? kDoubleClick : 0;
+    owner.mouseDown(where, flags | heldButtonFlags(button.state) | doubleClick);
+}
+
+bool CX11PlatformFrame::isDoubleClick(const XButtonEvent& button) {
+    // Time 0 (CurrentTime) comes only with events another client made up;
+    // it says nothing about when they happened.
+    const bool completes = button.time != CurrentTime && lastPressTime != CurrentTime &&
+                           button.time - lastPressTime <= kDoubleClickMs &&
+                           std::abs(button.x - lastPressX) <= kDoubleClickSlop &&
+                           std::abs(button.y - lastPressY) <= kDoubleClickSlop;
+    // A third press starts counting afresh.
+    lastPressTime = completes ? CurrentTime : button.time;
+    lastPressX = button.x;
+    lastPressY = button.y;
+    return completes;
+}
+
+void CX11PlatformFrame::handleLeave(const XCrossingEvent& crossing) {
+    // A grab that begins or ends while a button we saw pressed is still down
+    // means the press's own grab is gone (another client grabbed the pointer,
+    // the window stopped being viewable): its release will not come here, so
+    // the press ends now.
+    if (crossing.mode != NotifyNormal && pressedButtons != 0) {
+        const std::int32_t held = pressedButtons;
+        pressedButtons = 0;
+        owner.mouseUp(CPoint(crossing.x, crossing.y), held | modifierFlags(crossing.state));
+    }
+    owner.mouseExited(pressedButtons | modifierFlags(crossing.state));
 }
 
 void CX11PlatformFrame::paint(const CRect& area) {

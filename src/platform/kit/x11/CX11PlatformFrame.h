@@ -26,11 +26,16 @@ public:
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
     Window getWindow() const { return window; }
+    std::uintptr_t nativeWindow() const override { return window; }
 
 private:
     CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
                       Window window, int width, int height);
     void handle(XEvent& event);
+    void handleButton(const XButtonEvent& button, bool press);
+    void handleLeave(const XCrossingEvent& crossing);
+    // Whether a press of Button1 completes a double click.
+    bool isDoubleClick(const XButtonEvent& button);
     // Copies the area of the back buffer to the window.
     void show(int left, int top, int width, int height);
 
@@ -43,4 +48,10 @@ private:
     GC gc;
     Visual* visual;
     int depth;
+    // Buttons pressed in this window and not yet released here.
+    std::int32_t pressedButtons = 0;
+    // The last press of Button1 that did not complete a double click.
+    Time lastPressTime = CurrentTime;
+    int lastPressX = 0;
+    int lastPressY = 0;
 };

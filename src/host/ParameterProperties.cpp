@@ -1,0 +1,36 @@
+#include "host/ParameterProperties.h"
+
+#include "host/HostText.h"
+#include "runtime/Tavrin.h"
+
+#include <cstring>
+
+std::string ShortParameterLabel(std::string_view name) {
+    constexpr std::size_t kLength = vst2::kVstMaxShortLabelLen - 1;
+    std::string label(name);
+    for (std::size_t i = label.size(); label.size() > kLength && i-- > 1;) {
+        if (std::strchr("aeiou", label[i]) != nullptr && label[i - 1] != ' ') label.erase(i, 1);
+    }
+    if (label.size() > kLength) label.resize(kLength);
+    return label;
+}
+
+bool DescribeParameterSteps(const TTavrin& runtime, vst2::Int32 index, vst2::VstParameterProperties& properties) {
+    const SliderStepping stepping = runtime.SliderSteppingOf(index);
+    if (stepping.kind == SliderStepping::Continuous) return false;
+
+    properties = vst2::VstParameterProperties{};
+    const std::string& name = runtime.SliderInfos[static_cast<std::size_t>(index)].Name;
+    CopyToHostBuffer(properties.label, name, sizeof properties.label);
+    CopyToHostBuffer(properties.shortLabel, ShortParameterLabel(name), sizeof properties.shortLabel);
+    if (stepping.kind == SliderStepping::Switch) {
+        properties.flags = vst2::kVstParameterIsSwitch;
+        return true;
+    }
+    properties.flags = vst2::kVstParameterUsesIntegerMinMax | vst2::kVstParameterUsesIntStep;
+    properties.minInteger = stepping.first;
+    properties.maxInteger = stepping.last;
+    properties.stepInteger = stepping.step;
+    properties.largeStepInteger = stepping.step;
+    return true;
+}

@@ -1,0 +1,39 @@
+// What the LV2 bundle promises its hosts: the URIs of the plug-in, its UI and
+// its saved state, and the order of its ports. The Turtle description, the
+// DSP binary and the UI binary are all built from this one header, so they
+// cannot name different ports or URIs.
+#pragma once
+
+#include <cstdint>
+
+namespace lv2glue {
+
+inline constexpr const char* kPluginUri = "urn:vornak:grombler";
+inline constexpr const char* kUiUri = "urn:vornak:grombler#ui";
+// The state key under which the chunk of the VST 2.x build is saved.
+inline constexpr const char* kChunkKeyUri = "urn:vornak:grombler#chunk";
+
+// Port indices: the two audio inputs (the left one is processed), the two
+// audio outputs (both carry the result), one control input per host
+// parameter in parameter order, then the latency output.
+enum Port : std::uint32_t {
+    kInputLeft = 0,
+    kInputRight = 1,
+    kOutputLeft = 2,
+    kOutputRight = 3,
+    kFirstControl = 4,
+};
+inline constexpr std::uint32_t kAudioChannels = 2;
+inline constexpr std::uint32_t kControlCount = 10;
+inline constexpr std::uint32_t kLatencyPort = kFirstControl + kControlCount;
+inline constexpr std::uint32_t kPortCount = kLatencyPort + 1;
+
+inline constexpr bool IsControlPort(std::uint32_t port) {
+    return port >= kFirstControl && port < kFirstControl + kControlCount;
+}
+
+// The editor's fixed size in pixels.
+inline constexpr int kUiWidth = 704;
+inline constexpr int kUiHeight = 272;
+
+}  // namespace lv2glue

@@ -1,0 +1,17 @@
+// The saved state of the LV2 build is the chunk the VST 2.x build saves: the
+// marker -1000.0 and the values of the serialize section, as little-endian
+// floats. A chunk handed back by a host is checked whole before any of it is
+// used, so that a damaged one or another plug-in's leaves the instance as it
+// was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lv2glue {
+
+// Empty when the bytes are a chunk of ours of the expected length; otherwise
+// why not, as one line for the host's log.
+std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize);
+
+}  // namespace lv2glue

@@ -1,0 +1,13 @@
+// The host's window the editor opens in, and a user at it: pointer moves,
+// button presses, wheel turns and the Shift key, as the window system
+// delivers them. On Linux a private Xvfb server driven through XTest (the
+// server makes real events from them, with real timestamps, grabs and
+// crossings); on Windows a parent window whose child gets the mouse messages
+// Windows would post.
+#pragma once
+
+#if defined(_WIN32)
+#include "HostWindowWin32.h"
+#else
+#include "HostWindowX11.h"
+#endif

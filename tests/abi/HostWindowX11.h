@@ -1,0 +1,83 @@
+// The host window on Linux: see HostWindow.h.
+#pragma once
+
+#include "XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+class HostWindow {
+public:
+
+    HostWindow() {
+        server = std::make_unique<XvfbServer>();
+        if (!server->ok()) return;
+        // The editor opens its own connection to the default display.
+        setenv("DISPLAY", server->displayName().c_str(), 1);
+        display = XOpenDisplay(server->displayName().c_str());
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) return;
+        // At the screen's corner, so window and screen pixels agree.
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+    }
+    ~HostWindow() {
+        if (!display) return;
+        if (parent) XDestroyWindow(display, parent);
+        XCloseDisplay(display);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    bool ok() const { return parent != 0; }
+    void* parentHandle() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)); }
+
+    void move(int x, int y) {
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
+        XSync(display, False);
+    }
+    void press(int x, int y, bool right = false) {
+        move(x, y);
+        button(right ? Button3 : Button1, true);
+    }
+    void release(bool right = false) { button(right ? Button3 : Button1, false); }
+    void shift(bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), down, 0);
+        XSync(display, False);
+    }
+    // Notches away from the user are positive: button 4, else button 5.
+    void wheel(int x, int y, int notches) {
+        move(x, y);
+        for (int i = 0; i < std::abs(notches); ++i) click(notches > 0 ? 4 : 5);
+    }
+    // Buttons 6 and 7 turn a sideways wheel.
+    void sidewaysWheel(int x, int y) {
+        move(x, y);
+        click(6);
+        click(7);
+    }
+    void doubleClick(int x, int y) {
+        move(x, y);
+        click(Button1);
+        click(Button1);
+    }
+private:
+    void button(unsigned int number, bool down) {
+        XTestFakeButtonEvent(display, number, down, 0);
+        XSync(display, False);
+    }
+    void click(unsigned int number) {
+        button(number, true);
+        button(number, false);
+    }
+
+    std::unique_ptr<XvfbServer> server;
+    Display* display = nullptr;
+    Window parent = 0;
+};

@@ -1,0 +1,209 @@
+// The LV2 state interface saves the chunk the VST 2.x build saves, brings a
+// saved session back exactly, and refuses a foreign or damaged state without
+// touching the current one, saying why through the host's log.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+
+#include "RawLv2Host.h"
+#include "effect/TTavrinEffect.h"
+#include "lv2/Lv2Identity.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr std::uint32_t kBlock = 256;
+
+// Port values of a session that differs from the defaults in every control
+// but Standby, each of which the slider rule turns into a value the chunk's
+// single-precision floats hold exactly (37.5 does, 50 does not: 50 becomes
+// 5000000 steps of 0.00001, a hair above 50), so that the restored sliders
+// are the very ones saved.
+constexpr float kSession[RawLv2Instance::kControlCount] = {37.5f, 4.0f, 0.375f, 7.0f, 1.0f,
+                                                           0.25f, 0.75f, 0.25f, -4.5f, 1.0f};
+
+std::vector<float> testBlock(std::uint32_t frames, std::uint32_t offset) {
+    std::vector<float> block(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(offset + i) / kRate;
+        block[i] = static_cast<float>(0.4 * std::sin(2 * 3.141592653589793 * 110.0 * t) +
+                                      0.2 * std::sin(2 * 3.141592653589793 * 331.0 * t));
+    }
+    return block;
+}
+
+void setControls(RawLv2Instance& instance, const float (&values)[RawLv2Instance::kControlCount]) {
+    for (std::uint32_t k = 0; k < RawLv2Instance::kControlCount; ++k) {
+        instance.Control(k) = values[k];
+    }
+}
+
+void setDefaults(RawLv2Instance& instance) {
+    const TTavrinEffect effect;
+    for (std::uint32_t k = 0; k < RawLv2Instance::kControlCount; ++k) {
+        instance.Control(k) = static_cast<float>(effect.SliderInfos[k].Default);
+    }
+}
+
+class Lv2State : public ::testing::Test {
+protected:
+    RawLv2Host host{GROMBLER_LV2_DSP};
+    LV2_URID chunkKey = host.Map(lv2glue::kChunkKeyUri);
+    LV2_URID chunkType = host.Map(LV2_ATOM__Chunk);
+
+    StoredState savedSession() {
+        RawLv2Instance instance(host, kRate, kBlock);
+        setControls(instance, kSession);
+        instance.Run(testBlock(kBlock, 0));
+        StoredState state;
+        EXPECT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        return state;
+    }
+};
+
+TEST_F(Lv2State, SavesTheChunkOfTheVst2Build) {
+    const StoredState state = savedSession();
+    ASSERT_EQ(state.count(chunkKey), 1u);
+    const StoredValue& saved = state.at(chunkKey);
+    EXPECT_EQ(saved.type, chunkType);
+    EXPECT_TRUE(saved.flags & LV2_STATE_IS_POD);
+    EXPECT_TRUE(saved.flags & LV2_STATE_IS_PORTABLE);
+
+    // The same slider values set through the VST 2.x parameter rule.
+    TTavrinEffect effect;
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(RawLv2Instance::kControlCount); ++k) {
+        const SliderInfo& slider = effect.SliderInfos[static_cast<std::size_t>(k)];
+        effect.SliderFromNormalized(k, (kSession[k] - slider.Min) / (slider.Max - slider.Min));
+    }
+    void* data = nullptr;
+    const std::int32_t size = effect.GetChunk(&data, false);
+    ASSERT_EQ(size, 260);
+    ASSERT_EQ(saved.bytes.size(), 260u);
+    EXPECT_EQ(std::memcmp(saved.bytes.data(), data, 260), 0);
+}
+
+TEST_F(Lv2State, RestoredSessionSoundsAndSavesExactlyAsSaved) {
+    const StoredState state = savedSession();
+
+    // A fresh instance set up through its ports, and one restored from the
+    // saved state while the host's ports still hold the defaults (a host that
+    // restores the plug-in's state alone): the restored settings stand.
+    RawLv2Instance original(host, kRate, kBlock);
+    setControls(original, kSession);
+    RawLv2Instance restored(host, kRate, kBlock);
+    setDefaults(restored);
+    ASSERT_EQ(restored.Restore(state), LV2_STATE_SUCCESS);
+    EXPECT_TRUE(host.LogLines.empty());
+
+    StoredState again;
+    ASSERT_EQ(restored.Save(again), LV2_STATE_SUCCESS);
+    EXPECT_EQ(again.at(chunkKey).bytes, state.at(chunkKey).bytes);
+
+    for (std::uint32_t offset = 0; offset < 4 * kBlock; offset += kBlock) {
+        const std::vector<float> block = testBlock(kBlock, offset);
+        EXPECT_EQ(original.Run(block), restored.Run(block)) << "block at frame " << offset;
+    }
+}
+
+// A host may save while the audio thread runs (the state interface allows
+// it); each save is the state of one moment, never half of a control change.
+TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
+    RawLv2Instance instance(host, kRate, kBlock);
+    setDefaults(instance);
+    constexpr std::uint32_t kGain = 2, kOutput = 8;
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        const std::vector<float> block = testBlock(64, 0);
+        for (int i = 0; running.load(); ++i) {
+            // Gain and Output always move together.
+            instance.Control(kGain) = i % 2 == 0 ? 0.25f : 0.75f;
+            instance.Control(kOutput) = i % 2 == 0 ? -6.0f : 6.0f;
+            instance.Run(block);
+        }
+    });
+    for (int save = 0; save < 200; ++save) {
+        StoredState state;
+        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
+        ASSERT_EQ(chunk.size(), 260u);
+        // Slider 3 (Gain) and slider 16 (Output), after the marker.
+        float gain, output;
+        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
+        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+        const bool defaults = gain == 1.0f && output == 0.0f;
+        const bool low = gain == 0.25f && output == -6.0f;
+        const bool high = gain == 0.75f && output == 6.0f;
+        EXPECT_TRUE(defaults || low || high) << "Gain " << gain << " with Output " << output;
+    }
+    running = false;
+    audio.join();
+}
+
+// States a host may hand over that are not a whole chunk of ours.
+struct ForeignState {
+    const char* what;
+    LV2_State_Status status;
+    const char* logged;  // part of the log line
+    void (*damage)(StoredState& state, LV2_URID chunkKey, LV2_URID otherType);
+};
+
+const ForeignState kForeignStates[] = {
+    {"another plug-in's state", LV2_STATE_SUCCESS, "no Grombler settings",
+     [](StoredState& state, LV2_URID key, LV2_URID) {
+         StoredValue value = state.at(key);
+         state.clear();
+         state[key + 1000] = value;
+     }},
+    // What hosts hand over to reset an instance: nothing to restore, no error.
+    {"an empty state", LV2_STATE_SUCCESS, "no Grombler settings",
+     [](StoredState& state, LV2_URID, LV2_URID) { state.clear(); }},
+    {"the chunk under another type", LV2_STATE_ERR_BAD_TYPE, "not a chunk",
+     [](StoredState& state, LV2_URID key, LV2_URID otherType) { state.at(key).type = otherType; }},
+    {"a truncated chunk", LV2_STATE_ERR_UNKNOWN, "256 bytes where 260",
+     [](StoredState& state, LV2_URID key, LV2_URID) { state.at(key).bytes.resize(256); }},
+    {"a chunk with bytes appended", LV2_STATE_ERR_UNKNOWN, "262 bytes where 260",
+     [](StoredState& state, LV2_URID key, LV2_URID) { state.at(key).bytes.resize(262); }},
+    {"a chunk without the marker", LV2_STATE_ERR_UNKNOWN, "without the chunk marker",
+     [](StoredState& state, LV2_URID key, LV2_URID) {
+         const float notMarker = -999.0f;
+         std::memcpy(state.at(key).bytes.data(), &notMarker, sizeof notMarker);
+     }},
+    {"a chunk holding NaN", LV2_STATE_ERR_UNKNOWN, "not a finite number (value 3)",
+     [](StoredState& state, LV2_URID key, LV2_URID) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         std::memcpy(state.at(key).bytes.data() + 3 * sizeof(float), &nan, sizeof nan);
+     }},
+};
+
+TEST_F(Lv2State, ForeignOrDamagedStateLeavesTheCurrentOneAndSaysWhy) {
+    const StoredState good = savedSession();
+    for (const ForeignState& foreign : kForeignStates) {
+        SCOPED_TRACE(foreign.what);
+        host.LogLines.clear();
+        RawLv2Instance instance(host, kRate, kBlock);
+        setDefaults(instance);
+        instance.Run(testBlock(kBlock, 0));
+        StoredState before;
+        ASSERT_EQ(instance.Save(before), LV2_STATE_SUCCESS);
+
+        StoredState damaged = good;
+        foreign.damage(damaged, chunkKey, host.Map(LV2_ATOM__String));
+        EXPECT_EQ(instance.Restore(damaged), foreign.status);
+
+        StoredState after;
+        ASSERT_EQ(instance.Save(after), LV2_STATE_SUCCESS);
+        EXPECT_EQ(after.at(chunkKey).bytes, before.at(chunkKey).bytes);
+        ASSERT_EQ(host.LogLines.size(), 1u);
+        EXPECT_NE(host.LogLines[0].find(foreign.logged), std::string::npos) << host.LogLines[0];
+        EXPECT_NE(host.LogLines[0].find("current settings stay"), std::string::npos) << host.LogLines[0];
+    }
+}
+
+}  // namespace
