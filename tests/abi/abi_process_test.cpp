@@ -128,7 +128,7 @@ TEST_F(AbiProcess, EveryBuildRendersTheSameBitsAtEveryOversampling) {
     const PluginLibrary::EntryPoint entry = gromblerLibrary().entry("VSTPluginMain");
     for (const LibraryRendering& setting : table) {
         SCOPED_TRACE(setting.oversample);
-        vst2::AEffect* instance = entry(answeringHost);
+        vst2::AEffect* instance = entry(AnsweringHost);
         ASSERT_NE(instance, nullptr);
         instance->dispatcher(instance, vst2::effOpen, 0, 0, nullptr, 0.0f);
         instance->dispatcher(instance, vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
