@@ -7,17 +7,19 @@
 
 #include "runtime/EditGestures.h"
 
-namespace {
-
-EditNotice Begin(std::int32_t p) { return {EditNotice::Begin, p, 0.0}; }
-EditNotice Change(std::int32_t p, double v) { return {EditNotice::Change, p, v}; }
-EditNotice End(std::int32_t p) { return {EditNotice::End, p, 0.0}; }
-
+// Beside EditNotice (the global namespace), where GoogleTest's printer finds it.
+void PrintTo(const EditNotice& n, std::ostream* out);
 void PrintTo(const EditNotice& n, std::ostream* out)
 {
     *out << (n.kind == EditNotice::Begin ? "begin" : n.kind == EditNotice::End ? "end" : "change") << "("
          << n.parameter << "," << n.value << ")";
 }
+
+namespace {
+
+EditNotice Begin(std::int32_t p) { return {EditNotice::Begin, p, 0.0}; }
+EditNotice Change(std::int32_t p, double v) { return {EditNotice::Change, p, v}; }
+EditNotice End(std::int32_t p) { return {EditNotice::End, p, 0.0}; }
 
 struct GestureCase
 {
