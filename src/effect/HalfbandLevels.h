@@ -33,19 +33,25 @@ template <int Lanes>
     __builtin_memcpy(to, &v, sizeof v);
 }
 
-// Lane masks for __builtin_shuffle: lanes of a then b taken alternately
-// (from the low or high half), or every even or odd lane of a then b.
+// Lane i of a shuffle of a then b (lanes 0..Lanes-1 from a, Lanes.. from b):
+// taken alternately from the low or high halves, or every even or odd lane.
 template <int Lanes, int Pattern>
-constexpr auto ShuffleMask() {
-    using Mask = decltype(Vec<Lanes>{} < Vec<Lanes>{});
-    Mask mask{};
-    for (int i = 0; i < Lanes; ++i) {
-        if constexpr (Pattern == 0) mask[i] = i / 2 + (i % 2) * Lanes;              // interleave low halves
-        if constexpr (Pattern == 1) mask[i] = Lanes / 2 + i / 2 + (i % 2) * Lanes;  // interleave high halves
-        if constexpr (Pattern == 2) mask[i] = 2 * i;                                // even lanes
-        if constexpr (Pattern == 3) mask[i] = 2 * i + 1;                            // odd lanes
-    }
-    return mask;
+constexpr int ShuffleLane(int i) {
+    if constexpr (Pattern == 0) return i / 2 + (i % 2) * Lanes;              // interleave low halves
+    if constexpr (Pattern == 1) return Lanes / 2 + i / 2 + (i % 2) * Lanes;  // interleave high halves
+    if constexpr (Pattern == 2) return 2 * i;                                // even lanes
+    return 2 * i + 1;                                                        // odd lanes
+}
+
+template <int Lanes, int Pattern, std::size_t... I>
+[[gnu::always_inline]] inline Vec<Lanes> ShuffleLanes(Vec<Lanes> a, Vec<Lanes> b, std::index_sequence<I...>) {
+    return __builtin_shufflevector(a, b, ShuffleLane<Lanes, Pattern>(static_cast<int>(I))...);
+}
+
+// A constant lane shuffle of a then b, in the form both GCC and clang take.
+template <int Lanes, int Pattern>
+[[gnu::always_inline]] inline Vec<Lanes> Shuffle(Vec<Lanes> a, Vec<Lanes> b) {
+    return ShuffleLanes<Lanes, Pattern>(a, b, std::make_index_sequence<Lanes>{});
 }
 
 // History the vector loop needs before it can start: the filter reaches
@@ -66,8 +72,8 @@ template <int Lanes>
             const Vec<Lanes> u3 = Load<Lanes>(input + i - 3) * HalfbandPair::kGain;
             const Vec<Lanes> even = HalfbandPair::EvenPhase(u, u1, u2, u3);
             const Vec<Lanes> odd = HalfbandPair::OddPhase(u1);
-            Store<Lanes>(output + 2 * i, __builtin_shuffle(even, odd, ShuffleMask<Lanes, 0>()));
-            Store<Lanes>(output + 2 * i + Lanes, __builtin_shuffle(even, odd, ShuffleMask<Lanes, 1>()));
+            Store<Lanes>(output + 2 * i, Shuffle<Lanes, 0>(even, odd));
+            Store<Lanes>(output + 2 * i + Lanes, Shuffle<Lanes, 1>(even, odd));
         }
         pair.in1 = input[i - 1] * HalfbandPair::kGain;
         pair.in2 = input[i - 2] * HalfbandPair::kGain;
@@ -91,11 +97,11 @@ template <int Lanes>
             const Vec<Lanes> a1 = Load<Lanes>(input + 2 * j - 2), b1 = Load<Lanes>(input + 2 * j - 2 + Lanes);
             const Vec<Lanes> a2 = Load<Lanes>(input + 2 * j - 4), b2 = Load<Lanes>(input + 2 * j - 4 + Lanes);
             const Vec<Lanes> a3 = Load<Lanes>(input + 2 * j - 6), b3 = Load<Lanes>(input + 2 * j - 6 + Lanes);
-            const Vec<Lanes> odd = __builtin_shuffle(a0, b0, ShuffleMask<Lanes, 3>());
-            const Vec<Lanes> odd1 = __builtin_shuffle(a1, b1, ShuffleMask<Lanes, 3>());
-            const Vec<Lanes> even1 = __builtin_shuffle(a1, b1, ShuffleMask<Lanes, 2>());
-            const Vec<Lanes> odd2 = __builtin_shuffle(a2, b2, ShuffleMask<Lanes, 3>());
-            const Vec<Lanes> odd3 = __builtin_shuffle(a3, b3, ShuffleMask<Lanes, 3>());
+            const Vec<Lanes> odd = Shuffle<Lanes, 3>(a0, b0);
+            const Vec<Lanes> odd1 = Shuffle<Lanes, 3>(a1, b1);
+            const Vec<Lanes> even1 = Shuffle<Lanes, 2>(a1, b1);
+            const Vec<Lanes> odd2 = Shuffle<Lanes, 3>(a2, b2);
+            const Vec<Lanes> odd3 = Shuffle<Lanes, 3>(a3, b3);
             Store<Lanes>(output + j, HalfbandPair::DecimatedPhase(odd, odd1, odd2, odd3, even1));
         }
         pair.odd1 = input[2 * j - 1];

@@ -37,7 +37,10 @@ GROMBLER_REALIGN_STACK double* OversampledSse2(OversampledStretch& stretch, cons
     return stage_kernel::OversampledOver<kSse2Lanes, kSse2Interleave>(stretch, run, lowpassState, work);
 }
 
-#if defined(__x86_64__)
+// Only optimised builds have them: the kernels rely on every template being
+// inlined, and an unoptimised build would pass wide vectors through calls
+// compiled for the baseline instruction set.
+#if defined(__x86_64__) && defined(__OPTIMIZE__)
 #define GROMBLER_HAS_WIDE_KERNELS 1
 // The wide kernels are leaf functions: their vectors live in registers and
 // are loaded and stored unaligned, so nothing depends on a stack aligned to
