@@ -150,7 +150,7 @@ protected:
     void SetUp() override {
         world = lilv_world_new();
         LilvNode* bundle = lilv_new_file_uri(world, nullptr, (std::string(GROMBLER_LV2_BUNDLE) + "/").c_str());
-        lilv_world_load_specifications(world);
+        lilv_world_load_all(world);  // the installed LV2 vocabularies (units, ports)
         lilv_world_load_bundle(world, bundle);
         lilv_node_free(bundle);
         LilvNode* uri = lilv_new_uri(world, lv2glue::kPluginUri);
