@@ -7,6 +7,8 @@
 #include "HostWindow.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -32,14 +34,20 @@ void PrintTo(const Notice& n, std::ostream* out) {
 // What the host heard, and whether each notice came with the instance free:
 // a second thread must be able to read a parameter while the host is in its
 // callback, which it could not if the notice were sent under the lock.
+// A reader still waiting for the lock is kept rather than waited for, so that
+// the callback returns and the editor can let go of the lock; the test's end
+// waits for it, within a limit.
 struct Recording {
     std::mutex mutex;
     std::vector<Notice> notices;
     int sentLocked = 0;
+    std::vector<std::future<float>> blockedReaders;
     bool echo = false;
 };
 
 Recording recording;
+
+constexpr auto kLockProbeLimit = std::chrono::seconds(5);
 
 vst2::IntPtr VST_CALL recordingHost(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
                                     void*, float opt) {
@@ -49,12 +57,15 @@ vst2::IntPtr VST_CALL recordingHost(vst2::AEffect* effect, vst2::Int32 opcode, v
         return 0;
     }
     auto reader = std::async(std::launch::async, [effect, index] { return effect->getParameter(effect, index); });
-    const bool free = reader.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool free = reader.wait_for(kLockProbeLimit) == std::future_status::ready;
     bool echo = false;
     {
         std::lock_guard lock(recording.mutex);
         recording.notices.push_back({opcode, index, opcode == vst2::audioMasterAutomate ? opt : 0.0f});
-        if (!free) ++recording.sentLocked;
+        if (!free) {
+            ++recording.sentLocked;
+            recording.blockedReaders.push_back(std::move(reader));
+        }
         echo = recording.echo;
     }
     // Many hosts apply the value they are told about straight back.
@@ -100,9 +111,24 @@ protected:
     void TearDown() override {
         if (!effect) return;
         dispatch(vst2::effEditClose);
+        std::vector<std::future<float>> blocked;
+        {
+            std::lock_guard lock(recording.mutex);
+            EXPECT_EQ(recording.sentLocked, 0) << "notices sent while the instance was locked";
+            blocked = std::move(recording.blockedReaders);
+        }
+        // With the editor closed nothing may hold the lock any more. A reader
+        // that still cannot read would wait for ever, and the instance cannot
+        // be closed under it: the program ends here, saying why.
+        for (std::future<float>& reader : blocked) {
+            if (reader.wait_for(kLockProbeLimit) != std::future_status::ready) {
+                ADD_FAILURE() << "the instance stayed locked after the editor closed: a reader of a parameter "
+                                 "still waits for the lock";
+                std::fflush(stdout);
+                std::_Exit(1);
+            }
+        }
         dispatch(vst2::effClose);
-        std::lock_guard lock(recording.mutex);
-        EXPECT_EQ(recording.sentLocked, 0) << "notices sent while the instance was locked";
     }
 
     vst2::IntPtr dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* ptr = nullptr,
