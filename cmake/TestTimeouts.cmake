@@ -29,12 +29,16 @@ endfunction()
 # of a cross-built program means running it under the emulator, which on a
 # busy machine can take longer than CMake's five seconds: there the scaled
 # listing limit comes last and wins.
+# Wine sometimes ends a program whose stack overflows with status 0, so
+# under the emulator a case passes only when GoogleTest's summary says so.
 function(gtest_discover_tests target)
   grombler_test_timeout(${target} timeout)
   set(discovery)
+  set(summary)
   if(CMAKE_CROSSCOMPILING)
     math(EXPR discovery_seconds "60 * ${GROMBLER_TEST_TIMEOUT_SCALE}")
     set(discovery DISCOVERY_TIMEOUT ${discovery_seconds})
+    set(summary PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
   endif()
-  _gtest_discover_tests(${target} PROPERTIES TIMEOUT ${timeout} ${ARGN} ${discovery})
+  _gtest_discover_tests(${target} PROPERTIES TIMEOUT ${timeout} ${summary} ${ARGN} ${discovery})
 endfunction()

@@ -1,8 +1,10 @@
 // The GDI+ draw context on a white bitmap: text in a family the system lacks
 // still shows, and drawing calls with coordinates, sizes or font heights no
 // view has (an extreme or restored value reaching a primitive) return at
-// once without drawing garbage. Wine's GDI+ has spun for good on such
-// values, so a hang here fails through the test's time limit.
+// once without drawing garbage. Wine's GDI+ has spun for good and overflowed
+// the stack on such values: a hang fails through the test's time limit, and
+// a process that ends before GoogleTest's summary fails on Windows builds
+// even where Wine ends it with status 0.
 #include "platform/kit/CFontDesc.h"
 #include "platform/kit/SharedRef.h"
 #include "platform/kit/win32/CGdiplusDrawContext.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -69,8 +72,21 @@ protected:
     SharedRef<CFontDesc> font;
 };
 
+bool FamilyResolves(const wchar_t* name) {
+    gdip::GpFontFamily* family = nullptr;
+    if (gdip::GdipCreateFontFamilyFromName(name, nullptr, &family) != gdip::Ok || !family) return false;
+    gdip::GdipDeleteFontFamily(family);
+    return true;
+}
+
 // Families the test machines lack: the text falls back to one they have.
 TEST_F(GdiplusCanvasFixture, TextInAMissingFamilyStillShows) {
+    // The Windows run repeats this in a Wine prefix with the fonts a fresh
+    // prefix has and says so; Arial must really be missing there, or that run
+    // would check only what this one does.
+    if (std::getenv("GROMBLER_STOCK_FONTS")) {
+        ASSERT_FALSE(FamilyResolves(L"Arial")) << "this prefix has Arial";
+    }
     for (const std::string family : {"Grombler Missing Family", "", "Arial"}) {
         SCOPED_TRACE("family '" + family + "'");
         gdip::GdipGraphicsClear(graphics, kOpaqueWhite);
@@ -109,6 +125,10 @@ TEST_F(GdiplusCanvasFixture, PrimitivesWithValuesNoViewHasReturnAtOnce) {
         {"rectangle not a number", [](CDrawContext& c) { c.drawRect(CRect(0, kNaN, 10, 10), kDrawFilledAndStroked); }},
         {"ellipse far away", [](CDrawContext& c) { c.drawEllipse(CRect(-kHuge, -kHuge, kHuge, kHuge), kDrawFilledAndStroked); }},
         {"ellipse not a number", [](CDrawContext& c) { c.drawEllipse(CRect(kNaN, kNaN, kNaN, kNaN), kDrawFilled); }},
+        // Wine's GDI+ recursed until the stack overflowed on these three.
+        {"small ellipse far out", [](CDrawContext& c) { c.drawEllipse(CRect(8000, 8000, 8011, 8011), kDrawStroked); }},
+        {"ellipse a hundredth of a pixel across", [](CDrawContext& c) { c.drawArc(CRect(200, 200, 200.01, 200.01), 0.0f, 360.0f, kDrawStroked); }},
+        {"small arc far out", [](CDrawContext& c) { c.drawArc(CRect(16000, 16000, 16010, 16010), 0.0f, 90.0f, kDrawStroked); }},
         {"arc far away", [](CDrawContext& c) { c.drawArc(CRect(-kHuge, 0, kHuge, 10), 0.0f, 90.0f, kDrawFilledAndStroked); }},
         {"arc angle not a number", [](CDrawContext& c) { c.drawArc(CRect(0, 0, 10, 10), 0.0f, float(kNaN), kDrawStroked); }},
         {"line far away", [](CDrawContext& c) { c.moveTo(CPoint(-kHuge, -kHuge)); c.lineTo(CPoint(kHuge, kHuge)); }},

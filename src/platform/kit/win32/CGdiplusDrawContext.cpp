@@ -49,6 +49,29 @@ gdip::REAL penWidth(double width) {
     return static_cast<gdip::REAL>(std::isfinite(width) ? std::clamp(width, 0.0, kReach) : 1.0);
 }
 
+// Wine's GDI+ cuts curves (ellipses, arcs, pies) into lines in single
+// precision, halving each piece until it is flat. Its flatness test rounds
+// in proportion to the product of a point's coordinates: past about 2^22
+// square pixels for a curve a pixel across, and far sooner for a smaller
+// one (a hundredth of a pixel at 200,200), the test never passes and the
+// halving recurses until the stack overflows, which ends the host. Curves
+// are drawn only where that cannot happen: at least a pixel across, with
+// every corner of the box, widened by the pen, within a product of 2^20.
+// Panels are well inside that (704 x 272 is under 2^18).
+constexpr double kSmallestCurve = 1.0;
+constexpr double kLargestCornerProduct = 1 << 20;
+
+bool safeCurve(const CRect& box, double penWidth) {
+    if (box.width() < kSmallestCurve || box.height() < kSmallestCurve) return false;
+    const double margin = penWidth / 2 + 1;
+    for (const double x : {box.left - margin, box.right + margin}) {
+        for (const double y : {box.top - margin, box.bottom + margin}) {
+            if (std::abs(x * y) > kLargestCornerProduct) return false;
+        }
+    }
+    return true;
+}
+
 gdip::ARGB argbOf(const CColor& color) {
     return (static_cast<gdip::ARGB>(color.alpha) << 24) | (static_cast<gdip::ARGB>(color.red) << 16) |
            (static_cast<gdip::ARGB>(color.green) << 8) | static_cast<gdip::ARGB>(color.blue);
@@ -170,6 +193,7 @@ void CGdiplusDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     const int width = static_cast<int>(r.width()) - 1;
     const int height = static_cast<int>(r.height()) - 1;
     if (width <= 0 || height <= 0) return;
+    if (!safeCurve(CRect(x, y, x + width, y + height), strokes(style) ? penWidth(getLineWidth()) : 0.0)) return;
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
         gdip::GdipFillEllipseI(graphics, brush.get(), x, y, width, height);
@@ -186,6 +210,7 @@ void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float end
     CRect r;
     if (!deviceRect(rect, getOffset(), r) || r.isEmpty()) return;
     if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    if (!safeCurve(r, strokes(style) ? penWidth(getLineWidth()) : 0.0)) return;
     const gdip::REAL sweep = arcSweep(startAngle, endAngle);
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
