@@ -1,9 +1,12 @@
 // Restored states that no instance of the effect ever saved: values far
 // outside every slider's range, not-a-number and infinities, and what the
 // fuzzer found. The instance takes them as they are (states are restored
-// value by value), yet its output stays finite and a block costs no more
-// than at the most expensive setting the controls allow.
+// value by value), yet its output stays finite, its panel draws them, and a
+// block costs no more than at the most expensive setting the controls allow.
 #include "HostedPlugin.h"
+
+#include "platform/kit/CButtonState.h"
+#include "platform/kit/CFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,38 @@ TEST_P(HostileStates, LeaveTheOutputFinite) {
         EXPECT_TRUE(ProcessNoiseBlock(plugin, singles, 512, noise)) << "single precision, block " << block;
         EXPECT_TRUE(ProcessNoiseBlock(plugin, doubles, 512, noise)) << "double precision, block " << block;
     }
+}
+
+// The panel drawn from such a state, with the readout of every knob shown
+// while the pointer rests on it and while it is dragged: every value reaches
+// the text, box and frame drawing as it is (a drawing call that never
+// returns fails through the time limit).
+TEST_P(HostileStates, DrawThePanelWithEveryReadout) {
+    HostedPlugin plugin;
+    ASSERT_TRUE(plugin.created());
+    std::vector<float> state = DefaultState();
+    for (const auto& [slider, value] : GetParam().sliders) state[static_cast<std::size_t>(slider)] = value;
+    Restore(plugin, state);
+    ASSERT_EQ(plugin.dispatch(vst2::effEditOpen), 1);
+    CFrame* frame = plugin.editor().getFrame();
+    const auto pass = [&] {
+        frame->invalid();
+        plugin.dispatch(vst2::effEditIdle);
+    };
+    for (int knob = 0; knob < 8; ++knob) {
+        const CPoint centre(120 + 64 * knob, 200);
+        frame->mouseMoved(centre, 0);
+        pass();
+        frame->mouseDown(centre, kLButton);
+        pass();
+        frame->mouseMoved(CPoint(centre.x, centre.y + 5), kLButton);
+        pass();
+        frame->mouseUp(CPoint(centre.x, centre.y + 5), kLButton);
+        pass();
+    }
+    CColor corner;
+    EXPECT_TRUE(frame->readPixel(0, 0, corner));
+    plugin.dispatch(vst2::effEditClose);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HostileStates, testing::ValuesIn(kHostileStates),
