@@ -67,22 +67,51 @@ struct HostRateWork {
 
     std::size_t Frames() const { return std::max(highpassFrames, toneFrames); }
 
-    // Inlined into the kernels, so that calling them never spills the stage
-    // vectors held in registers.
-    [[gnu::always_inline]] void StepUntil(std::size_t end) {
-        for (; done < end; ++done) {
-            if (done < highpassFrames) highpassOut[done] = highpass.Step(highpassIn[done]);
-            if (done < toneFrames) {
-                chain = toneIn[done];
-                // As in DoSample: a value that is not finite never enters the tone stack.
-                if (!std::isfinite(chain)) chain = 0;
-                const double out = tone.Step(chain) * gain;
-                outLeft[done] = out;
-                outRight[done] = out;
-            }
-        }
+    // Inlined into the kernels, which step a frame at a time between
+    // smoother steps, so that calling it never spills the stage vectors
+    // held in registers.
+    [[gnu::always_inline]] void StepUntil(std::size_t end) { StepFilters(highpass, tone, chain, end); }
+
+    // A long run of frames with nothing alongside (a block's first and last
+    // stretch): the filters as locals, which the stores to the buffers cannot
+    // reach, so that their memory stays in registers along the loop.
+    void RunUntil(std::size_t end) {
+        InputHighpass runHighpass = highpass;
+        ToneStack runTone = tone;
+        double runChain = chain;
+        StepFilters(runHighpass, runTone, runChain, end);
+        highpass = runHighpass;
+        tone = runTone;
+        chain = runChain;
     }
 
     // Keeps pace with a pass of `total` steps that has reached `reached`.
     [[gnu::always_inline]] void KeepPace(std::size_t reached, std::size_t total) { StepUntil(reached * Frames() / total); }
+
+private:
+    [[gnu::always_inline]] void StepFilters(InputHighpass& filter, ToneStack& stack, double& value, std::size_t end) {
+        // Read once: a store to the buffers could otherwise be taken to
+        // change them.
+        const double* const filterIn = highpassIn;
+        double* const filterOut = highpassOut;
+        const std::size_t filterFrames = highpassFrames;
+        const double* const stackIn = toneIn;
+        double* const left = outLeft;
+        double* const right = outRight;
+        const std::size_t stackFrames = toneFrames;
+        const double stackGain = gain;
+        std::size_t frame = done;
+        for (; frame < end; ++frame) {
+            if (frame < filterFrames) filterOut[frame] = filter.Step(filterIn[frame]);
+            if (frame < stackFrames) {
+                value = stackIn[frame];
+                // As in DoSample: a value that is not finite never enters the tone stack.
+                if (!std::isfinite(value)) value = 0;
+                const double out = stack.Step(value) * stackGain;
+                left[frame] = out;
+                right[frame] = out;
+            }
+        }
+        done = frame;
+    }
 };

@@ -53,7 +53,7 @@ bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* ou
     work.highpassIn = input;
     work.highpassOut = nextStretch_;
     work.highpassFrames = stretch;
-    work.StepUntil(stretch);
+    work.RunUntil(stretch);
     std::size_t previous = 0;
     for (std::size_t done = 0; done < count; done += stretch) {
         stretch = std::min(count - done, BlockFrames);
@@ -75,7 +75,7 @@ bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* ou
     work.outRight = outputs[1] + count - previous;
     work.toneFrames = previous;
     work.done = 0;
-    work.StepUntil(previous);
+    work.RunUntil(previous);
 
     StoreInputHighpass(work.highpass);
     StoreToneStack(work.tone);

@@ -61,20 +61,25 @@ struct StageConstants {
     explicit StageConstants(const StageRunLayout& run)
         : drive(Broadcast<Vec>(run.drive)),
           limit(Broadcast<Vec>(run.limit)),
-          saturation(Broadcast<Vec>(run.saturation)),
-          negativeSaturation(Broadcast<Vec>(-run.saturation)) {}
-    Vec drive, limit, saturation, negativeSaturation;
+          saturation(Broadcast<Vec>(run.saturation)) {}
+    Vec drive, limit, saturation;
     Vec zero{};
 };
 
 // One gain stage on every lane, as the per-frame stage does it: add the
 // shaped value, and hold a value that has passed the limit at the saturation
-// magnitude with its sign (0 for not a number).
+// magnitude with its sign (0 for not a number). The saturation is never
+// negative, so the held value is its bits with the value's sign bit: the
+// same as choosing between it and its negation, in fewer operations.
 template <class Vec>
 [[gnu::always_inline]] inline Vec Stage(Vec v, const StageConstants<Vec>& c) {
     v = v + StageShape(v * c.drive);
-    Vec held = v > 0 ? c.saturation : (v < 0 ? c.negativeSaturation : c.zero);
-    return Magnitude(v) <= c.limit ? v : held;
+    using Bits = decltype(v < v);
+    const Vec magnitude = Magnitude(v);
+    const Bits sign = reinterpret_cast<Bits>(v) ^ reinterpret_cast<Bits>(magnitude);
+    Vec held = reinterpret_cast<Vec>(sign | reinterpret_cast<Bits>(c.saturation));
+    held = v == v ? held : c.zero;
+    return magnitude <= c.limit ? v : held;
 }
 
 // The smoother along the run in time order, one sample at a time, trailing

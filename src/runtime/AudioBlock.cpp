@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/os/DenormalGuard.h"
@@ -19,6 +20,55 @@ Sample toHostSample(double value) {
         return Sample{0};
     }
     return static_cast<Sample>(value);
+}
+
+// The same four samples at a time, in the compiler's vector types: packed
+// conversions and compares (SSE2 on every target), the same rounding as one
+// at a time.
+typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
+typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
+typedef std::int64_t Lanes4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
+
+template <typename Sample>
+Doubles4 silenceWhatHostCannotHold(Doubles4 values) {
+    // Every bit but the sign bit: the magnitude, lane by lane.
+    const Lanes4 magnitudeBits = reinterpret_cast<Lanes4>(values) & 0x7fffffffffffffff;
+    const Doubles4 magnitude = reinterpret_cast<Doubles4>(magnitudeBits);
+    const Doubles4 largest = Doubles4{} + static_cast<double>(std::numeric_limits<Sample>::max());
+    return magnitude <= largest ? values : Doubles4{};
+}
+
+void widen(const float* from, double* to, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Floats4 narrow;
+        std::memcpy(&narrow, from + i, sizeof narrow);
+        const Doubles4 wide = __builtin_convertvector(narrow, Doubles4);
+        std::memcpy(to + i, &wide, sizeof wide);
+    }
+    for (; i < count; ++i) to[i] = static_cast<double>(from[i]);
+}
+
+void narrowForHost(const double* from, float* to, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Doubles4 wide;
+        std::memcpy(&wide, from + i, sizeof wide);
+        const Floats4 narrow = __builtin_convertvector(silenceWhatHostCannotHold<float>(wide), Floats4);
+        std::memcpy(to + i, &narrow, sizeof narrow);
+    }
+    for (; i < count; ++i) to[i] = toHostSample<float>(from[i]);
+}
+
+void guardForHost(double* samples, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Doubles4 values;
+        std::memcpy(&values, samples + i, sizeof values);
+        values = silenceWhatHostCannotHold<double>(values);
+        std::memcpy(samples + i, &values, sizeof values);
+    }
+    for (; i < count; ++i) samples[i] = toHostSample<double>(samples[i]);
 }
 
 // The two-channel case frame by frame, through the slots.
@@ -46,12 +96,8 @@ bool processStereoBlock(TTavrin& runtime, const double* const* inputs, double* c
     if (!runtime.DoSampleBlock(inputs, outputs, frames)) {
         return false;
     }
-    for (int channel = 0; channel < 2; ++channel) {
-        double* out = outputs[channel];
-        for (std::int32_t i = 0; i < frames; ++i) {
-            out[i] = toHostSample<double>(out[i]);
-        }
-    }
+    guardForHost(outputs[0], frames);
+    guardForHost(outputs[1], frames);
     return true;
 }
 
@@ -67,16 +113,14 @@ bool processStereoBlock(TTavrin& runtime, const float* const* inputs, float* con
     double* const wideOutputs[2] = {out[0], out[1]};
     for (std::int32_t done = 0; done < frames; done += kStretch) {
         const std::int32_t count = std::min(frames - done, kStretch);
-        for (int channel = 0; channel < 2; ++channel) {
-            std::copy_n(inputs[channel] + done, count, in[channel]);
-        }
+        widen(inputs[0] + done, in[0], count);
+        widen(inputs[1] + done, in[1], count);
         if (!runtime.DoSampleBlock(wideInputs, wideOutputs, count)) {
             // Only ever on the first stretch: a runtime has the path or not.
             return false;
         }
-        for (int channel = 0; channel < 2; ++channel) {
-            std::transform(out[channel], out[channel] + count, outputs[channel] + done, toHostSample<float>);
-        }
+        narrowForHost(out[0], outputs[0] + done, count);
+        narrowForHost(out[1], outputs[1] + done, count);
     }
     return true;
 }

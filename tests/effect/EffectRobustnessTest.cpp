@@ -97,6 +97,19 @@ TEST(EffectStageBounds, LimitSeparatesBoundedFromRunawayOrbits) {
     }
 }
 
+// The vector stages build the held value from the saturation's bits and the
+// value's sign bit, which is the per-frame choice only while the saturation
+// is never negative, whatever the drive (a restored state can give any).
+TEST(EffectStageBounds, SaturationIsNeverNegative) {
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    for (double drive : {-1e300, -25.0, -1.0, -1e-300, -0.0, 0.0, 1e-300, 0.5, 1.0, 25.0, 1e300, kInfinity,
+                         -kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+        const StageBounds bounds = StageBoundsFor(drive);
+        EXPECT_FALSE(std::signbit(bounds.saturation)) << "drive " << drive;
+        EXPECT_FALSE(std::isnan(bounds.saturation)) << "drive " << drive;
+    }
+}
+
 struct OrbitCase {
     double entering;
     bool formulaStaysBounded;
