@@ -29,13 +29,15 @@ typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
 typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
 typedef std::int64_t Lanes4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
 
+// In place: a 256-bit vector passed or returned by value has another calling
+// convention with AVX than without, which GCC warns of on every target.
 template <typename Sample>
-Doubles4 silenceWhatHostCannotHold(Doubles4 values) {
+void silenceWhatHostCannotHold(Doubles4& values) {
     // Every bit but the sign bit: the magnitude, lane by lane.
     const Lanes4 magnitudeBits = reinterpret_cast<Lanes4>(values) & 0x7fffffffffffffff;
     const Doubles4 magnitude = reinterpret_cast<Doubles4>(magnitudeBits);
     const Doubles4 largest = Doubles4{} + static_cast<double>(std::numeric_limits<Sample>::max());
-    return magnitude <= largest ? values : Doubles4{};
+    values = magnitude <= largest ? values : Doubles4{};
 }
 
 void widen(const float* from, double* to, std::int32_t count) {
@@ -54,7 +56,8 @@ void narrowForHost(const double* from, float* to, std::int32_t count) {
     for (; i + 4 <= count; i += 4) {
         Doubles4 wide;
         std::memcpy(&wide, from + i, sizeof wide);
-        const Floats4 narrow = __builtin_convertvector(silenceWhatHostCannotHold<float>(wide), Floats4);
+        silenceWhatHostCannotHold<float>(wide);
+        const Floats4 narrow = __builtin_convertvector(wide, Floats4);
         std::memcpy(to + i, &narrow, sizeof narrow);
     }
     for (; i < count; ++i) to[i] = toHostSample<float>(from[i]);
@@ -65,7 +68,7 @@ void guardForHost(double* samples, std::int32_t count) {
     for (; i + 4 <= count; i += 4) {
         Doubles4 values;
         std::memcpy(&values, samples + i, sizeof values);
-        values = silenceWhatHostCannotHold<double>(values);
+        silenceWhatHostCannotHold<double>(values);
         std::memcpy(samples + i, &values, sizeof values);
     }
     for (; i < count; ++i) samples[i] = toHostSample<double>(samples[i]);
