@@ -29,14 +29,12 @@ typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
 typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
 typedef std::int64_t Lanes4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
 
-// In place: a 256-bit vector passed or returned by value has another calling
-// convention with AVX than without, which GCC warns of on every target.
-template <typename Sample>
-void silenceWhatHostCannotHold(Doubles4& values) {
-    // Every bit but the sign bit: the magnitude, lane by lane.
-    const Lanes4 magnitudeBits = reinterpret_cast<Lanes4>(values) & 0x7fffffffffffffff;
-    const Doubles4 magnitude = reinterpret_cast<Doubles4>(magnitudeBits);
-    const Doubles4 largest = Doubles4{} + static_cast<double>(std::numeric_limits<Sample>::max());
+// Silence in place, lane by lane, where the magnitude passes `largest` or is
+// not a number. (Vectors pass by reference: their calling convention would
+// depend on the instruction set.)
+void silenceBeyond(Doubles4& values, double largest) {
+    // Every bit but the sign bit: the magnitude.
+    const Doubles4 magnitude = reinterpret_cast<Doubles4>(reinterpret_cast<Lanes4>(values) & 0x7fffffffffffffff);
     values = magnitude <= largest ? values : Doubles4{};
 }
 
@@ -56,7 +54,7 @@ void narrowForHost(const double* from, float* to, std::int32_t count) {
     for (; i + 4 <= count; i += 4) {
         Doubles4 wide;
         std::memcpy(&wide, from + i, sizeof wide);
-        silenceWhatHostCannotHold<float>(wide);
+        silenceBeyond(wide, static_cast<double>(std::numeric_limits<float>::max()));
         const Floats4 narrow = __builtin_convertvector(wide, Floats4);
         std::memcpy(to + i, &narrow, sizeof narrow);
     }
@@ -68,7 +66,7 @@ void guardForHost(double* samples, std::int32_t count) {
     for (; i + 4 <= count; i += 4) {
         Doubles4 values;
         std::memcpy(&values, samples + i, sizeof values);
-        silenceWhatHostCannotHold<double>(values);
+        silenceBeyond(values, std::numeric_limits<double>::max());
         std::memcpy(samples + i, &values, sizeof values);
     }
     for (; i < count; ++i) samples[i] = toHostSample<double>(samples[i]);

@@ -6,6 +6,7 @@
 #include "platform/vst2/AEffect.h"
 #include "runtime/Tavrin.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ public:
             sampleAction(*this);
         }
     }
+    // With a block action set, the runtime has a block path and it is that.
+    bool DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) override {
+        if (!blockAction) {
+            return false;
+        }
+        blockAction(inputs, outputs, frames);
+        return true;
+    }
     void DoReset() override {
         log.emplace_back("reset");
         TTavrin::DoReset();
@@ -50,6 +59,7 @@ public:
     void DoGfx() override { log.emplace_back("gfx"); }
 
     std::function<void(RecordingRuntime&)> sampleAction;
+    std::function<void(const double* const*, double* const*, std::int32_t)> blockAction;
 
 private:
     std::vector<std::string>& log;

@@ -4,7 +4,10 @@
 #include "platform/os/DenormalGuard.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,44 @@ TEST_F(BridgeTest, SinglePrecisionWidensExactlyAndNarrowsToNearest) {
         EXPECT_EQ(seen, static_cast<double>(c.input));
         EXPECT_EQ(outLeft, static_cast<float>(c.written));
         EXPECT_EQ(outRight, static_cast<float>(c.written));
+    }
+}
+
+// What the runtime's block path writes reaches the host as the nearest value
+// of its precision, and silence where that is not a finite number: every
+// kind of value, at frame counts that end inside and outside a group of four.
+TEST_F(BridgeTest, BlockPathOutputsTheHostCannotHoldBecomeSilence) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double beyondFloat = std::nextafter(static_cast<double>(FLT_MAX), kInf);
+    const std::vector<double> written{0.1,         std::nan(""), kInf,   -kInf,   FLT_MAX, -FLT_MAX,
+                                      beyondFloat, 1e300,        -1e300, DBL_MAX, -0.0,    -2.5};
+    auto valueAt = [&](std::int32_t frame, int channel) {
+        return written[static_cast<std::size_t>(frame * 2 + channel) % written.size()];
+    };
+    runtime->blockAction = [&](const double* const*, double* const* outputs, std::int32_t frames) {
+        for (std::int32_t i = 0; i < frames; ++i) {
+            outputs[0][i] = valueAt(i, 0);
+            outputs[1][i] = valueAt(i, 1);
+        }
+    };
+    for (std::int32_t frames : {1, 4, 7, 13, 64}) {
+        SCOPED_TRACE(frames);
+        StereoBuffers<float> single;
+        processFloat(single.inPointers.data(), single.outPointers.data(), frames);
+        StereoBuffers<double> wide;
+        processDouble(wide.inPointers.data(), wide.outPointers.data(), frames);
+        for (std::int32_t i = 0; i < frames; ++i) {
+            for (int channel = 0; channel < 2; ++channel) {
+                const double value = valueAt(i, channel);
+                const float expectedSingle = std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
+                const double expectedDouble = std::isfinite(value) ? value : 0.0;
+                const auto c = static_cast<std::size_t>(channel);
+                const float gotSingle = single.out[c][static_cast<std::size_t>(i)];
+                const double gotDouble = wide.out[c][static_cast<std::size_t>(i)];
+                EXPECT_EQ(0, std::memcmp(&gotSingle, &expectedSingle, sizeof gotSingle)) << value << " -> " << gotSingle;
+                EXPECT_EQ(0, std::memcmp(&gotDouble, &expectedDouble, sizeof gotDouble)) << value << " -> " << gotDouble;
+            }
+        }
     }
 }
 
