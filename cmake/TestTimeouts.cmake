@@ -1,7 +1,8 @@
 # Every test has a time limit, so that a hang fails within minutes instead of
 # holding CI until its own limit. Limits are per test case (each case runs as
-# a program of its own) and generous for this machine at its busiest; presets
-# that slow everything down (sanitizers, Wine, an emulator) scale them all.
+# a program of its own, unless the preset runs whole programs: see below) and
+# generous for this machine at its busiest; presets that slow everything down
+# (sanitizers, Wine) scale them all.
 # A suite that names its own TIMEOUT keeps it: the last value given wins.
 set(GROMBLER_TEST_TIMEOUT_SCALE 1 CACHE STRING
   "Factor on every test's time limit, for presets that run slower (sanitizers, Wine, emulators)")
@@ -25,13 +26,64 @@ function(grombler_test_timeout name out_var)
   set(${out_var} ${seconds} PARENT_SCOPE)
 endfunction()
 
+# Presets whose every process start is costly (an x86 Wine under qemu-user:
+# seconds per process, where a suite's whole work takes a few) run each test
+# program once, as one test, instead of one process per case.
+option(GROMBLER_TEST_WHOLE_PROGRAMS
+  "Run each GoogleTest program once as a single test instead of one test per case" OFF)
+# The limit of one such run, in seconds (not scaled: chosen for the preset).
+set(GROMBLER_TEST_PROGRAM_TIMEOUT 300 CACHE STRING
+  "Time limit of a whole test program run (GROMBLER_TEST_WHOLE_PROGRAMS)")
+# Cases a whole-program run leaves out (GoogleTest name patterns, joined by
+# ':'), for what the preset's platform cannot run; each preset says why.
+set(GROMBLER_TEST_CASES_LEFT_OUT "" CACHE STRING
+  "GoogleTest patterns of cases left out of whole-program runs")
+
 # Every discovered GoogleTest case gets its suite's limit. Listing the cases
 # of a cross-built program means running it under the emulator, which on a
 # busy machine can take longer than CMake's five seconds: there the scaled
 # listing limit comes last and wins.
 # Wine sometimes ends a program whose stack overflows with status 0, so
 # under the emulator a case passes only when GoogleTest's summary says so.
+#
+# In a whole-program run the one test is named after the program, carries the
+# properties given for its cases (labels, environment) and has the whole
+# run's limit. The arguments are read one by one, so that a list given as one
+# property value ("editor;kit") stays one value. Under the emulator it too
+# passes on the summary: every case passed and none failed, whatever status
+# the process ends with once it has said so.
 function(gtest_discover_tests target)
+  if(GROMBLER_TEST_WHOLE_PROGRAMS)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
+      "TEST_PREFIX;TEST_SUFFIX;WORKING_DIRECTORY;DISCOVERY_TIMEOUT;DISCOVERY_MODE;TEST_LIST;XML_OUTPUT_DIR"
+      "EXTRA_ARGS;PROPERTIES")
+    set(filter)
+    if(GROMBLER_TEST_CASES_LEFT_OUT)
+      set(filter "--gtest_filter=-${GROMBLER_TEST_CASES_LEFT_OUT}")
+    endif()
+    set(directory ${CMAKE_CURRENT_BINARY_DIR})
+    if(arg_WORKING_DIRECTORY)
+      set(directory ${arg_WORKING_DIRECTORY})
+    endif()
+    add_test(NAME ${target} COMMAND ${target} ${filter} ${arg_EXTRA_ARGS} WORKING_DIRECTORY ${directory})
+    list(LENGTH arg_PROPERTIES count)
+    if(count GREATER 0)
+      math(EXPR last "${count} - 2")
+      foreach(index RANGE 0 ${last} 2)
+        math(EXPR value_index "${index} + 1")
+        list(GET arg_PROPERTIES ${index} name)
+        list(GET arg_PROPERTIES ${value_index} value)
+        set_tests_properties(${target} PROPERTIES ${name} "${value}")
+      endforeach()
+    endif()
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${GROMBLER_TEST_PROGRAM_TIMEOUT})
+    if(CMAKE_CROSSCOMPILING)
+      set_tests_properties(${target} PROPERTIES
+        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    endif()
+    return()
+  endif()
   grombler_test_timeout(${target} timeout)
   set(discovery)
   set(summary)
