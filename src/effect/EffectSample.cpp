@@ -6,12 +6,11 @@
 
 #include "effect/StageBounds.h"
 #include "effect/StageShaper.h"
+#include "effect/PreampParameters.h"
 #include "effect/TTavrinEffect.h"
 
 namespace {
 
-constexpr int StandbySlider = 5;
-constexpr int StagesSlider = 4;
 // The Stages slider's maximum.
 constexpr std::int64_t MostStages = 10;
 // The smoother follows the stage numbered Stages - 3, counting from 0.
@@ -20,7 +19,7 @@ constexpr double SmootherBeforeEnd = 3;
 }  // namespace
 
 void TTavrinEffect::DoSample() {
-    if (ScriptEqual(SliderValues[StandbySlider], 0)) {
+    if (ScriptEqual(SliderValues[Slider::Standby], 0)) {
         SampleSlots[0] = 0;
         SampleSlots[1] = 0;
         return;
@@ -86,7 +85,7 @@ void TTavrinEffect::StoreToneStack(const ToneStack& filter) {
 }
 
 void TTavrinEffect::ReadStageLayout() {
-    double stages = SliderValues[StagesSlider];
+    double stages = SliderValues[Slider::Stages];
     // A restored state may hold any Stages value; more stages than the slider
     // allows would multiply the cost of every sample (up to the million-pass
     // loop cap) and stall the host's audio thread.

@@ -13,18 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/PreampParameters.h"
 #include "effect/TTavrinEffect.h"
-
-namespace {
-
-constexpr int StandbySlider = 5;
-
-}  // namespace
 
 bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) {
     if (frames <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(frames);
-    if (ScriptEqual(SliderValues[StandbySlider], 0)) {
+    if (ScriptEqual(SliderValues[Slider::Standby], 0)) {
         std::fill_n(outputs[0], count, 0.0);
         std::fill_n(outputs[1], count, 0.0);
         SampleSlots[0] = 0;
