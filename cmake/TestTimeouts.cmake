@@ -32,6 +32,8 @@ endfunction()
 option(GROMBLER_TEST_WHOLE_PROGRAMS
   "Run each GoogleTest program once as a single test instead of one test per case" OFF)
 # The limit of one such run, in seconds (not scaled: chosen for the preset).
+# A preset may give a program that runs long on purpose a limit of its own,
+# GROMBLER_TEST_PROGRAM_TIMEOUT_<program>.
 set(GROMBLER_TEST_PROGRAM_TIMEOUT 300 CACHE STRING
   "Time limit of a whole test program run (GROMBLER_TEST_WHOLE_PROGRAMS)")
 # Cases a whole-program run leaves out (GoogleTest name patterns, joined by
@@ -48,10 +50,11 @@ set(GROMBLER_TEST_CASES_LEFT_OUT "" CACHE STRING
 #
 # In a whole-program run the one test is named after the program, carries the
 # properties given for its cases (labels, environment) and has the whole
-# run's limit. The arguments are read one by one, so that a list given as one
-# property value ("editor;kit") stays one value. Under the emulator it too
-# passes on the summary: every case passed and none failed, whatever status
-# the process ends with once it has said so.
+# run's limit. Its limit is also its cost, so that a parallel run starts the
+# long programs first rather than ending on one. The arguments are read one
+# by one, so that a list given as one property value ("editor;kit") stays one
+# value. Under the emulator it too passes on the summary: every case passed
+# and none failed, whatever status the process ends with once it has said so.
 function(gtest_discover_tests target)
   if(GROMBLER_TEST_WHOLE_PROGRAMS)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
@@ -76,7 +79,11 @@ function(gtest_discover_tests target)
         set_tests_properties(${target} PROPERTIES ${name} "${value}")
       endforeach()
     endif()
-    set_tests_properties(${target} PROPERTIES TIMEOUT ${GROMBLER_TEST_PROGRAM_TIMEOUT})
+    set(limit ${GROMBLER_TEST_PROGRAM_TIMEOUT})
+    if(DEFINED GROMBLER_TEST_PROGRAM_TIMEOUT_${target})
+      set(limit ${GROMBLER_TEST_PROGRAM_TIMEOUT_${target}})
+    endif()
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${limit} COST ${limit})
     if(CMAKE_CROSSCOMPILING)
       set_tests_properties(${target} PROPERTIES
         PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."

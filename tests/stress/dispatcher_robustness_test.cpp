@@ -8,6 +8,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,9 +31,14 @@ struct DispatchCase {
 
 std::ostream& operator<<(std::ostream& out, const DispatchCase& c) { return out << c.name; }
 
+// Sizes that do not fit the 32 bits of a chunk size reach the plug-in only
+// where the pointer-sized value is wider: on a 32-bit build the ends of the
+// host's range are the IntMax and IntMin cases.
+#if INTPTR_MAX > INT32_MAX
 constexpr IntPtr kHugeSize = IntPtr{1} << 40;
 // A size whose low 32 bits are a plausible chunk length.
 constexpr IntPtr kWrappingSize = (IntPtr{1} << 32) + 260;
+#endif
 
 std::vector<char> StateOf(HostedPlugin& plugin) {
     void* data = nullptr;
@@ -143,13 +149,15 @@ const DispatchCase kChunkSizes[] = {
     {"NullWithNoBytes", vst2::effSetChunk, 0, 0, Pointer::Null, 0},
     {"NullWithAChunksBytes", vst2::effSetChunk, 0, 260, Pointer::Null, 0},
     {"NullWithIntMaxBytes", vst2::effSetChunk, 0, INT_MAX, Pointer::Null, 0},
-    {"NullWithHugeSize", vst2::effSetChunk, 0, kHugeSize, Pointer::Null, 0},
     {"NullAsPresetWithAChunksBytes", vst2::effSetChunk, 1, 260, Pointer::Null, 0},
     {"ChunkWithSizeMinus1", vst2::effSetChunk, 0, -1, Pointer::OtherChunk, 0},
     {"ChunkWithSizeIntMin", vst2::effSetChunk, 0, INT_MIN, Pointer::OtherChunk, 0},
+#if INTPTR_MAX > INT32_MAX  // sizes beyond 32 bits: see kHugeSize
+    {"NullWithHugeSize", vst2::effSetChunk, 0, kHugeSize, Pointer::Null, 0},
     {"ChunkWithSize2To31", vst2::effSetChunk, 0, IntPtr{1} << 31, Pointer::OtherChunk, 0},
     {"ChunkWithSizeWrappingTo260", vst2::effSetChunk, 0, kWrappingSize, Pointer::OtherChunk, 0},
     {"ChunkWithHugeSize", vst2::effSetChunk, 0, kHugeSize, Pointer::OtherChunk, 0},
+#endif
 };
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, DispatcherRobustness, testing::ValuesIn(kChunkSizes),
                          [](const auto& info) { return std::string(info.param.name); });

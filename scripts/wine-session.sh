@@ -1,0 +1,37 @@
+# A Wine session for a run of test programs, shared by scripts/test-win64 and
+# scripts/test-win32 (sourced, not run). The caller sets WINEPREFIX, and
+# wine and wineserver to the Wine that runs in that prefix.
+
+# Whether Wine's desktop process of the prefix in WINEPREFIX is running.
+desktop_up() {
+  local pid
+  for pid in $(pgrep -f 'explorer\.exe /desktop'); do
+    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A persistent server for the prefix in WINEPREFIX, and Wine's own background
+# programs started with no pipes. The first program of a session starts them
+# and they keep the output pipes they inherit open: inside a test (or a test
+# listing) ctest would wait for those pipes until the time limit.
+# The same holds for Wine's desktop process (explorer.exe /desktop): the
+# first program that opens a window starts it, and it lives until no Wine
+# program has used the desktop for a second, which in a parallel run is the
+# end of the run. A windowed program with no pipes starts the desktop here
+# and keeps it for the whole session; the server's end takes both down.
+# Under qemu-user (the x86 Wine) on a busy machine the desktop takes over a
+# minute to come up.
+start_session() {
+  "$wineserver" -p >"$WINEPREFIX/wineserver.log" 2>&1
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  "$wine" notepad </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 120); do
+    desktop_up && return 0
+    sleep 1
+  done
+  echo "${0##*/}: Wine's desktop process did not start within 120 s ($WINEPREFIX)" >&2
+  return 1
+}
