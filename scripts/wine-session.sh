@@ -2,15 +2,20 @@
 # scripts/test-win32 (sourced, not run). The caller sets WINEPREFIX, and
 # wine and wineserver to the Wine that runs in that prefix.
 
-# Whether Wine's desktop process of the prefix in WINEPREFIX is running.
-desktop_up() {
+# The running processes of the prefix in WINEPREFIX whose command line
+# matches the pattern in $1.
+prefix_processes() {
   local pid
-  for pid in $(pgrep -f 'explorer\.exe /desktop'); do
+  for pid in $(pgrep -f "$1"); do
     if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-      return 0
+      echo "$pid"
     fi
   done
-  return 1
+}
+
+# Whether Wine's desktop process of the prefix in WINEPREFIX is running.
+desktop_up() {
+  [ -n "$(prefix_processes 'explorer\.exe /desktop')" ]
 }
 
 # A persistent server for the prefix in WINEPREFIX, and Wine's own background
@@ -24,9 +29,18 @@ desktop_up() {
 # and keeps it for the whole session; the server's end takes both down.
 # Under qemu-user (the x86 Wine) on a busy machine the desktop takes over a
 # minute to come up.
+# The start is bounded: when the server dies under the first program (seen
+# once in a few dozen x86 sessions), that program and the background ones
+# wait for ever; they are ended here, as no server is left to end them.
 start_session() {
   "$wineserver" -p >"$WINEPREFIX/wineserver.log" 2>&1
-  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  if ! timeout 180 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 &&
+    grep -q crashed "$WINEPREFIX/wineserver.log"; then
+    echo "${0##*/}: Wine's server died as the session started ($WINEPREFIX):" >&2
+    cat "$WINEPREFIX/wineserver.log" >&2
+    kill $(prefix_processes 'qemu-i386|wine|\.exe') 2>/dev/null || true
+    return 1
+  fi
   "$wine" notepad </dev/null >/dev/null 2>&1 &
   for _ in $(seq 120); do
     desktop_up && return 0
