@@ -30,7 +30,7 @@ desktop_up() {
 # Under qemu-user (the x86 Wine) on a busy machine the desktop takes over a
 # minute to come up.
 # The start is bounded: when the server dies under the first program (seen
-# once in a few dozen x86 sessions), that program and the background ones
+# once in about ten x86 sessions), that program and the background ones
 # wait for ever; they are ended here, as no server is left to end them.
 start_session() {
   "$wineserver" -p >"$WINEPREFIX/wineserver.log" 2>&1
