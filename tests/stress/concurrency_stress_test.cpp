@@ -5,6 +5,11 @@
 // mouse drags on an offscreen frame. Meant for the thread-sanitizer preset
 // (any data race ends the program there); everywhere it also checks that the
 // output stays finite. Bounded by iteration counts, never by time.
+//
+// The threads start together through a gate of a mutex and a condition
+// variable, not std::latch: on MinGW (no futex) GCC 12's std::latch falls back
+// to a waiter pool that can miss its wake-up, so now and then a thread slept
+// in it for good while the others ran to their caps.
 #include "HostedPlugin.h"
 
 #include "platform/kit/CButtonState.h"
@@ -14,7 +19,8 @@
 
 #include <array>
 #include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,9 +29,30 @@ namespace {
 constexpr int kMaxBlockSize = 4096;
 constexpr int kAudioBlocks = 1500;
 // The other threads keep going while audio runs, at least this often and at
-// most the cap.
+// most their cap: should the audio thread stop, the test still ends (and
+// fails) in minutes, under an emulator too.
 constexpr int kMinimumRounds = 50;
-constexpr int kRoundCap = 1000000;
+constexpr int kParameterRoundCap = 1000000;
+constexpr int kEditorRoundCap = 20000;
+
+// Lets a number of threads start their work at the same moment.
+class StartGate {
+public:
+    explicit StartGate(int threads) : waiting(threads) {}
+    void arriveAndWait() {
+        std::unique_lock lock(mutex);
+        if (--waiting == 0) {
+            opened.notify_all();
+            return;
+        }
+        opened.wait(lock, [this] { return waiting == 0; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable opened;
+    int waiting;
+};
 
 // Block sizes 1 to the maximum, odd ones included, both precisions.
 int NextBlockSize(NoiseSource& random) {
@@ -42,7 +69,7 @@ public:
         NoiseSource random(1);
         StereoBuffers<float> singles(kMaxBlockSize);
         StereoBuffers<double> doubles(kMaxBlockSize);
-        started.arrive_and_wait();
+        started.arriveAndWait();
         for (int block = 0; block < kAudioBlocks; ++block) {
             const int frames = NextBlockSize(random);
             const bool finite = random.below(2) == 0 ? ProcessNoiseBlock(plugin, singles, frames, random)
@@ -56,8 +83,8 @@ public:
         NoiseSource random(2);
         std::array<char, 256> text{};
         std::vector<char> saved;
-        started.arrive_and_wait();
-        for (int round = 0; keepGoing(round); ++round) {
+        started.arriveAndWait();
+        for (int round = 0; keepGoing(round, kParameterRoundCap); ++round) {
             const auto parameter = static_cast<vst2::Int32>(random.below(kParameterCount));
             plugin.setParameter(parameter, random.unit());
             parametersRead += plugin.getParameter(parameter) >= 0.0f ? 1 : 0;
@@ -75,13 +102,13 @@ public:
 
     void userInterfaceThread() {
         NoiseSource random(3);
-        started.arrive_and_wait();
+        started.arriveAndWait();
         if (plugin.dispatch(vst2::effEditOpen) != 1) {
             editorOpened = false;
             return;
         }
         CFrame* frame = plugin.editor().getFrame();
-        for (int round = 0; keepGoing(round); ++round) {
+        for (int round = 0; keepGoing(round, kEditorRoundCap); ++round) {
             // A drag: press somewhere on the panel, move in steps, release.
             const CPoint press(random.below(704), random.below(272));
             const std::int32_t buttons = random.below(3) == 0 ? kRButton : kLButton;
@@ -99,15 +126,15 @@ public:
     }
 
     HostedPlugin plugin;
-    std::latch started{3};
+    StartGate started{3};
     std::atomic<bool> audioFinished{false};
     std::atomic<int> blocksWithNonFiniteOutput{0};
     std::atomic<bool> editorOpened{true};
     std::atomic<long> parametersRead{0};
 
 private:
-    bool keepGoing(int round) const {
-        return round < kRoundCap && (round < kMinimumRounds || !audioFinished.load());
+    bool keepGoing(int round, int cap) const {
+        return round < cap && (round < kMinimumRounds || !audioFinished.load());
     }
 };
 
