@@ -32,6 +32,8 @@ desktop_up() {
 # The start is bounded: when the server dies under the first program (seen
 # once in about ten x86 sessions), that program and the background ones
 # wait for ever; they are ended here, as no server is left to end them.
+# Returns 1 when the server died, 2 when the desktop did not come up (under
+# qemu it sometimes does not, even after a second windowed program).
 start_session() {
   "$wineserver" -p >"$WINEPREFIX/wineserver.log" 2>&1
   if ! timeout 180 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 &&
@@ -41,11 +43,15 @@ start_session() {
     kill $(prefix_processes 'qemu-i386|wine|\.exe') 2>/dev/null || true
     return 1
   fi
-  "$wine" notepad </dev/null >/dev/null 2>&1 &
-  for _ in $(seq 120); do
-    desktop_up && return 0
-    sleep 1
+  local attempt
+  for attempt in 1 2; do
+    "$wine" notepad </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 90); do
+      desktop_up && return 0
+      sleep 1
+    done
+    kill $(prefix_processes 'notepad') 2>/dev/null || true
   done
-  echo "${0##*/}: Wine's desktop process did not start within 120 s ($WINEPREFIX)" >&2
-  return 1
+  echo "${0##*/}: Wine's desktop process did not start within 3 minutes ($WINEPREFIX)" >&2
+  return 2
 }
