@@ -19,8 +19,8 @@ constexpr float kSampleRate = 48000;
 constexpr int kBlock = 512;
 
 void SetRealtimeCounter(benchmark::State& state) {
-    state.counters["realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlock / kSampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 void Preamp8x(benchmark::State& state) {
@@ -44,7 +44,8 @@ void Preamp8x(benchmark::State& state) {
 void CabinetHalfSecond(benchmark::State& state) {
     std::vector<float> response(static_cast<std::size_t>(kSampleRate / 2));
     for (std::size_t i = 0; i < response.size(); ++i) {
-        response[i] = static_cast<float>(std::sin(0.37 * static_cast<double>(i)) * std::exp(-8.0 * i / response.size()));
+        response[i] =
+            static_cast<float>(std::sin(0.37 * static_cast<double>(i)) * std::exp(-8.0 * i / response.size()));
     }
     const int channels = static_cast<int>(state.range(0));
     const bool differ = state.range(1) != 0;

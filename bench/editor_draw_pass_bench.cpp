@@ -45,8 +45,7 @@ public:
 
 struct Instance {
     Instance()
-        : runtime(new PanelLikeRuntime),
-          adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {
+        : runtime(new PanelLikeRuntime), adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~Instance() { delete adapter; }

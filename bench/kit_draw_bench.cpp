@@ -54,9 +54,7 @@ private:
 
 class Target {
 public:
-    Target()
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)),
-          cr(cairo_create(surface)) {}
+    Target() : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)), cr(cairo_create(surface)) {}
     ~Target() {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);

@@ -14,7 +14,6 @@ cairo_surface_t* drawKnobs();   // 64 x 2048, frames top to bottom
 cairo_surface_t* drawSwitch();  // 40 x 80, lever up then lever down
 
 // The skin with knob and switch frames at the places the panel draws them.
-cairo_surface_t* composePreview(cairo_surface_t* skin, cairo_surface_t* knobs,
-                                cairo_surface_t* toggle);
+cairo_surface_t* composePreview(cairo_surface_t* skin, cairo_surface_t* knobs, cairo_surface_t* toggle);
 
 }  // namespace artwork

@@ -34,8 +34,7 @@ Color skirt(double rho, double phi, double knobAngle) {
     const double radial = std::sin(slope);
     const double sideways = 0.55 * ridge * radial;
     const Vec3 normal = normalized({radial * std::cos(phi) - sideways * std::sin(phi),
-                                    radial * std::sin(phi) + sideways * std::cos(phi),
-                                    std::cos(slope)});
+                                    radial * std::sin(phi) + sideways * std::cos(phi), std::cos(slope)});
     const double level = 0.05 + 0.22 * diffuse(normal) + 0.45 * specular(normal, 24.0);
     return opaque(level * 1.02, level, level * 0.97);
 }

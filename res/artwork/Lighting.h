@@ -31,8 +31,7 @@ inline double specular(Vec3 normal, double shininess) {
 // Chrome: a mirror of a bright sky over a dark horizon and a grey floor,
 // with a soft window of light where the lamp is.
 inline double chrome(Vec3 normal) {
-    const Vec3 reflected = {2.0 * normal.z * normal.x, 2.0 * normal.z * normal.y,
-                            2.0 * normal.z * normal.z - 1.0};
+    const Vec3 reflected = {2.0 * normal.z * normal.x, 2.0 * normal.z * normal.y, 2.0 * normal.z * normal.z - 1.0};
     const double up = -reflected.y;
     const double sky = 0.72 + 0.2 * up;
     const double floor = 0.40 + 0.15 * up;

@@ -20,17 +20,13 @@ Color withAlpha(Color straight, double alpha) {
 
 Color over(Color top, Color bottom) {
     const double keep = 1.0 - top.a;
-    return {top.r + bottom.r * keep, top.g + bottom.g * keep, top.b + bottom.b * keep,
-            top.a + bottom.a * keep};
+    return {top.r + bottom.r * keep, top.g + bottom.g * keep, top.b + bottom.b * keep, top.a + bottom.a * keep};
 }
 
-Color scaled(Color c, double factor) {
-    return {c.r * factor, c.g * factor, c.b * factor, c.a};
-}
+Color scaled(Color c, double factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
 Color mix(Color a, Color b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
@@ -62,13 +58,11 @@ double valueNoise(double x, double y, int seed) {
     const double tx = smoothstep(0.0, 1.0, x - fx);
     const double ty = smoothstep(0.0, 1.0, y - fy);
     const double top = hashNoise(ix, iy, seed) * (1 - tx) + hashNoise(ix + 1, iy, seed) * tx;
-    const double bottom =
-        hashNoise(ix, iy + 1, seed) * (1 - tx) + hashNoise(ix + 1, iy + 1, seed) * tx;
+    const double bottom = hashNoise(ix, iy + 1, seed) * (1 - tx) + hashNoise(ix + 1, iy + 1, seed) * tx;
     return top * (1 - ty) + bottom * ty;
 }
 
-Picture::Picture(int width, int height)
-    : w(width), h(height), pixels(static_cast<std::size_t>(width) * height) {}
+Picture::Picture(int width, int height) : w(width), h(height), pixels(static_cast<std::size_t>(width) * height) {}
 
 void Picture::fill(const std::function<Color(double x, double y)>& shade, int samples) {
     const double weight = 1.0 / (samples * samples);
@@ -88,9 +82,7 @@ void Picture::fill(const std::function<Color(double x, double y)>& shade, int sa
 
 namespace {
 
-std::uint32_t toByte(double v) {
-    return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.0));
-}
+std::uint32_t toByte(double v) { return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.0)); }
 
 }  // namespace
 
@@ -104,8 +96,8 @@ cairo_surface_t* Picture::toSurface() const {
         for (int x = 0; x < w; ++x) {
             const Color& c = at(x, y);
             const double a = clamp01(c.a);
-            row[x] = toByte(a) << 24 | toByte(std::min(c.r, a)) << 16 |
-                     toByte(std::min(c.g, a)) << 8 | toByte(std::min(c.b, a));
+            row[x] = toByte(a) << 24 | toByte(std::min(c.r, a)) << 16 | toByte(std::min(c.g, a)) << 8 |
+                     toByte(std::min(c.b, a));
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -118,12 +110,11 @@ Picture Picture::fromSurface(cairo_surface_t* surface) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < picture.h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < picture.w; ++x) {
             const std::uint32_t p = row[x];
-            picture.at(x, y) = {(p >> 16 & 0xff) / 255.0, (p >> 8 & 0xff) / 255.0,
-                                (p & 0xff) / 255.0, (p >> 24) / 255.0};
+            picture.at(x, y) = {(p >> 16 & 0xff) / 255.0, (p >> 8 & 0xff) / 255.0, (p & 0xff) / 255.0,
+                                (p >> 24) / 255.0};
         }
     }
     return picture;
@@ -139,17 +130,16 @@ void writePng(cairo_surface_t* surface, const std::string& path) {
     // cairo keeps premultiplied native-endian words; PNG wants straight RGBA bytes.
     std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const unsigned alpha = p >> 24;
             unsigned char* out = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
             for (int channel = 0; channel < 3; ++channel) {
                 const unsigned premultiplied = p >> (16 - 8 * channel) & 0xff;
-                out[channel] = alpha == 0 ? 0
-                                          : static_cast<unsigned char>(
-                                                std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
+                out[channel] =
+                    alpha == 0 ? 0
+                               : static_cast<unsigned char>(std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
             }
             out[3] = static_cast<unsigned char>(alpha);
         }
@@ -165,8 +155,7 @@ void writePng(cairo_surface_t* surface, const std::string& path) {
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_compression_level(png, 9);
     png_write_info(png, info);

@@ -21,7 +21,7 @@ Color opaque(double r, double g, double b);
 Color grey(double level);
 Color withAlpha(Color straight, double alpha);  // from straight colour to premultiplied
 Color over(Color top, Color bottom);
-Color scaled(Color c, double factor);            // brightness only, alpha kept
+Color scaled(Color c, double factor);  // brightness only, alpha kept
 Color mix(Color a, Color b, double t);
 
 double clamp01(double v);
@@ -31,8 +31,8 @@ double smoothstep(double edge0, double edge1, double v);
 double edgeCoverage(double signedDistance);
 
 // Hash noise: the same numbers on every machine for the same arguments.
-double hashNoise(int x, int y, int seed);                 // 0..1, one value per lattice point
-double valueNoise(double x, double y, int seed);          // 0..1, smooth between lattice points
+double hashNoise(int x, int y, int seed);         // 0..1, one value per lattice point
+double valueNoise(double x, double y, int seed);  // 0..1, smooth between lattice points
 
 class Picture {
 public:
@@ -47,7 +47,7 @@ public:
     // shade at sub-pixel positions (pixel centres at +0.5).
     void fill(const std::function<Color(double x, double y)>& shade, int samples);
 
-    cairo_surface_t* toSurface() const;                    // caller destroys
+    cairo_surface_t* toSurface() const;  // caller destroys
     static Picture fromSurface(cairo_surface_t* surface);
 
 private:

@@ -47,8 +47,7 @@ void fillWithTexture(cairo_t* cr, const std::function<Color(double, double)>& te
 }
 
 // A soft shadow: the current path filled many times with small offsets.
-void softShadow(cairo_t* cr, const std::function<void()>& path, double dx, double dy,
-                double blur, double opacity) {
+void softShadow(cairo_t* cr, const std::function<void()>& path, double dx, double dy, double blur, double opacity) {
     const int steps = 4;
     const double share = opacity / ((2 * steps + 1) * (2 * steps + 1)) * 2.2;
     for (int i = -steps; i <= steps; ++i) {
@@ -77,9 +76,7 @@ void drawCabinet(cairo_t* cr) {
 }
 
 void drawGrille(cairo_t* cr) {
-    const auto outline = [cr] {
-        roundedRect(cr, kGrilleLeft, kGrilleTop, kGrilleRight, kGrilleBottom, 7);
-    };
+    const auto outline = [cr] { roundedRect(cr, kGrilleLeft, kGrilleTop, kGrilleRight, kGrilleBottom, 7); };
     outline();
     fillWithTexture(cr, grilleTexture);
 

@@ -46,8 +46,7 @@ Color shadowOf(double dx, double dy, double leverSign) {
 
 Color washer(double rho, double phi) {
     const double slope = 0.6 * smoothstep(kWasherRadius - 2.0, kWasherRadius, rho);
-    const Vec3 normal = normalized({std::sin(slope) * std::cos(phi), std::sin(slope) * std::sin(phi),
-                                    std::cos(slope)});
+    const Vec3 normal = normalized({std::sin(slope) * std::cos(phi), std::sin(slope) * std::sin(phi), std::cos(slope)});
     const double streak = std::pow(std::fabs(std::cos(phi - kLightAngle)), 6.0);
     const double level = 0.30 + 0.2 * streak + 0.3 * diffuse(normal) + 0.3 * specular(normal, 40.0);
     return grey(std::clamp(level, 0.0, 1.0));

@@ -29,7 +29,7 @@
 #define SIGBUS 7
 #define SIGSEGV 11
 #define SA_SIGINFO 4
-#define RTLD_NEXT ((void *)-1l)
+#define RTLD_NEXT ((void*)-1l)
 
 /* The i386 machine context: general registers from byte 20 of the
  * ucontext, the trap number and error code at these indexes. */
@@ -41,55 +41,53 @@
 #define PAGE_FAULT_USER_WRITE 6
 
 extern long syscall(long number, ...);
-extern int munmap(void *address, unsigned long length);
-extern int *__errno_location(void);
-extern int unsetenv(const char *name);
-extern void *dlsym(void *library, const char *name);
+extern int munmap(void* address, unsigned long length);
+extern int* __errno_location(void);
+extern int unsetenv(const char* name);
+extern void* dlsym(void* library, const char* name);
 
 /* --- 1. MAP_FIXED_NOREPLACE -------------------------------------------- */
 
-static void *placed(void *wanted, void *got, unsigned long length, int flags) {
-    if (got == (void *)-1 || !(flags & MAP_FIXED_NOREPLACE) || got == wanted) return got;
+static void* placed(void* wanted, void* got, unsigned long length, int flags) {
+    if (got == (void*)-1 || !(flags & MAP_FIXED_NOREPLACE) || got == wanted) return got;
     munmap(got, length);
     *__errno_location() = EEXIST;
-    return (void *)-1;
+    return (void*)-1;
 }
 
-void *mmap64(void *address, unsigned long length, int protection, int flags, int fd,
-             long long offset) {
+void* mmap64(void* address, unsigned long length, int protection, int flags, int fd, long long offset) {
     /* The system call counts the offset in pages: an offset between pages
      * fails as it does in the C library (the loader then reads the file
      * instead of mapping it), rather than mapping the page below it. */
     if (offset & ((1 << PAGE_SHIFT) - 1)) {
         *__errno_location() = EINVAL;
-        return (void *)-1;
+        return (void*)-1;
     }
-    void *got = (void *)syscall(SYS_mmap2, address, length, protection, flags, fd,
-                                (unsigned long)(offset >> PAGE_SHIFT));
+    void* got =
+        (void*)syscall(SYS_mmap2, address, length, protection, flags, fd, (unsigned long)(offset >> PAGE_SHIFT));
     return placed(address, got, length, flags);
 }
 
-void *mmap(void *address, unsigned long length, int protection, int flags, int fd, long offset) {
+void* mmap(void* address, unsigned long length, int protection, int flags, int fd, long offset) {
     return mmap64(address, length, protection, flags, fd, offset);
 }
 
 /* --- 2. Trap numbers ----------------------------------------------------- */
 
-typedef void (*InfoHandler)(int, void *, void *);
+typedef void (*InfoHandler)(int, void*, void*);
 
 struct kernel_sigaction_i386 {
-    void *handler;
+    void* handler;
     unsigned long mask[32];
     int flags;
     void (*restorer)(void);
 };
-typedef int (*SigactionFunction)(int, const struct kernel_sigaction_i386 *,
-                                 struct kernel_sigaction_i386 *);
+typedef int (*SigactionFunction)(int, const struct kernel_sigaction_i386*, struct kernel_sigaction_i386*);
 
 static InfoHandler wrapped[SIGSEGV + 1];
 
-static void withTrapNumber(int signal, void *info, void *context) {
-    long *registers = (long *)((char *)context + GREGS_OFFSET);
+static void withTrapNumber(int signal, void* info, void* context) {
+    long* registers = (long*)((char*)context + GREGS_OFFSET);
     if (registers[REG_TRAPNO] == -1) {
         if (signal == SIGILL) {
             registers[REG_TRAPNO] = TRAP_INVALID_OPCODE;
@@ -103,15 +101,14 @@ static void withTrapNumber(int signal, void *info, void *context) {
 
 static int isFault(int signal) { return signal == SIGSEGV || signal == SIGBUS || signal == SIGILL; }
 
-int sigaction(int signal, const struct kernel_sigaction_i386 *action,
-              struct kernel_sigaction_i386 *previous) {
+int sigaction(int signal, const struct kernel_sigaction_i386* action, struct kernel_sigaction_i386* previous) {
     static SigactionFunction next;
     if (!next) next = (SigactionFunction)dlsym(RTLD_NEXT, "sigaction");
     const InfoHandler before = isFault(signal) ? wrapped[signal] : 0;
     int result;
     if (action && isFault(signal) && (action->flags & SA_SIGINFO)) {
         struct kernel_sigaction_i386 wrapping = *action;
-        wrapping.handler = (void *)withTrapNumber;
+        wrapping.handler = (void*)withTrapNumber;
         /* In place before the handler is, so that no fault finds it empty. */
         wrapped[signal] = (InfoHandler)action->handler;
         result = next(signal, &wrapping, previous);
@@ -120,8 +117,7 @@ int sigaction(int signal, const struct kernel_sigaction_i386 *action,
         result = next(signal, action, previous);
         if (result == 0 && action && isFault(signal)) wrapped[signal] = 0;
     }
-    if (result == 0 && previous && previous->handler == (void *)withTrapNumber)
-        previous->handler = (void *)before;
+    if (result == 0 && previous && previous->handler == (void*)withTrapNumber) previous->handler = (void*)before;
     return result;
 }
 

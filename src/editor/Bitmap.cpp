@@ -23,8 +23,8 @@ bool Hold(BitmapHandle& handle, CBitmap* bitmap) {
 
 void ReleaseHandle(BitmapHandle* handle) { BitmapFree(handle); }
 
-bool DrawPart(BitmapHandle* handle, PaintSurface* surface, const CRect& destination,
-              const CPoint& source, std::uint8_t alpha) {
+bool DrawPart(BitmapHandle* handle, PaintSurface* surface, const CRect& destination, const CPoint& source,
+              std::uint8_t alpha) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context || !handle || !handle->bitmap) return false;
     context->drawBitmap(*handle->bitmap, destination, source, alpha);
@@ -77,24 +77,23 @@ double BitmapHeight(BitmapHandle* handle) {
     return handle->bitmap->getHeight();
 }
 
-bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
-                double bottom, double sourceX, double sourceY) {
+bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right, double bottom,
+                double sourceX, double sourceY) {
     return DrawPart(handle, surface, CRect(left, top, right, bottom), CPoint(sourceX, sourceY), 255);
 }
 
-bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
-                     double bottom, double sourceX, double sourceY, std::uint8_t alpha) {
-    return DrawPart(handle, surface, CRect(left, top, right, bottom), CPoint(sourceX, sourceY),
-                    alpha);
+bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right, double bottom,
+                     double sourceX, double sourceY, std::uint8_t alpha) {
+    return DrawPart(handle, surface, CRect(left, top, right, bottom), CPoint(sourceX, sourceY), alpha);
 }
 
-bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top,
-                           double right, double bottom, double sourceX, double sourceY) {
+bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
+                           double bottom, double sourceX, double sourceY) {
     return BitmapDraw(handle, surface, left, top, right, bottom, sourceX, sourceY);
 }
 
-bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int32_t& green,
-                               std::int32_t& blue, std::int32_t& alpha) {
+bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int32_t& green, std::int32_t& blue,
+                               std::int32_t& alpha) {
     if (!handle || !handle->bitmap) return false;
     const CColor& color = handle->bitmap->getTransparentColor();
     red = color.red;
@@ -104,8 +103,8 @@ bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int
     return true;
 }
 
-bool BitmapSetTransparentColor(BitmapHandle* handle, std::int32_t red, std::int32_t green,
-                               std::int32_t blue, std::int32_t alpha) {
+bool BitmapSetTransparentColor(BitmapHandle* handle, std::int32_t red, std::int32_t green, std::int32_t blue,
+                               std::int32_t alpha) {
     if (!handle || !handle->bitmap) return false;
     handle->bitmap->setTransparentColor(ColorFromComponents(red, green, blue, alpha));
     return true;

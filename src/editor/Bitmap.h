@@ -35,19 +35,19 @@ double BitmapHeight(BitmapHandle* handle);
 // of the destination into the surface's draw context; the destination's left
 // and top are taken as whole pixels. False, drawing nothing, when surface,
 // draw context or bitmap are missing.
-bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
-                double bottom, double sourceX, double sourceY);
+bool BitmapDraw(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right, double bottom,
+                double sourceX, double sourceY);
 // As BitmapDraw with the bitmap's alpha scaled by alpha / 255.
-bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
-                     double bottom, double sourceX, double sourceY, std::uint8_t alpha);
+bool BitmapDrawAlpha(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right, double bottom,
+                     double sourceX, double sourceY, std::uint8_t alpha);
 // The transparent colour is only stored, so this draws as BitmapDraw.
-bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top,
-                           double right, double bottom, double sourceX, double sourceY);
+bool BitmapDrawTransparent(BitmapHandle* handle, PaintSurface* surface, double left, double top, double right,
+                           double bottom, double sourceX, double sourceY);
 
 // Stored with the bitmap for callers that ask; no drawing consults them.
-bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int32_t& green,
-                               std::int32_t& blue, std::int32_t& alpha);
-bool BitmapSetTransparentColor(BitmapHandle* handle, std::int32_t red, std::int32_t green,
-                               std::int32_t blue, std::int32_t alpha);
+bool BitmapGetTransparentColor(BitmapHandle* handle, std::int32_t& red, std::int32_t& green, std::int32_t& blue,
+                               std::int32_t& alpha);
+bool BitmapSetTransparentColor(BitmapHandle* handle, std::int32_t red, std::int32_t green, std::int32_t blue,
+                               std::int32_t alpha);
 bool BitmapGetNoAlpha(BitmapHandle* handle, std::uint8_t& flag);
 bool BitmapSetNoAlpha(BitmapHandle* handle, std::uint8_t flag);

@@ -13,9 +13,7 @@ constexpr std::int32_t kKeyUsed = 1;
 // Lends a draw context to the surface for one run of the drawing section.
 class LentDrawContext {
 public:
-    LentDrawContext(PaintSurface& surface, CDrawContext& context) : surface(surface) {
-        surface.DrawContext = &context;
-    }
+    LentDrawContext(PaintSurface& surface, CDrawContext& context) : surface(surface) { surface.DrawContext = &context; }
     ~LentDrawContext() { surface.DrawContext = nullptr; }
     LentDrawContext(const LentDrawContext&) = delete;
     LentDrawContext& operator=(const LentDrawContext&) = delete;

@@ -14,8 +14,7 @@ class PaintSurface;
 CDrawContext* ActiveDrawContext(PaintSurface* surface);
 
 // Only the low eight bits of each component count.
-inline CColor ColorFromComponents(std::int32_t red, std::int32_t green, std::int32_t blue,
-                                  std::int32_t alpha) {
+inline CColor ColorFromComponents(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha) {
     return CColor{static_cast<std::uint8_t>(red & 0xFF), static_cast<std::uint8_t>(green & 0xFF),
                   static_cast<std::uint8_t>(blue & 0xFF), static_cast<std::uint8_t>(alpha & 0xFF)};
 }

@@ -3,8 +3,7 @@
 
 #include "editor/PaintArguments.h"
 
-bool PaintRect(PaintSurface* surface, double left, double top, double right, double bottom,
-               std::int32_t style) {
+bool PaintRect(PaintSurface* surface, double left, double top, double right, double bottom, std::int32_t style) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
@@ -13,8 +12,7 @@ bool PaintRect(PaintSurface* surface, double left, double top, double right, dou
     return true;
 }
 
-bool PaintEllipse(PaintSurface* surface, double left, double top, double right, double bottom,
-                  std::int32_t style) {
+bool PaintEllipse(PaintSurface* surface, double left, double top, double right, double bottom, std::int32_t style) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
@@ -23,13 +21,13 @@ bool PaintEllipse(PaintSurface* surface, double left, double top, double right, 
     return true;
 }
 
-bool PaintArc(PaintSurface* surface, double left, double top, double right, double bottom,
-              double startAngle, double endAngle, std::int32_t style) {
+bool PaintArc(PaintSurface* surface, double left, double top, double right, double bottom, double startAngle,
+              double endAngle, std::int32_t style) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     if (const auto drawStyle = DrawStyleFromScript(style)) {
-        context->drawArc(CRect(left, top, right, bottom), static_cast<float>(startAngle),
-                         static_cast<float>(endAngle), *drawStyle);
+        context->drawArc(CRect(left, top, right, bottom), static_cast<float>(startAngle), static_cast<float>(endAngle),
+                         *drawStyle);
     }
     return true;
 }
@@ -48,8 +46,8 @@ bool PaintLineTo(PaintSurface* surface, double x, double y) {
     return true;
 }
 
-bool PaintPoint(PaintSurface* surface, double x, double y, std::int32_t red, std::int32_t green,
-                std::int32_t blue, std::int32_t alpha) {
+bool PaintPoint(PaintSurface* surface, double x, double y, std::int32_t red, std::int32_t green, std::int32_t blue,
+                std::int32_t alpha) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     const CColor previousColor = context->getFrameColor();
@@ -65,8 +63,8 @@ bool PaintPoint(PaintSurface* surface, double x, double y, std::int32_t red, std
     return true;
 }
 
-bool PaintGetPoint(PaintSurface* surface, double, double, std::int32_t& red, std::int32_t& green,
-                   std::int32_t& blue, std::int32_t& alpha) {
+bool PaintGetPoint(PaintSurface* surface, double, double, std::int32_t& red, std::int32_t& green, std::int32_t& blue,
+                   std::int32_t& alpha) {
     if (!ActiveDrawContext(surface)) return false;
     red = 0;
     green = 0;

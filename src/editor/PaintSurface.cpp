@@ -40,15 +40,13 @@ BitmapHandlePtr PaintSurface::NewImage() { return MakeBitmapHandle(); }
 
 bool PaintSurface::LoadImageResource(BitmapHandle* image, std::int32_t id) { return BitmapLoadResource(image, id); }
 
-bool PaintSurface::LoadImageFile(BitmapHandle* image, const std::string& path) {
-    return BitmapLoadFile(image, path);
-}
+bool PaintSurface::LoadImageFile(BitmapHandle* image, const std::string& path) { return BitmapLoadFile(image, path); }
 
 double PaintSurface::ImageWidth(BitmapHandle* image) { return BitmapWidth(image); }
 
 double PaintSurface::ImageHeight(BitmapHandle* image) { return BitmapHeight(image); }
 
-bool PaintSurface::DrawImage(BitmapHandle* image, double left, double top, double right, double bottom,
-                             double sourceX, double sourceY) {
+bool PaintSurface::DrawImage(BitmapHandle* image, double left, double top, double right, double bottom, double sourceX,
+                             double sourceY) {
     return BitmapDraw(image, this, left, top, right, bottom, sourceX, sourceY);
 }

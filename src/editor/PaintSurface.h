@@ -28,8 +28,8 @@ public:
     bool SetFillColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha) override;
     bool SetMode(std::int32_t mode) override;
     bool Rect(double left, double top, double right, double bottom, std::int32_t style) override;
-    bool String(const std::string& text, double left, double top, double right, double bottom,
-                std::uint8_t opaque, std::int32_t alignment) override;
+    bool String(const std::string& text, double left, double top, double right, double bottom, std::uint8_t opaque,
+                std::int32_t alignment) override;
     double StringWidth(const std::string& text) override;
     bool SelectFont(const std::string& family, std::int32_t size, std::int32_t style) override;
 

@@ -35,25 +35,23 @@ CFontDesc* CachedFont(PaintSurface& surface, const std::string& family) {
 
 }  // namespace
 
-bool PaintString(PaintSurface* surface, const std::string& text, double left, double top, double right,
-                 double bottom, std::uint8_t, std::int32_t alignment) {
+bool PaintString(PaintSurface* surface, const std::string& text, double left, double top, double right, double bottom,
+                 std::uint8_t, std::int32_t alignment) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->drawString(text, CRect(left, top, right, bottom), AlignmentFromScript(alignment), true);
     return true;
 }
 
-bool PaintStringAligned(PaintSurface* surface, const std::string& text, double left, double top,
-                        double right, double bottom, std::int32_t alignment, std::uint8_t antialias) {
+bool PaintStringAligned(PaintSurface* surface, const std::string& text, double left, double top, double right,
+                        double bottom, std::int32_t alignment, std::uint8_t antialias) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
-    context->drawString(text, CRect(left, top, right, bottom), AlignmentFromScript(alignment),
-                        antialias != 0);
+    context->drawString(text, CRect(left, top, right, bottom), AlignmentFromScript(alignment), antialias != 0);
     return true;
 }
 
-bool PaintStringAt(PaintSurface* surface, const std::string& text, double x, double y,
-                   std::uint8_t antialias) {
+bool PaintStringAt(PaintSurface* surface, const std::string& text, double x, double y, std::uint8_t antialias) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     const double lineHeight = context->getFontLineHeight();
@@ -80,8 +78,7 @@ std::int32_t PaintFontSize(PaintSurface* surface) {
     return static_cast<std::int32_t>(context->getFontSize());
 }
 
-bool PaintSelectFont(PaintSurface* surface, const std::string& family, std::int32_t size,
-                     std::int32_t style) {
+bool PaintSelectFont(PaintSurface* surface, const std::string& family, std::int32_t size, std::int32_t style) {
     CDrawContext* context = ActiveDrawContext(surface);
     if (!context) return false;
     context->setFont(CachedFont(*surface, family), static_cast<double>(size), style);

@@ -86,7 +86,9 @@ struct HostRateWork {
     }
 
     // Keeps pace with a pass of `total` steps that has reached `reached`.
-    [[gnu::always_inline]] void KeepPace(std::size_t reached, std::size_t total) { StepUntil(reached * Frames() / total); }
+    [[gnu::always_inline]] void KeepPace(std::size_t reached, std::size_t total) {
+        StepUntil(reached * Frames() / total);
+    }
 
 private:
     [[gnu::always_inline]] void StepFilters(InputHighpass& filter, ToneStack& stack, double& value, std::size_t end) {

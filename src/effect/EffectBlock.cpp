@@ -14,12 +14,11 @@ void TTavrinEffect::DoBlock() {
 
 template <class Visit>
 void TTavrinEffect::ForEachChainMemory(Visit&& visit) {
-    for (double* memory : {&hpX1, &hpX2, &hpY1, &hpY2, &lowpassState, &chainValue, &toneX1, &toneX2, &toneX3,
-                           &toneY1, &toneY2, &toneY3})
+    for (double* memory :
+         {&hpX1, &hpX2, &hpY1, &hpY2, &lowpassState, &chainValue, &toneX1, &toneX2, &toneX3, &toneY1, &toneY2, &toneY3})
         visit(*memory);
     for (HalfbandPair* pair : {&hbInner, &hbMiddle, &hbOuter})
-        for (double* memory : {&pair->in1, &pair->in2, &pair->in3, &pair->odd1, &pair->odd2, &pair->odd3,
-                               &pair->even1})
+        for (double* memory : {&pair->in1, &pair->in2, &pair->in3, &pair->odd1, &pair->odd2, &pair->odd3, &pair->even1})
             visit(*memory);
 }
 

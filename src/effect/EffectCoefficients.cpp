@@ -112,8 +112,8 @@ void TTavrinEffect::UpdateToneStack(double rate) {
     toneAnalogA2 = m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4 + C1 * C3 * R3R3 + C2 * C3 * R3R3) +
                    l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) - mm * (C1 * C3 * R3R3 + C2 * C3 * R3R3) +
                    l * (C1 * C2 * R2 * R4 + C1 * C2 * R1 * R2 + C1 * C3 * R2 * R4 + C2 * C3 * R2 * R4) +
-                   (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4 + C1 * C2 * R3 * R4 + C1 * C2 * R1 * R3 +
-                    C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4);
+                   (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4 + C1 * C2 * R3 * R4 + C1 * C2 * R1 * R3 + C1 * C3 * R3 * R4 +
+                    C2 * C3 * R3 * R4);
     toneAnalogA3 = l * m * (C1 * C2 * C3 * R1 * R2 * R3 + C1 * C2 * C3 * R2 * R3 * R4) -
                    mm * (C1 * C2 * C3 * R1 * R3R3 + C1 * C2 * C3 * R3R3 * R4) +
                    m * (C1 * C2 * C3 * R3R3 * R4 + C1 * C2 * C3 * R1 * R3R3 - C1 * C2 * C3 * R1 * R3 * R4) +

@@ -48,9 +48,7 @@ double FilmstripFrame(double width, double height, double position) {
 }
 
 // The nearest multiple of step, ties upward, for negative values too.
-double Quantise(double raw, double step) {
-    return std::floor((raw + step / 2) / step) * step;
-}
+double Quantise(double raw, double step) { return std::floor((raw + step / 2) / step) * step; }
 
 // As many decimals as the knob's step has, a sign where the range has both,
 // and the unit: "+3.5 dB", "7", "0.45".

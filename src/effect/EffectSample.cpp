@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/PreampParameters.h"
 #include "effect/StageBounds.h"
 #include "effect/StageShaper.h"
-#include "effect/PreampParameters.h"
 #include "effect/TTavrinEffect.h"
 
 namespace {
@@ -32,10 +32,18 @@ void TTavrinEffect::DoSample() {
     chainValue = y;
 
     switch (OversampleLevels()) {
-        case 0: chainValue = RunLevels<0>(y); break;
-        case 1: chainValue = RunLevels<1>(y); break;
-        case 2: chainValue = RunLevels<2>(y); break;
-        default: chainValue = RunLevels<3>(y); break;
+    case 0:
+        chainValue = RunLevels<0>(y);
+        break;
+    case 1:
+        chainValue = RunLevels<1>(y);
+        break;
+    case 2:
+        chainValue = RunLevels<2>(y);
+        break;
+    default:
+        chainValue = RunLevels<3>(y);
+        break;
     }
     // Only reachable when no stage runs (or no drive) and the input itself
     // was not finite: keep the tone stack's memory clean.
@@ -56,9 +64,7 @@ int TTavrinEffect::OversampleLevels() const {
     return 3;
 }
 
-HalfbandPair& TTavrinEffect::LevelPair(int level) {
-    return level >= 3 ? hbOuter : level == 2 ? hbMiddle : hbInner;
-}
+HalfbandPair& TTavrinEffect::LevelPair(int level) { return level >= 3 ? hbOuter : level == 2 ? hbMiddle : hbInner; }
 
 InputHighpass TTavrinEffect::LoadInputHighpass() const {
     return {hpA0, hpA1, hpA2, hpB1, hpB2, hpX1, hpX2, hpY1, hpY2};

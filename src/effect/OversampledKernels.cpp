@@ -46,12 +46,12 @@ GROMBLER_REALIGN_STACK double* OversampledSse2(OversampledStretch& stretch, cons
 // are loaded and stored unaligned, so nothing depends on a stack aligned to
 // the vector width (which MinGW does not provide).
 [[gnu::target("avx2")]] double* OversampledAvx2(OversampledStretch& stretch, const StageRunLayout& run,
-                                                 double& lowpassState, HostRateWork& work) {
+                                                double& lowpassState, HostRateWork& work) {
     return stage_kernel::OversampledOver<kAvx2Lanes, kAvx2Interleave>(stretch, run, lowpassState, work);
 }
 
 [[gnu::target("avx512f")]] double* OversampledAvx512(OversampledStretch& stretch, const StageRunLayout& run,
-                                                      double& lowpassState, HostRateWork& work) {
+                                                     double& lowpassState, HostRateWork& work) {
     return stage_kernel::OversampledOver<kAvx512Lanes, kAvx512Interleave>(stretch, run, lowpassState, work);
 }
 

@@ -32,8 +32,8 @@ inline constexpr std::array<PanelKnobLayout, PanelKnobCount> PanelKnobs = [] {
     std::size_t next = 0;
     for (const PreampParameter& parameter : PreampParameters)
         if (parameter.panel == PanelControl::Knob)
-            knobs[next++] = {parameter.panelCaption, parameter.slider, parameter.defaultValue, parameter.min, parameter.max,
-                             parameter.panelStep, parameter.panelArea};
+            knobs[next++] = {parameter.panelCaption, parameter.slider,    parameter.defaultValue, parameter.min,
+                             parameter.max,          parameter.panelStep, parameter.panelArea};
     return knobs;
 }();
 

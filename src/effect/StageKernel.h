@@ -114,7 +114,7 @@ struct TrailingSmoother {
 // operations, the stages are independent work that fills the time between.
 template <int Lanes, int Interleave>
 [[gnu::always_inline]] inline void StagesOnGroup(double* at, std::int64_t stages, const StageRunLayout& run,
-                                                  TrailingSmoother* smoother, std::size_t smoothUntil) {
+                                                 TrailingSmoother* smoother, std::size_t smoothUntil) {
     using Vec = typename LaneVector<Lanes>::type;
     constexpr std::size_t group = static_cast<std::size_t>(Lanes * Interleave);
     static_assert(group <= StageGroupPadding);
@@ -185,8 +185,8 @@ struct OversampledStretch {
 // Runs the stretch up through its levels, through the gain stages of `run`
 // and down again, stepping the host-rate filters of `work` along the way (not
 // necessarily to the end); answers the buffer that holds the result.
-using OversampledKernel = double* (*)(OversampledStretch& stretch, const StageRunLayout& run,
-                                      double& lowpassState, HostRateWork& work);
+using OversampledKernel = double* (*)(OversampledStretch& stretch, const StageRunLayout& run, double& lowpassState,
+                                      HostRateWork& work);
 
 // The widest kernel this CPU runs.
 OversampledKernel BestOversampledKernel();

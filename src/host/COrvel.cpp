@@ -32,8 +32,8 @@ void forward(COrvel& adapter, Entry entry, Args... args) {
 
 }  // namespace
 
-COrvel::COrvel(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,
-               std::int32_t numPrograms, std::int32_t numParams)
+COrvel::COrvel(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster, std::int32_t numPrograms,
+               std::int32_t numParams)
     : AudioEffectX(audioMaster, numPrograms, numParams),
       runtime(runtime),
       midiRing(kMidiRingSize, vst2::VstMidiEvent{}),
@@ -75,14 +75,14 @@ void COrvel::setParameter(Int32 index, float value) {
     forward(*this, entries.OnSetParameter, index, static_cast<double>(value));
 }
 
-float COrvel::getParameter(Int32 index) {
-    return forwardOr(0.0f, *this, entries.OnGetParameter, index);
-}
+float COrvel::getParameter(Int32 index) { return forwardOr(0.0f, *this, entries.OnGetParameter, index); }
 
 void COrvel::setProgramName(char* name) { forward(*this, entries.OnSetProgramName, static_cast<const char*>(name)); }
 void COrvel::getProgramName(char* name) { forward(*this, entries.OnGetProgramName, name); }
 void COrvel::getParameterLabel(Int32 index, char* label) { forward(*this, entries.OnGetParameterLabel, index, label); }
-void COrvel::getParameterDisplay(Int32 index, char* text) { forward(*this, entries.OnGetParameterDisplay, index, text); }
+void COrvel::getParameterDisplay(Int32 index, char* text) {
+    forward(*this, entries.OnGetParameterDisplay, index, text);
+}
 void COrvel::getParameterName(Int32 index, char* text) { forward(*this, entries.OnGetParameterName, index, text); }
 
 Int32 COrvel::getChunk(void** data, bool isPreset) {
@@ -140,9 +140,7 @@ Int32 COrvel::canDo(char* text) {
     return -1;
 }
 
-bool COrvel::canParameterBeAutomated(Int32 index) {
-    return index >= 0 && index < getNumParams();
-}
+bool COrvel::canParameterBeAutomated(Int32 index) { return index >= 0 && index < getNumParams(); }
 
 bool COrvel::getParameterProperties(Int32 index, vst2::VstParameterProperties* properties) {
     if (properties == nullptr || runtime == nullptr) return false;

@@ -1,6 +1,6 @@
 #include "editor/MouseCap.h"
-#include "platform/kit/CButtonState.h"
 #include "host/EntryFunctions.h"
+#include "platform/kit/CButtonState.h"
 #include "runtime/Tavrin.h"
 
 void OnIdle(COrvel* adapter) {

@@ -3,9 +3,7 @@
 #include "host/COrvel.h"
 #include "host/EntryFunctions.h"
 
-TTavrin* RuntimeOf(COrvel* adapter) {
-    return adapter != nullptr ? adapter->Runtime() : nullptr;
-}
+TTavrin* RuntimeOf(COrvel* adapter) { return adapter != nullptr ? adapter->Runtime() : nullptr; }
 
 EffectEntries MakeEffectEntries() {
     EffectEntries entries{};

@@ -21,13 +21,9 @@ bool sendOneEvent(COrvel* adapter, vst2::VstEvent* event) {
 
 }  // namespace
 
-std::int32_t HostGetNumInputs(COrvel* adapter) {
-    return adapter != nullptr ? adapter->getAeffect()->numInputs : 0;
-}
+std::int32_t HostGetNumInputs(COrvel* adapter) { return adapter != nullptr ? adapter->getAeffect()->numInputs : 0; }
 
-std::int32_t HostGetNumOutputs(COrvel* adapter) {
-    return adapter != nullptr ? adapter->getAeffect()->numOutputs : 0;
-}
+std::int32_t HostGetNumOutputs(COrvel* adapter) { return adapter != nullptr ? adapter->getAeffect()->numOutputs : 0; }
 
 std::int32_t HostSetNumInputs(COrvel* adapter, std::int32_t count) {
     if (adapter == nullptr) {
@@ -77,13 +73,9 @@ std::int32_t HostSetProgramsAreChunks(COrvel* adapter, bool flag) {
     return 1;
 }
 
-float HostGetSampleRate(COrvel* adapter) {
-    return adapter != nullptr ? adapter->getSampleRate() : 0.0f;
-}
+float HostGetSampleRate(COrvel* adapter) { return adapter != nullptr ? adapter->getSampleRate() : 0.0f; }
 
-std::int32_t HostGetBlockSize(COrvel* adapter) {
-    return adapter != nullptr ? adapter->getBlockSize() : 0;
-}
+std::int32_t HostGetBlockSize(COrvel* adapter) { return adapter != nullptr ? adapter->getBlockSize() : 0; }
 
 double HostGetTempo(COrvel* adapter) {
     HostTime time;
@@ -127,9 +119,7 @@ std::int32_t HostGetTimeSignature(COrvel* adapter, double* tempo, double* numera
     return 1;
 }
 
-bool HostUpdateDisplay(COrvel* adapter) {
-    return adapter != nullptr && adapter->updateDisplay();
-}
+bool HostUpdateDisplay(COrvel* adapter) { return adapter != nullptr && adapter->updateDisplay(); }
 
 std::int32_t HostAutomateParameter(COrvel* adapter, std::int32_t index, double value) {
     if (adapter == nullptr) {
@@ -168,8 +158,8 @@ bool HostSendSysex(COrvel* adapter, std::int32_t deltaFrames, const char* bytes,
     return sendOneEvent(adapter, reinterpret_cast<vst2::VstEvent*>(&event));
 }
 
-std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::int32_t* status,
-                             std::int32_t* data1, std::int32_t* data2) {
+std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::int32_t* status, std::int32_t* data1,
+                             std::int32_t* data2) {
     if (adapter == nullptr) {
         return 0;
     }

@@ -38,8 +38,8 @@ std::int32_t HostAutomateParameter(COrvel* adapter, std::int32_t index, double v
 bool HostSendMidi(COrvel* adapter, std::int32_t deltaFrames, std::int32_t status, std::int32_t data1,
                   std::int32_t data2);
 bool HostSendSysex(COrvel* adapter, std::int32_t deltaFrames, const char* bytes, std::int32_t length);
-std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::int32_t* status,
-                             std::int32_t* data1, std::int32_t* data2);
+std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::int32_t* status, std::int32_t* data1,
+                             std::int32_t* data2);
 
 // The editor object.
 bool HostCreateEditor(COrvel* adapter, std::int32_t width, std::int32_t height);

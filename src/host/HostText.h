@@ -13,7 +13,7 @@ namespace HostTextCapacity {
 constexpr std::size_t kParameterText = 64;  // names, unit labels, display texts
 constexpr std::size_t kProgramName = 25;    // 24 characters: the interface's program-name limit
 constexpr std::size_t kEffectName = 32;
-constexpr std::size_t kVendorText = 64;     // vendor and product
+constexpr std::size_t kVendorText = 64;  // vendor and product
 }  // namespace HostTextCapacity
 
 // Writes at most capacity - 1 bytes of text and a NUL; a null destination or

@@ -19,9 +19,7 @@ void OnCreate(COrvel* adapter) {
     HostSetProgramsAreChunks(adapter, true);
 }
 
-void OnDestroy(COrvel* adapter) {
-    delete RuntimeOf(adapter);
-}
+void OnDestroy(COrvel* adapter) { delete RuntimeOf(adapter); }
 
 void OnOpen(COrvel* adapter) {
     if (TTavrin* runtime = RuntimeOf(adapter)) {

@@ -74,8 +74,7 @@ void guardForHost(double* samples, std::int32_t count) {
 
 // The two-channel case frame by frame, through the slots.
 template <typename Sample>
-void processStereoFrames(TTavrin& runtime, const Sample* const* inputs, Sample* const* outputs,
-                         std::int32_t frames) {
+void processStereoFrames(TTavrin& runtime, const Sample* const* inputs, Sample* const* outputs, std::int32_t frames) {
     const Sample* inLeft = inputs[0];
     const Sample* inRight = inputs[1];
     Sample* outLeft = outputs[0];
@@ -92,8 +91,7 @@ void processStereoFrames(TTavrin& runtime, const Sample* const* inputs, Sample* 
 
 // Double precision needs no conversion: the runtime's block path works on
 // the host's buffers, and the guard runs over the outputs afterwards.
-bool processStereoBlock(TTavrin& runtime, const double* const* inputs, double* const* outputs,
-                        std::int32_t frames) {
+bool processStereoBlock(TTavrin& runtime, const double* const* inputs, double* const* outputs, std::int32_t frames) {
     if (!runtime.DoSampleBlock(inputs, outputs, frames)) {
         return false;
     }
@@ -104,8 +102,7 @@ bool processStereoBlock(TTavrin& runtime, const double* const* inputs, double* c
 
 // Single precision goes through the block path in stretches, widened into
 // and narrowed out of buffers on the stack.
-bool processStereoBlock(TTavrin& runtime, const float* const* inputs, float* const* outputs,
-                        std::int32_t frames) {
+bool processStereoBlock(TTavrin& runtime, const float* const* inputs, float* const* outputs, std::int32_t frames) {
     // Frames per stretch: 16 KiB of stack for the four channel buffers.
     constexpr std::int32_t kStretch = 512;
     double in[2][kStretch];

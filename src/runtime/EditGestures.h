@@ -11,8 +11,7 @@
 
 class RuntimeHost;
 
-struct EditNotice
-{
+struct EditNotice {
     enum Kind : std::uint8_t { Begin, Change, End };
     Kind kind;
     std::int32_t parameter;
@@ -22,8 +21,7 @@ struct EditNotice
     bool operator==(const EditNotice&) const = default;
 };
 
-class EditGestures
-{
+class EditGestures {
 public:
     // Opens the parameter's gesture unless it is open already.
     void Grab(std::int32_t parameter);

@@ -8,9 +8,8 @@ namespace {
 
 // Truncation toward zero, saturating at the ends of the 32-bit range.
 std::int32_t TruncatedPointSize(double size) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(ToBitwiseOperand(size), std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        ToBitwiseOperand(size), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

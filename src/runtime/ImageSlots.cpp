@@ -40,8 +40,8 @@ void CTavrinGraphics::ImageSize(std::int32_t index, double& width, double& heigh
     height = slot.height;
 }
 
-void CTavrinGraphics::BlitImage(std::int32_t index, double left, double top, double right,
-                                double bottom, double sourceX, double sourceY) {
+void CTavrinGraphics::BlitImage(std::int32_t index, double left, double top, double right, double bottom,
+                                double sourceX, double sourceY) {
     EnsureImage(index);
     TavrinCanvas* canvas = Canvas();
     if (canvas == nullptr) return;

@@ -3,17 +3,8 @@
 #include "platform/os/ModuleFile.h"
 #include "runtime/PathText.h"
 
-std::string ModulePath()
-{
-    return ModuleFilePath();
-}
+std::string ModulePath() { return ModuleFilePath(); }
 
-std::string ModuleDirectory()
-{
-    return ExtractDirectory(ModulePath());
-}
+std::string ModuleDirectory() { return ExtractDirectory(ModulePath()); }
 
-std::string ResolvePath(const std::string& name)
-{
-    return ModuleDirectory() + WithoutLeadingSeparator(name);
-}
+std::string ResolvePath(const std::string& name) { return ModuleDirectory() + WithoutLeadingSeparator(name); }

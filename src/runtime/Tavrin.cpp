@@ -4,16 +4,14 @@
 
 #include "platform/os/ProcessClock.h"
 
-TTavrin::TTavrin()
-{
+TTavrin::TTavrin() {
     // The same clearing as DoReset, without reaching a derived override.
     ClearRuntimeState();
 }
 
 TTavrin::~TTavrin() = default;
 
-void TTavrin::ClearRuntimeState()
-{
+void TTavrin::ClearRuntimeState() {
     ReleaseMemory();
     ClearStrings();
     IdleTicks = 0;
@@ -21,80 +19,61 @@ void TTavrin::ClearRuntimeState()
     Gestures.ReleaseAll();
 }
 
-void TTavrin::DoReset()
-{
-    ClearRuntimeState();
-}
+void TTavrin::DoReset() { ClearRuntimeState(); }
 
-void TTavrin::DoResume()
-{
+void TTavrin::DoResume() {
     DoInit();
     DoSlider();
 }
 
-void TTavrin::DoInitOnce()
-{
-    if (InitCount == 0)
-        DoInit();
+void TTavrin::DoInitOnce() {
+    if (InitCount == 0) DoInit();
     // Saturates rather than wrapping back to 0, which would rerun DoInit.
-    if (InitCount < INT32_MAX)
-        ++InitCount;
+    if (InitCount < INT32_MAX) ++InitCount;
 }
 
-void TTavrin::DoIdle()
-{
+void TTavrin::DoIdle() {
     if (RedrawPending) {
         RedrawPending = false;
-        if (HostAdapter != nullptr)
-            HostAdapter->RepaintEditor();
+        if (HostAdapter != nullptr) HostAdapter->RepaintEditor();
         IdleTicks = ProcessClockMs();
         return;
     }
-    if (!(GfxRate > 0.0))
-        return;
+    if (!(GfxRate > 0.0)) return;
     const std::int32_t elapsed = ClockDifference(ProcessClockMs(), IdleTicks);
     if (static_cast<double>(elapsed) > 1000.0 / GfxRate) {
-        if (HostAdapter != nullptr)
-            HostAdapter->RepaintEditor();
+        if (HostAdapter != nullptr) HostAdapter->RepaintEditor();
         IdleTicks = ProcessClockMs();
     }
 }
 
-std::int32_t TTavrin::GetChunk(void** data, bool /*isPreset*/)
-{
+std::int32_t TTavrin::GetChunk(void** data, bool /*isPreset*/) {
     CloseFileHandle(0);
     FileHandle& file = FileHandles[0];
     file.Mode = FileHandle::Writing;
     file.Data.assign(1, ChunkMarker);
     file.Position = 1;
     DoSerialize();
-    if (file.Data.size() <= 1)
-        return 0;
-    if (data != nullptr)
-        *data = file.Data.data();
+    if (file.Data.size() <= 1) return 0;
+    if (data != nullptr) *data = file.Data.data();
     return static_cast<std::int32_t>(file.Data.size() * sizeof(float));
 }
 
-std::int32_t TTavrin::SetChunk(const void* data, std::uint32_t byteCount, bool /*isPreset*/)
-{
+std::int32_t TTavrin::SetChunk(const void* data, std::uint32_t byteCount, bool /*isPreset*/) {
     // Counts that do not fit the signed result, and bytes promised at no
     // address, are refused before anything is read or changed.
-    if (byteCount > static_cast<std::uint32_t>(INT32_MAX) || (data == nullptr && byteCount != 0))
-        return 0;
+    if (byteCount > static_cast<std::uint32_t>(INT32_MAX) || (data == nullptr && byteCount != 0)) return 0;
     CloseFileHandle(0);
     FileHandle& file = FileHandles[0];
     file.Mode = FileHandle::Reading;
     file.Data.resize(byteCount / sizeof(float));
-    if (!file.Data.empty())
-        std::memcpy(file.Data.data(), data, file.Data.size() * sizeof(float));
+    if (!file.Data.empty()) std::memcpy(file.Data.data(), data, file.Data.size() * sizeof(float));
     file.Position = 0;
     const auto accepted = static_cast<std::int32_t>(byteCount);
-    if (file.Data.empty())
-        return accepted;
+    if (file.Data.empty()) return accepted;
     const float marker = file.Data[0];
     file.Position = 1;
-    if (marker != ChunkMarker)
-        return accepted;
+    if (marker != ChunkMarker) return accepted;
     DoInitOnce();
     DoSerialize();
     DoSlider();

@@ -11,8 +11,7 @@
 #include "runtime/ScriptMath.h"
 #include "runtime/TavrinMouse.h"
 
-class TTavrin : public CTavrinMouse
-{
+class TTavrin : public CTavrinMouse {
 public:
     // Clock reading (milliseconds) at the last redraw request.
     std::int32_t IdleTicks = 0;

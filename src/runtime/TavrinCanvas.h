@@ -39,8 +39,8 @@ public:
     virtual double ImageWidth(BitmapHandle* image) = 0;
     virtual double ImageHeight(BitmapHandle* image) = 0;
     // Draws the part starting at (sourceX, sourceY) with the destination's size.
-    virtual bool DrawImage(BitmapHandle* image, double left, double top, double right, double bottom,
-                           double sourceX, double sourceY) = 0;
+    virtual bool DrawImage(BitmapHandle* image, double left, double top, double right, double bottom, double sourceX,
+                           double sourceY) = 0;
 
 protected:
     ~TavrinCanvas() = default;

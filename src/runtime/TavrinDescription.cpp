@@ -6,10 +6,8 @@
 
 std::int32_t CTavrinDescription::DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue,
                                                double min, double max, double step, std::string label,
-                                               std::string name)
-{
-    if (index >= 0 && index < SliderValueCount)
-        SliderValues[static_cast<std::size_t>(index)] = defaultValue;
+                                               std::string name) {
+    if (index >= 0 && index < SliderValueCount) SliderValues[static_cast<std::size_t>(index)] = defaultValue;
     SliderInfo info;
     info.Index = index;
     info.BoundVariable = boundVariable;
@@ -23,74 +21,56 @@ std::int32_t CTavrinDescription::DeclareSlider(std::int32_t index, double* bound
     return static_cast<std::int32_t>(SliderInfos.size()) - 1;
 }
 
-void CTavrinDescription::AddSliderOption(std::string text)
-{
-    if (!SliderInfos.empty())
-        SliderInfos.back().Options.push_back(std::move(text));
+void CTavrinDescription::AddSliderOption(std::string text) {
+    if (!SliderInfos.empty()) SliderInfos.back().Options.push_back(std::move(text));
 }
 
-const SliderInfo* CTavrinDescription::FindSlider(std::int32_t parameter) const
-{
-    if (parameter < 0 || static_cast<std::size_t>(parameter) >= SliderInfos.size())
-        return nullptr;
+const SliderInfo* CTavrinDescription::FindSlider(std::int32_t parameter) const {
+    if (parameter < 0 || static_cast<std::size_t>(parameter) >= SliderInfos.size()) return nullptr;
     const SliderInfo& info = SliderInfos[static_cast<std::size_t>(parameter)];
     // A record whose value entry lies outside the array has no value to offer.
-    if (info.Index < 0 || info.Index >= SliderValueCount)
-        return nullptr;
+    if (info.Index < 0 || info.Index >= SliderValueCount) return nullptr;
     return &info;
 }
 
-double CTavrinDescription::SliderToNormalized(std::int32_t parameter) const
-{
+double CTavrinDescription::SliderToNormalized(std::int32_t parameter) const {
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr)
-        return 0.0;
+    if (info == nullptr) return 0.0;
     const double range = info->Max - info->Min;
     // An empty range has no position in it; report its start.
-    if (range == 0.0)
-        return 0.0;
+    if (range == 0.0) return 0.0;
     return (SliderValues[static_cast<std::size_t>(info->Index)] - info->Min) / range;
 }
 
-void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double normalized)
-{
+void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double normalized) {
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr)
-        return;
+    if (info == nullptr) return;
     SliderFromValue(parameter, info->Min + normalized * (info->Max - info->Min));
 }
 
-void CTavrinDescription::SliderFromValue(std::int32_t parameter, double x)
-{
+void CTavrinDescription::SliderFromValue(std::int32_t parameter, double x) {
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr)
-        return;
+    if (info == nullptr) return;
     const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
     // A host value that is not a finite number would poison every
     // coefficient derived from this slider; it is ignored like a non-change.
-    if (!std::isfinite(q))
-        return;
+    if (!std::isfinite(q)) return;
     double& value = SliderValues[static_cast<std::size_t>(info->Index)];
     const double change = q - value;
-    if (change > -0.00001 && change < 0.00001)
-        return;
+    if (change > -0.00001 && change < 0.00001) return;
     value = q;
-    if (info->BoundVariable != nullptr)
-        *info->BoundVariable = q;
+    if (info->BoundVariable != nullptr) *info->BoundVariable = q;
     DoSlider();
 }
 
-std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const
-{
+std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const {
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr)
-        return {};
+    if (info == nullptr) return {};
     const double value = SliderValues[static_cast<std::size_t>(info->Index)];
     const std::size_t optionCount = info->Options.size();
     if (optionCount == 0) {
         const int length = std::snprintf(nullptr, 0, "%.2f", value);
-        if (length <= 0)
-            return {};
+        if (length <= 0) return {};
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
         std::snprintf(text.data(), text.size(), "%.2f", value);
         text.resize(static_cast<std::size_t>(length));
@@ -108,12 +88,10 @@ std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const
     return info->Options[option];
 }
 
-SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) const
-{
+SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) const {
     SliderStepping stepping;
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr)
-        return stepping;
+    if (info == nullptr) return stepping;
     if (info->Options.size() == 2 && info->Min == 0.0 && info->Max == 1.0) {
         stepping.kind = SliderStepping::Switch;
         stepping.last = 1;
@@ -125,8 +103,7 @@ SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) cons
         return stepping;
     // Host values are quantised counting from zero, so the steps land on the
     // bounds only when both are multiples of the step.
-    if (std::fmod(info->Min, info->Step) != 0.0 || std::fmod(info->Max, info->Step) != 0.0)
-        return stepping;
+    if (std::fmod(info->Min, info->Step) != 0.0 || std::fmod(info->Max, info->Step) != 0.0) return stepping;
     stepping.kind = SliderStepping::Steps;
     stepping.first = static_cast<std::int32_t>(info->Min);
     stepping.last = static_cast<std::int32_t>(info->Max);
@@ -134,11 +111,9 @@ SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) cons
     return stepping;
 }
 
-std::int32_t CTavrinDescription::ParameterOfSlider(std::int32_t slider) const
-{
+std::int32_t CTavrinDescription::ParameterOfSlider(std::int32_t slider) const {
     for (std::size_t i = 0; i < SliderInfos.size(); ++i) {
-        if (SliderInfos[i].Index == slider)
-            return static_cast<std::int32_t>(i);
+        if (SliderInfos[i].Index == slider) return static_cast<std::int32_t>(i);
     }
     return -1;
 }

@@ -9,8 +9,7 @@
 
 #include "runtime/TavrinSamples.h"
 
-struct SliderInfo
-{
+struct SliderInfo {
     std::vector<std::string> Options;
     std::int32_t Index = 0;
     double* BoundVariable = nullptr;
@@ -25,8 +24,7 @@ struct SliderInfo
 // How a slider moves, for hosts that show stepped controls as steps: a
 // two-option slider over 0..1 is a switch, a slider with a whole step over
 // whole bounds moves in steps, anything else is continuous.
-struct SliderStepping
-{
+struct SliderStepping {
     enum Kind { Continuous, Steps, Switch };
     Kind kind = Continuous;
     std::int32_t first = 0;
@@ -34,8 +32,7 @@ struct SliderStepping
     std::int32_t step = 0;
 };
 
-class CTavrinDescription : public CTavrinSamples
-{
+class CTavrinDescription : public CTavrinSamples {
 public:
     // Position in this array is the host's parameter number.
     std::vector<SliderInfo> SliderInfos;
@@ -50,8 +47,8 @@ public:
     // Writes the default into SliderValues[index] and appends a record;
     // returns the new record's parameter number. An index outside 0..127
     // stores no default (the record is still appended).
-    std::int32_t DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue, double min,
-                               double max, double step, std::string label, std::string name);
+    std::int32_t DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue, double min, double max,
+                               double step, std::string label, std::string name);
 
     // Adds an option text to the most recently declared slider; ignored when
     // no slider has been declared.

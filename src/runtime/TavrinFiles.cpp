@@ -2,24 +2,19 @@
 
 #include <algorithm>
 
-CTavrinFiles::~CTavrinFiles()
-{
+CTavrinFiles::~CTavrinFiles() {
     for (std::size_t handle = 0; handle < FileHandles.size(); ++handle)
         CloseFileHandle(static_cast<std::int32_t>(handle));
 }
 
-FileHandle* CTavrinFiles::FindFileHandle(std::int32_t handle)
-{
-    if (handle < 0 || static_cast<std::size_t>(handle) >= FileHandles.size())
-        return nullptr;
+FileHandle* CTavrinFiles::FindFileHandle(std::int32_t handle) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= FileHandles.size()) return nullptr;
     return &FileHandles[static_cast<std::size_t>(handle)];
 }
 
-void CTavrinFiles::FileVar(std::int32_t handle, double& variable)
-{
+void CTavrinFiles::FileVar(std::int32_t handle, double& variable) {
     FileHandle* file = FindFileHandle(handle);
-    if (file == nullptr || file->Position < 0)
-        return;
+    if (file == nullptr || file->Position < 0) return;
     const auto position = static_cast<std::size_t>(file->Position);
     if (file->Mode == FileHandle::Writing) {
         file->Data.resize(std::max(file->Data.size(), position + 1), 0.0f);
@@ -33,11 +28,9 @@ void CTavrinFiles::FileVar(std::int32_t handle, double& variable)
     }
 }
 
-void CTavrinFiles::CloseFileHandle(std::int32_t handle)
-{
+void CTavrinFiles::CloseFileHandle(std::int32_t handle) {
     FileHandle* file = FindFileHandle(handle);
-    if (file == nullptr)
-        return;
+    if (file == nullptr) return;
     file->Position = 0;
     file->Data.clear();
     file->Mode = FileHandle::Closed;

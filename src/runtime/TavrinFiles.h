@@ -7,8 +7,7 @@
 
 #include "runtime/TavrinStrings.h"
 
-struct FileHandle
-{
+struct FileHandle {
     static constexpr std::int32_t Closed = 0;
     static constexpr std::int32_t Reading = 1;
     static constexpr std::int32_t Writing = 2;
@@ -18,8 +17,7 @@ struct FileHandle
     std::int32_t Mode = Closed;
 };
 
-class CTavrinFiles : public CTavrinStrings
-{
+class CTavrinFiles : public CTavrinStrings {
 public:
     // Exactly one handle, closed, after construction.
     std::vector<FileHandle> FileHandles{1};

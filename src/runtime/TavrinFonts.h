@@ -8,15 +8,13 @@
 
 #include "runtime/TavrinFiles.h"
 
-struct FontSlot
-{
+struct FontSlot {
     std::string family;
-    double size = 0.0;          // point size handed to the kit, before truncation
-    std::int32_t flags = 0;     // style bits handed to the kit
+    double size = 0.0;       // point size handed to the kit, before truncation
+    std::int32_t flags = 0;  // style bits handed to the kit
 };
 
-class CTavrinFonts : public CTavrinFiles
-{
+class CTavrinFonts : public CTavrinFiles {
 public:
     std::map<std::int32_t, FontSlot> FontSlots;
     // Line height in pixels of the current font slot.

@@ -8,16 +8,14 @@
 
 #include "runtime/TavrinFonts.h"
 
-struct ImageSlot
-{
+struct ImageSlot {
     // Whoever stores a handle here also stores the function that releases it.
     BitmapHandlePtr bitmap{nullptr, nullptr};
     double width = 0.0;
     double height = 0.0;
 };
 
-class CTavrinGraphics : public CTavrinFonts
-{
+class CTavrinGraphics : public CTavrinFonts {
 public:
     std::map<std::int32_t, ImageSlot> ImageSlots;
     double PenX = 0.0;

@@ -2,22 +2,14 @@
 
 #include "runtime/ScriptMath.h"
 
-double& CTavrinMemory::MemoryAt(std::int32_t index)
-{
+double& CTavrinMemory::MemoryAt(std::int32_t index) {
     const std::int32_t blockNumber = index >> 16;
     const std::int32_t offset = index & (MemoryBlockSize - 1);
     std::vector<double>& block = MemoryBlocks[blockNumber];
-    if (block.size() != static_cast<std::size_t>(MemoryBlockSize))
-        block.resize(MemoryBlockSize, 0.0);
+    if (block.size() != static_cast<std::size_t>(MemoryBlockSize)) block.resize(MemoryBlockSize, 0.0);
     return block[static_cast<std::size_t>(offset)];
 }
 
-double& CTavrinMemory::MemoryAt(double scriptIndex)
-{
-    return MemoryAt(ToIndex(scriptIndex));
-}
+double& CTavrinMemory::MemoryAt(double scriptIndex) { return MemoryAt(ToIndex(scriptIndex)); }
 
-void CTavrinMemory::ReleaseMemory()
-{
-    MemoryBlocks.clear();
-}
+void CTavrinMemory::ReleaseMemory() { MemoryBlocks.clear(); }

@@ -7,8 +7,7 @@
 #include <map>
 #include <vector>
 
-class CTavrinMemory
-{
+class CTavrinMemory {
 public:
     static constexpr std::int32_t MemoryBlockSize = 65536;
 

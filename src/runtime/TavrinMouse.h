@@ -3,8 +3,7 @@
 
 #include "runtime/TavrinGraphics.h"
 
-class CTavrinMouse : public CTavrinGraphics
-{
+class CTavrinMouse : public CTavrinGraphics {
 public:
     // Buttons and modifier keys latched at the last mouse-down; 0 after a mouse-up.
     double MouseCap = 0.0;
@@ -23,33 +22,28 @@ public:
     // the position, the buttons (MouseCap bits, latched at mouse-down and
     // cleared at mouse-up), and a redraw rate of at least 30 a second until
     // the next drawing pass lowers it again.
-    void NoteMouseDown(double x, double y, double mouseCap)
-    {
+    void NoteMouseDown(double x, double y, double mouseCap) {
         MouseCap = mouseCap;
         NoteMouseMove(x, y);
     }
-    void NoteMouseUp(double x, double y)
-    {
+    void NoteMouseUp(double x, double y) {
         MouseCap = 0.0;
         NoteMouseMove(x, y);
     }
-    void NoteMouseMove(double x, double y)
-    {
+    void NoteMouseMove(double x, double y) {
         MouseX = x;
         MouseY = y;
         MouseInside = 1.0;
         RaiseRedrawRate();
     }
     // Notches add up until a drawing pass turns them into a change.
-    void NoteMouseWheel(double x, double y, double notches, double mouseCap)
-    {
+    void NoteMouseWheel(double x, double y, double notches, double mouseCap) {
         MouseWheel += notches;
         MouseWheelCap = mouseCap;
         NoteMouseMove(x, y);
     }
     // The pass that follows takes the readout away.
-    void NoteMouseExit()
-    {
+    void NoteMouseExit() {
         MouseInside = 0.0;
         RaiseRedrawRate();
     }
@@ -57,10 +51,8 @@ public:
 protected:
     static constexpr double MouseRedrawRate = 30.0;
 
-    void RaiseRedrawRate()
-    {
-        if (GfxRate < MouseRedrawRate)
-            GfxRate = MouseRedrawRate;
+    void RaiseRedrawRate() {
+        if (GfxRate < MouseRedrawRate) GfxRate = MouseRedrawRate;
     }
 
     CTavrinMouse() = default;

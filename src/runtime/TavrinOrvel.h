@@ -6,8 +6,7 @@
 #include "runtime/TavrinCanvas.h"
 #include "runtime/TavrinMemory.h"
 
-class CTavrinOrvel : public CTavrinMemory
-{
+class CTavrinOrvel : public CTavrinMemory {
 public:
     // Not owned; set by the plug-in entry once the adapter exists.
     RuntimeHost* HostAdapter = nullptr;

@@ -8,8 +8,7 @@
 
 #include "runtime/TavrinSliders.h"
 
-class CTavrinSamples : public CTavrinSliders
-{
+class CTavrinSamples : public CTavrinSliders {
 public:
     static constexpr int SampleSlotCount = 64;
 
@@ -24,9 +23,7 @@ public:
     // the last frame leaves them. Every input frame is read before its output
     // is written, so the buffers may be the same. Answers false, with
     // nothing changed, when the runtime has no such path.
-    virtual bool DoSampleBlock(const double* const* /*inputs*/, double* const* /*outputs*/,
-                               std::int32_t /*frames*/)
-    {
+    virtual bool DoSampleBlock(const double* const* /*inputs*/, double* const* /*outputs*/, std::int32_t /*frames*/) {
         return false;
     }
 

@@ -6,8 +6,7 @@
 #include "runtime/ScriptMath.h"
 #include "runtime/TavrinOrvel.h"
 
-class CTavrinSliders : public CTavrinOrvel
-{
+class CTavrinSliders : public CTavrinOrvel {
 public:
     static constexpr int SliderValueCount = 128;
 

@@ -8,8 +8,7 @@
 
 #include "runtime/TavrinDescription.h"
 
-class CTavrinStrings : public CTavrinDescription
-{
+class CTavrinStrings : public CTavrinDescription {
 public:
     std::map<std::int32_t, std::string> Strings;
     std::map<std::int32_t, std::string> FileNames;

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-std::int32_t CTavrinGraphics::ToColorByte(double fraction) {
-    return std::clamp(ToIndex(fraction * 255.0), 0, 255);
-}
+std::int32_t CTavrinGraphics::ToColorByte(double fraction) { return std::clamp(ToIndex(fraction * 255.0), 0, 255); }
 
 void CTavrinGraphics::DrawTextLines(const std::string& text) {
     TavrinCanvas* canvas = Canvas();
@@ -15,8 +13,7 @@ void CTavrinGraphics::DrawTextLines(const std::string& text) {
     for (;;) {
         const std::size_t lineBreak = text.find('\n', lineStart);
         const bool lastLine = lineBreak == std::string::npos;
-        const std::string line =
-            text.substr(lineStart, lastLine ? std::string::npos : lineBreak - lineStart);
+        const std::string line = text.substr(lineStart, lastLine ? std::string::npos : lineBreak - lineStart);
         // A width the kit cannot measure (no usable font: -1) counts as none,
         // so the pen never moves backwards.
         const double width = std::max(measure(line), 0.0);

@@ -58,9 +58,7 @@ public:
 private:
     HWND child() const { return GetWindow(parent, GW_CHILD); }
     WPARAM keys() const { return shiftDown ? MK_SHIFT : 0; }
-    void post(UINT message, WPARAM wParam, int x, int y) {
-        PostMessageA(child(), message, wParam, MAKELPARAM(x, y));
-    }
+    void post(UINT message, WPARAM wParam, int x, int y) { PostMessageA(child(), message, wParam, MAKELPARAM(x, y)); }
     void postWheel(UINT message, int x, int y, int delta) {
         POINT screen{x, y};
         ClientToScreen(child(), &screen);

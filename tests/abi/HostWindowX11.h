@@ -13,7 +13,6 @@
 
 class HostWindow {
 public:
-
     HostWindow() {
         server = std::make_unique<XvfbServer>();
         if (!server->ok()) return;
@@ -67,6 +66,7 @@ public:
         click(Button1);
         click(Button1);
     }
+
 private:
     void button(unsigned int number, bool down) {
         XTestFakeButtonEvent(display, number, down, 0);

@@ -49,8 +49,8 @@ Recording recording;
 
 constexpr auto kLockProbeLimit = std::chrono::seconds(5);
 
-vst2::IntPtr VST_CALL recordingHost(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr,
-                                    void*, float opt) {
+vst2::IntPtr VST_CALL recordingHost(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*,
+                                    float opt) {
     if (opcode == vst2::audioMasterVersion) return 2400;
     if (opcode != vst2::audioMasterAutomate && opcode != vst2::audioMasterBeginEdit &&
         opcode != vst2::audioMasterEndEdit) {
@@ -297,10 +297,10 @@ struct WheelCase {
 
 TEST_P(AbiEditorGestures, TheWheelTurnsKnobsInWholeGestures) {
     const std::vector<WheelCase> cases{
-        {"Stages one step up", 4, kStages, 1, false, 1.0f},          // 9 -> 10
-        {"Stages two steps down", 4, kStages, -2, false, 0.6f},      // 10 -> 8
+        {"Stages one step up", 4, kStages, 1, false, 1.0f},                   // 9 -> 10
+        {"Stages two steps down", 4, kStages, -2, false, 0.6f},               // 10 -> 8
         {"Output a 50th of its range", 8, kOutput, 1, false, 25.0f / 48.0f},  // 0.96 dB to the 0.5 step: 1
-        {"Bass fine, five 500ths", 5, kBass, 5, true, 0.51f},        // 0.5 + 5 x 0.002
+        {"Bass fine, five 500ths", 5, kBass, 5, true, 0.51f},                 // 0.5 + 5 x 0.002
     };
     for (const WheelCase& c : cases) {
         forget();
@@ -376,8 +376,7 @@ TEST_P(AbiEditorGestures, ADoubleClickResetsAKnobInAWholeGesture) {
 
 INSTANTIATE_TEST_SUITE_P(Abi, AbiEditorGestures, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("HostEchoesSetParameter")
-                                               : std::string("HostOnlyListens");
+                             return info.param ? std::string("HostEchoesSetParameter") : std::string("HostOnlyListens");
                          });
 
 }  // namespace

@@ -27,10 +27,10 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(fds[1]);
         const std::string screen = "1024x768x" + std::to_string(depth);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                              "-nolisten", "tcp", "-noreset", nullptr};
-        const bool spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr,
-                                          const_cast<char* const*>(argv), environ) == 0;
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
+        const bool spawned =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (!spawned) {

@@ -39,8 +39,7 @@ public:
 class TestInstance {
 public:
     explicit TestInstance(const EffectEntries& entries = MakeEffectEntries())
-        : runtime(new TestRuntime),
-          adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {
+        : runtime(new TestRuntime), adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {
         runtime->HostAdapter = adapter;
     }
     ~TestInstance() { delete adapter; }
@@ -57,9 +56,7 @@ public:
 // Lends a draw context to the surface as the view does for one pass.
 class DrawingPass {
 public:
-    DrawingPass(PaintSurface* surface, CDrawContext& context) : surface(surface) {
-        surface->DrawContext = &context;
-    }
+    DrawingPass(PaintSurface* surface, CDrawContext& context) : surface(surface) { surface->DrawContext = &context; }
     ~DrawingPass() { surface->DrawContext = nullptr; }
 
 private:
@@ -72,12 +69,8 @@ class LoggingDrawContext : public CDrawContext {
 public:
     std::vector<std::string> calls;
 
-    void drawRect(const CRect& r, CDrawStyle style) override {
-        log("rect", r, "style " + std::to_string(style));
-    }
-    void drawEllipse(const CRect& r, CDrawStyle style) override {
-        log("ellipse", r, "style " + std::to_string(style));
-    }
+    void drawRect(const CRect& r, CDrawStyle style) override { log("rect", r, "style " + std::to_string(style)); }
+    void drawEllipse(const CRect& r, CDrawStyle style) override { log("ellipse", r, "style " + std::to_string(style)); }
     void drawArc(const CRect& r, float start, float end, CDrawStyle style) override {
         std::ostringstream extra;
         extra << start << " to " << end << " style " << style;
@@ -85,18 +78,16 @@ public:
     }
     void lineTo(const CPoint& p) override {
         std::ostringstream line;
-        line << "line " << getPenPosition().x << "," << getPenPosition().y << " " << p.x << ","
-             << p.y << " in " << colorText(getFrameColor()) << " width " << getLineWidth();
+        line << "line " << getPenPosition().x << "," << getPenPosition().y << " " << p.x << "," << p.y << " in "
+             << colorText(getFrameColor()) << " width " << getLineWidth();
         calls.push_back(line.str());
         moveTo(p);
     }
-    void drawString(std::string_view utf8, const CRect& r, CHoriTxtAlign align,
-                    bool antialias) override {
+    void drawString(std::string_view utf8, const CRect& r, CHoriTxtAlign align, bool antialias) override {
         std::ostringstream extra;
         extra << "'" << utf8 << "' align " << align << (antialias ? " smooth" : " sharp") << " in "
-              << colorText(getFontColor()) << " font "
-              << (getFont() ? getFont()->getName() : std::string("none")) << " "
-              << getFontSize();
+              << colorText(getFontColor()) << " font " << (getFont() ? getFont()->getName() : std::string("none"))
+              << " " << getFontSize();
         log("string", r, extra.str());
     }
     void drawBitmap(CBitmap&, const CRect& r, const CPoint& source, std::uint8_t alpha) override {
@@ -104,28 +95,24 @@ public:
         extra << "from " << source.x << "," << source.y << " alpha " << int(alpha);
         log("bitmap", r, extra.str());
     }
-    double measureStringWidth(const CFontDesc&, double, std::int32_t,
-                              std::string_view utf8) override {
+    double measureStringWidth(const CFontDesc&, double, std::int32_t, std::string_view utf8) override {
         return 7.0 * static_cast<double>(utf8.size());
     }
-    double measureLineHeight(const CFontDesc&, double size, std::int32_t) override {
-        return 1.25 * size;
-    }
+    double measureLineHeight(const CFontDesc&, double size, std::int32_t) override { return 1.25 * size; }
     void setFillColor(const CColor& color) override {
         calls.push_back("fill " + colorText(color));
         CDrawContext::setFillColor(color);
     }
 
     static std::string colorText(const CColor& c) {
-        return std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-               std::to_string(c.blue) + "," + std::to_string(c.alpha);
+        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "," +
+               std::to_string(c.alpha);
     }
 
 private:
     void log(const char* what, const CRect& r, const std::string& extra) {
         std::ostringstream line;
-        line << what << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " "
-             << extra;
+        line << what << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " " << extra;
         calls.push_back(line.str());
     }
 };

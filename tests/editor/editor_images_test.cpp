@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,19 +109,18 @@ TEST_P(MissingImage, IsLoggedOnceWithItsFullPathAndDrawnAsErrorBox) {
         EXPECT_EQ(height, 0.0);
         runtime.BlitImage(kIndexWithoutResource, 1, 2, 1 + width, 2 + height, 0, 0);
         EXPECT_EQ(context.calls,
-                  (std::vector<std::string>{
-                      "fill 255,0,0,255", "rect 1,2,1,2 style 1",
-                      "string 1,2,1,2 'ERROR' align 1 smooth in 255,255,0,255 font none 0"}));
+                  (std::vector<std::string>{"fill 255,0,0,255", "rect 1,2,1,2 style 1",
+                                            "string 1,2,1,2 'ERROR' align 1 smooth in 255,255,0,255 font none 0"}));
     }
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"Unable to load: " + ModuleDirectory() +
-                                                    GetParam().pathBesideLibrary}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{"Unable to load: " + ModuleDirectory() + GetParam().pathBesideLibrary}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MissingImage,
-    ::testing::Values(MissingCase{"res\\editor-test-missing.png", "res\\editor-test-missing.png"},
-                      MissingCase{"\\res\\editor-test-missing.png", "res\\editor-test-missing.png"},
-                      MissingCase{"/res/editor-test-missing.png", "res/editor-test-missing.png"}));
+INSTANTIATE_TEST_SUITE_P(Names, MissingImage,
+                         ::testing::Values(MissingCase{"res\\editor-test-missing.png", "res\\editor-test-missing.png"},
+                                           MissingCase{"\\res\\editor-test-missing.png",
+                                                       "res\\editor-test-missing.png"},
+                                           MissingCase{"/res/editor-test-missing.png", "res/editor-test-missing.png"}));
 
 TEST_F(ImageSlots, ABackslashInTheRegisteredNameSeparatesFoldersOnEverySystem) {
     constexpr std::int32_t kIndex = 11;
@@ -223,9 +222,8 @@ TEST(BitmapPrimitives, DrawTakesWholePixelsForLeftAndTop) {
     BitmapHandle* handle = BitmapNew();
     handle->bitmap = SolidBitmap(4, 0xFFFF0000u);
     bool drawn = false;
-    const OffscreenPass pass([&](PaintSurface* surface) {
-        drawn = BitmapDraw(handle, surface, 10.7, 5.2, 14.7, 9.2, 0, 0);
-    });
+    const OffscreenPass pass(
+        [&](PaintSurface* surface) { drawn = BitmapDraw(handle, surface, 10.7, 5.2, 14.7, 9.2, 0, 0); });
     EXPECT_TRUE(drawn);
     EXPECT_EQ(pass.pixel(10, 5), kRed);
     EXPECT_EQ(pass.pixel(13, 8), kRed);
@@ -295,8 +293,7 @@ TEST(BitmapPrimitives, LoadsReplaceWhatTheHandleHeldAndFailuresLeaveItEmpty) {
         {"name 2", [](BitmapHandle* h) { return BitmapLoadResourceName(h, "2"); }, false, 0, 0},
         {"name #", [](BitmapHandle* h) { return BitmapLoadResourceName(h, "#"); }, false, 0, 0},
         {"name #2x", [](BitmapHandle* h) { return BitmapLoadResourceName(h, "#2x"); }, false, 0, 0},
-        {"missing file", [](BitmapHandle* h) { return BitmapLoadFile(h, "/nonexistent/a.png"); },
-         false, 0, 0},
+        {"missing file", [](BitmapHandle* h) { return BitmapLoadFile(h, "/nonexistent/a.png"); }, false, 0, 0},
     };
     BitmapHandle* handle = BitmapNew();
     for (const LoadCase& c : table) {

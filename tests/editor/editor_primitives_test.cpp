@@ -37,8 +37,7 @@ const std::vector<NamedPrimitive>& EveryPrimitive() {
              return result;
          }},
         {"PaintString", [](PaintSurface* a) { return PaintString(a, "x", 0, 0, 9, 9, 0, 0); }},
-        {"PaintStringAligned",
-         [](PaintSurface* a) { return PaintStringAligned(a, "x", 0, 0, 9, 9, 0, 1); }},
+        {"PaintStringAligned", [](PaintSurface* a) { return PaintStringAligned(a, "x", 0, 0, 9, 9, 0, 1); }},
         {"PaintStringAt", [](PaintSurface* a) { return PaintStringAt(a, "x", 0, 9, 1); }},
         {"PaintStringWidth", [](PaintSurface* a) { return PaintStringWidth(a, "x"); }},
         {"PaintFontSize", [](PaintSurface* a) { return PaintFontSize(a); }},
@@ -88,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                        PaintRect(a, 0, 0, 5, 5, -1);
                    },
                    {"rect 0,0,5,5 style 0", "rect 0,0,5,5 style 2"}},
-        LoggedCase{"Ellipse", [](PaintSurface* a) { PaintEllipse(a, 1, 2, 3, 4, 2); },
-                   {"ellipse 1,2,3,4 style 2"}},
-        LoggedCase{"ArcAnglesPassedOn", [](PaintSurface* a) { PaintArc(a, 0, 0, 10, 10, 350, 10, 0); },
+        LoggedCase{"Ellipse", [](PaintSurface* a) { PaintEllipse(a, 1, 2, 3, 4, 2); }, {"ellipse 1,2,3,4 style 2"}},
+        LoggedCase{"ArcAnglesPassedOn",
+                   [](PaintSurface* a) { PaintArc(a, 0, 0, 10, 10, 350, 10, 0); },
                    {"arc 0,0,10,10 350 to 10 style 0"}},
         LoggedCase{"ColourComponentsKeepTheirLowByte",
                    [](PaintSurface* a) { PaintSetFillColor(a, 511, -256, 0x1234, 255); },
@@ -109,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                        PaintPoint(a, 30, 40, 255, 0, 0, 255);
                        PaintLineTo(a, 5, 2);
                    },
-                   {"line 30,40 31,40 in 255,0,0,255 width 1",
-                    "line 1,2 5,2 in 0,0,255,255 width 1"}},
+                   {"line 30,40 31,40 in 255,0,0,255 width 1", "line 1,2 5,2 in 0,0,255,255 width 1"}},
         LoggedCase{"StringAlignments",
                    [](PaintSurface* a) {
                        PaintString(a, "l", 0, 0, 50, 20, 1, 0);
@@ -134,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                        PaintStringAt(a, "hi", 5, 20, 1);
                    },
                    {"string 5,8.5,19,21 'hi' align 0 smooth in 0,0,0,255 font Arial 10"}},
-        LoggedCase{"StringAtWithoutAFontDrawsNothing",
-                   [](PaintSurface* a) { PaintStringAt(a, "hi", 5, 20, 1); }, {}}),
+        LoggedCase{"StringAtWithoutAFontDrawsNothing", [](PaintSurface* a) { PaintStringAt(a, "hi", 5, 20, 1); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintInAPassState, ModeThreeAloneAntialiases) {
@@ -227,8 +224,8 @@ TEST(FontSlots, OutsideAPassTheSlotIsStillFilled) {
 }
 
 TEST(ColourFractions, BecomeClampedBytes) {
-    const std::vector<std::pair<double, std::int32_t>> table{
-        {1.0, 255}, {0.5, 127}, {-0.2, 0}, {1.5, 255}, {0.0, 0}, {0.2, 51}};
+    const std::vector<std::pair<double, std::int32_t>> table{{1.0, 255}, {0.5, 127}, {-0.2, 0},
+                                                             {1.5, 255}, {0.0, 0},   {0.2, 51}};
     for (const auto& [fraction, expected] : table) {
         EXPECT_EQ(CTavrinGraphics::ToColorByte(fraction), expected) << "fraction " << fraction;
     }
@@ -263,10 +260,7 @@ TEST_P(TextLines, DrawLineByLineAndMoveThePen) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextLines,
     ::testing::Values(
-        TextLinesCase{"abcd",
-                      {"string 5,256,33,274 'abcd' align 0 smooth in 0,0,0,255 font Arial 13"},
-                      28.0,
-                      0.0},
+        TextLinesCase{"abcd", {"string 5,256,33,274 'abcd' align 0 smooth in 0,0,0,255 font Arial 13"}, 28.0, 0.0},
         TextLinesCase{"ab\ncde",
                       {"string 5,256,19,274 'ab' align 0 smooth in 0,0,0,255 font Arial 13",
                        "string 5,272,26,290 'cde' align 0 smooth in 0,0,0,255 font Arial 13"},

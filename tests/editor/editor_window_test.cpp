@@ -25,8 +25,7 @@ TEST(EditorCreation, RectangleAndSizeAreKnownBeforeTheFirstOpen) {
 
     vst2::ERect* rect = nullptr;
     ASSERT_TRUE(editor->getRect(&rect));
-    EXPECT_EQ((std::vector<int>{rect->top, rect->left, rect->bottom, rect->right}),
-              (std::vector<int>{0, 0, 272, 704}));
+    EXPECT_EQ((std::vector<int>{rect->top, rect->left, rect->bottom, rect->right}), (std::vector<int>{0, 0, 272, 704}));
 
     std::int32_t width = 0, height = 0;
     EXPECT_TRUE(EditorSize(instance.adapter, width, height));
@@ -86,10 +85,9 @@ TEST(EditorDrawing, WhatTheSectionDrawsReachesTheViewsContext) {
     instance.editor()->getView()->draw(&context);
 
     EXPECT_EQ(context.calls,
-              (std::vector<std::string>{
-                  "fill 0,128,0,255", "rect 10,10,30,30 style 1", "fill 255,0,0,255",
-                  "rect 40,10,60,30 style 1",
-                  "string 40,10,60,30 'ERROR' align 1 smooth in 255,255,0,255 font none 0"}));
+              (std::vector<std::string>{"fill 0,128,0,255", "rect 10,10,30,30 style 1", "fill 255,0,0,255",
+                                        "rect 40,10,60,30 style 1",
+                                        "string 40,10,60,30 'ERROR' align 1 smooth in 255,255,0,255 font none 0"}));
     EXPECT_EQ(instance.surface()->DrawContext, nullptr);
 }
 
@@ -107,11 +105,12 @@ TEST(EditorDrawing, OffscreenFrameShowsThePass) {
 }
 
 bool LockIsFreeForAnotherThread(COrvel* adapter) {
-    return std::async(std::launch::async, [adapter] {
-               if (!adapter->RuntimeMutex().try_lock()) return false;
-               adapter->RuntimeMutex().unlock();
-               return true;
-           })
+    return std::async(std::launch::async,
+                      [adapter] {
+                          if (!adapter->RuntimeMutex().try_lock()) return false;
+                          adapter->RuntimeMutex().unlock();
+                          return true;
+                      })
         .get();
 }
 
@@ -121,8 +120,7 @@ class LockProbeContext : public LoggingDrawContext {
 public:
     LockProbeContext(COrvel* adapter, PaintSurface* surface) : adapter(adapter), surface(surface) {}
     void drawRect(const CRect& r, CDrawStyle style) override {
-        drawnOutsideThePass.push_back(LockIsFreeForAnotherThread(adapter) &&
-                                      surface->DrawContext == nullptr);
+        drawnOutsideThePass.push_back(LockIsFreeForAnotherThread(adapter) && surface->DrawContext == nullptr);
         LoggingDrawContext::drawRect(r, style);
     }
     std::vector<bool> drawnOutsideThePass;
@@ -184,17 +182,15 @@ struct IdleStep {
 
 TEST_F(EditorIdle, RedrawsArePacedByTheRate) {
     const std::vector<IdleStep> steps{
-        {0, 0.0, false},    {5000, 0.0, false}, {0, 30.0, true},   {33, 30.0, false},
-        {1, 30.0, true},    {1000, 1.0, false}, {1, 1.0, true},    {20, 45.0, false},
-        {3, 45.0, true},    {999999, -1.0, false},
+        {0, 0.0, false},    {5000, 0.0, false}, {0, 30.0, true},   {33, 30.0, false}, {1, 30.0, true},
+        {1000, 1.0, false}, {1, 1.0, true},     {20, 45.0, false}, {3, 45.0, true},   {999999, -1.0, false},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         fakeNow += steps[i].advanceMs;
         instance.runtime->GfxRate = steps[i].gfxRate;
         const int before = instance.runtime->drawingPasses;
         instance.editor()->idle();
-        EXPECT_EQ(instance.runtime->drawingPasses - before, steps[i].redraws ? 1 : 0)
-            << "step " << i;
+        EXPECT_EQ(instance.runtime->drawingPasses - before, steps[i].redraws ? 1 : 0) << "step " << i;
     }
 }
 
@@ -263,9 +259,15 @@ TEST(EditorMouse, EventsThroughTheFrameSetTheMouseState) {
         const MouseStep& s = steps[i];
         runtime.GfxRate = s.rateBefore;
         switch (s.event) {
-        case MouseEvent::Down: frame->mouseDown(CPoint(s.x, s.y), s.buttons); break;
-        case MouseEvent::Up: frame->mouseUp(CPoint(s.x, s.y), s.buttons); break;
-        case MouseEvent::Moved: frame->mouseMoved(CPoint(s.x, s.y), s.buttons); break;
+        case MouseEvent::Down:
+            frame->mouseDown(CPoint(s.x, s.y), s.buttons);
+            break;
+        case MouseEvent::Up:
+            frame->mouseUp(CPoint(s.x, s.y), s.buttons);
+            break;
+        case MouseEvent::Moved:
+            frame->mouseMoved(CPoint(s.x, s.y), s.buttons);
+            break;
         }
         EXPECT_EQ(runtime.MouseX, s.x) << "step " << i;
         EXPECT_EQ(runtime.MouseY, s.y) << "step " << i;

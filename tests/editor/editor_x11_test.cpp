@@ -34,8 +34,8 @@ public:
         const std::string fd = std::to_string(ready[1]);
         // -noreset: the server must not restart when the last client leaves,
         // or the next test's connection could arrive in the middle of it.
-        std::vector<std::string> arguments{"Xvfb", "-displayfd", fd,    "-screen",   "0",
-                                           "1024x768x24", "-noreset", "-nolisten", "tcp"};
+        std::vector<std::string> arguments{"Xvfb",        "-displayfd", fd,          "-screen", "0",
+                                           "1024x768x24", "-noreset",   "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -151,8 +151,7 @@ protected:
         event.xbutton.button = button;
         event.xbutton.state = state;
         event.xbutton.same_screen = True;
-        XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                   &event);
+        XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
         XFlush(display);
     }
 

@@ -13,8 +13,7 @@
 #include <ostream>
 
 inline std::ostream& operator<<(std::ostream& out, const CColor& c) {
-    return out << "rgba(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ","
-               << int(c.alpha) << ")";
+    return out << "rgba(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << "," << int(c.alpha) << ")";
 }
 
 constexpr CColor kRed{255, 0, 0, 255};
@@ -24,8 +23,7 @@ constexpr CColor kBlue{0, 0, 255, 255};
 class TestCanvas {
 public:
     TestCanvas(int width, int height)
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-          cr(cairo_create(surface)) {
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)) {
         cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
         cairo_paint(cr);
         context = std::make_unique<CCairoDrawContext>(cr);
@@ -45,11 +43,9 @@ public:
     // The pixel as stored (the canvas is opaque, so no unpremultiplying).
     CColor pixel(int x, int y) {
         cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
         const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return CColor{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p),
-                      std::uint8_t(p >> 24)};
+        return CColor{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)};
     }
     bool isWhite(int x, int y) { return pixel(x, y) == kWhiteCColor; }
 
@@ -65,9 +61,7 @@ public:
         cairo_surface_flush(surface);
         cairo_surface_flush(other.surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        if (stride != cairo_image_surface_get_stride(other.surface) ||
-            height() != other.height())
-            return false;
+        if (stride != cairo_image_surface_get_stride(other.surface) || height() != other.height()) return false;
         return std::equal(cairo_image_surface_get_data(surface),
                           cairo_image_surface_get_data(surface) + stride * height(),
                           cairo_image_surface_get_data(other.surface));

@@ -33,13 +33,22 @@ const CColor W = kWhiteCColor;
 std::vector<ShapeCase> shapeCases() {
     return {
         {"FilledRectCoversLeftTopUpToRightBottom",
-         [](CDrawContext& c) { useColours(c); c.drawRect(CRect(10, 10, 20, 20), kDrawFilled); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawRect(CRect(10, 10, 20, 20), kDrawFilled);
+         },
          {{10, 10, kRed}, {19, 19, kRed}, {20, 20, W}, {9, 10, W}, {10, 9, W}}},
         {"CornersAreOrderedFirst",
-         [](CDrawContext& c) { useColours(c); c.drawRect(CRect(20, 20, 10, 10), kDrawFilled); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawRect(CRect(20, 20, 10, 10), kDrawFilled);
+         },
          {{10, 10, kRed}, {19, 19, kRed}, {20, 20, W}}},
         {"OutlineIsWidthMinusOneByHeightMinusOne",
-         [](CDrawContext& c) { useColours(c); c.drawRect(CRect(10, 10, 20, 20), kDrawStroked); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawRect(CRect(10, 10, 20, 20), kDrawStroked);
+         },
          {{10, 10, kBlue}, {19, 15, kBlue}, {15, 19, kBlue}, {15, 15, W}, {20, 15, W}, {15, 20, W}}},
         {"FilledAndStrokedRect",
          [](CDrawContext& c) {
@@ -55,19 +64,34 @@ std::vector<ShapeCase> shapeCases() {
          },
          {{5, 5, kRed}, {9, 9, kRed}, {4, 4, W}, {10, 10, W}}},
         {"FilledEllipseFillsCentreNotCorners",
-         [](CDrawContext& c) { useColours(c); c.drawEllipse(CRect(10, 10, 30, 30), kDrawFilled); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawEllipse(CRect(10, 10, 30, 30), kDrawFilled);
+         },
          {{19, 19, kRed}, {10, 19, kRed}, {10, 10, W}, {28, 28, W}, {29, 19, W}}},
         {"StrokedEllipseLeavesCentre",
-         [](CDrawContext& c) { useColours(c); c.drawEllipse(CRect(10, 10, 30, 30), kDrawStroked); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawEllipse(CRect(10, 10, 30, 30), kDrawStroked);
+         },
          {{19, 19, W}, {10, 19, kBlue}, {19, 10, kBlue}}},
         {"PieFromThreeToSixOClock",
-         [](CDrawContext& c) { useColours(c); c.drawArc(CRect(10, 10, 50, 50), 0, 90, kDrawFilled); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawArc(CRect(10, 10, 50, 50), 0, 90, kDrawFilled);
+         },
          {{38, 38, kRed}, {20, 20, W}, {38, 20, W}, {20, 38, W}}},
         {"StartAfterEndWrapsClockwise",
-         [](CDrawContext& c) { useColours(c); c.drawArc(CRect(10, 10, 50, 50), 270, 0, kDrawFilled); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawArc(CRect(10, 10, 50, 50), 270, 0, kDrawFilled);
+         },
          {{38, 20, kRed}, {38, 38, W}, {20, 20, W}}},
         {"StrokedArcLeavesItsPieEmpty",
-         [](CDrawContext& c) { useColours(c); c.drawArc(CRect(10, 10, 50, 50), 0, 90, kDrawStroked); },
+         [](CDrawContext& c) {
+             useColours(c);
+             c.drawArc(CRect(10, 10, 50, 50), 0, 90, kDrawStroked);
+         },
          {{38, 38, W}, {30, 50, kBlue}, {50, 30, kBlue}}},
         {"LineFromPenPosition",
          [](CDrawContext& c) {
@@ -148,8 +172,8 @@ TEST(KitArcSweep, GoesClockwiseFromStartToEnd) {
     struct Case {
         float start, end, sweep;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, 90, 90}, {90, 0, 270}, {270, 0, 90}, {10, 10, 0}, {0, 360, 360}, {-90, 90, 180}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 90, 90}, {90, 0, 270}, {270, 0, 90}, {10, 10, 0}, {0, 360, 360}, {-90, 90, 180}}) {
         EXPECT_EQ(CDrawContext::arcSweep(c.start, c.end), c.sweep) << c.start << " to " << c.end;
     }
 }

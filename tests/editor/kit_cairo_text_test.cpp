@@ -43,9 +43,7 @@ TEST(KitFontMatching, UnknownFamilyStillDraws) {
 
 class KitCairoText : public ::testing::Test {
 protected:
-    KitCairoText() : canvas(200, 60), arial(makeFont("Arial")) {
-        canvas.draw().setFont(arial.get(), 16, 0);
-    }
+    KitCairoText() : canvas(200, 60), arial(makeFont("Arial")) { canvas.draw().setFont(arial.get(), 16, 0); }
     TestCanvas canvas;
     SharedRef<CFontDesc> arial;
 };
@@ -107,9 +105,8 @@ TEST_F(KitCairoText, StringStaysInsideItsRectangleAsAligned) {
         CHoriTxtAlign align;
         int firstAtLeast, firstAtMost, lastAtLeast, lastAtMost;
     };
-    for (const Case& c : std::vector<Case>{{kLeftText, 20, 24, 20, 100},
-                                           {kRightText, 100, 180, 175, 179},
-                                           {kCenterText, 60, 100, 100, 140}}) {
+    for (const Case& c : std::vector<Case>{
+             {kLeftText, 20, 24, 20, 100}, {kRightText, 100, 180, 175, 179}, {kCenterText, 60, 100, 100, 140}}) {
         TestCanvas target(200, 60);
         target.draw().setFont(arial.get(), 16, 0);
         target.draw().setFontColor(kBlackCColor);

@@ -144,9 +144,7 @@ TEST(KitFrame, EmptySizeGivesNoWindow) {
 // An editor on the kit's base, as a plug-in would write it.
 class TestEditor : public AEffGUIEditor {
 public:
-    explicit TestEditor(ViewLog& log) : AEffGUIEditor(nullptr), log(log) {
-        rect = vst2::ERect{0, 0, 272, 704};
-    }
+    explicit TestEditor(ViewLog& log) : AEffGUIEditor(nullptr), log(log) { rect = vst2::ERect{0, 0, 272, 704}; }
     bool open(void* parentWindow) override {
         AEffGUIEditor::open(parentWindow);
         frame = new CFrame(CRect(0, 0, 704, 272), parentWindow, this);

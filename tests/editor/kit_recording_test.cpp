@@ -55,8 +55,7 @@ public:
         for (const char* word : {"Gain ", "Bass ", "Middle"}) {
             const double width = c.getStringWidth(word);
             widths.push_back(width);
-            c.drawString(word, CRect(penX, 100, penX + width, 100 + c.getFontLineHeight() + 2),
-                         kLeftText, true);
+            c.drawString(word, CRect(penX, 100, penX + width, 100 + c.getFontLineHeight() + 2), kLeftText, true);
             penX += width;
         }
         c.setFont(courier, 16, kBoldFace);

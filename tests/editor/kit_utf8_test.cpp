@@ -27,11 +27,12 @@ TEST(KitUtf8, ConvertsAndRepairs) {
         {"cut off at the end", "ab\xE2\x82", "ab" + fffd + fffd, u"ab\uFFFD\uFFFD"},
         {"overlong slash", "\xC0\xAF", fffd + fffd, u"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd, u"\uFFFD\uFFFD\uFFFD"},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd,
-         u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"invalid lead", "\xFF" "a", fffd + "a", u"\uFFFDa"},
-        {"embedded zero kept", std::string("a\0b", 3), std::string("a\0b", 3),
-         std::u16string(u"a\0b", 3)},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"invalid lead",
+         "\xFF"
+         "a",
+         fffd + "a", u"\uFFFDa"},
+        {"embedded zero kept", std::string("a\0b", 3), std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
     for (const Utf8Case& c : cases) {
         EXPECT_EQ(ValidUtf8(c.input), c.valid) << c.name;

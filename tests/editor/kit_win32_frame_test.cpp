@@ -85,11 +85,9 @@ TEST_F(KitWin32Frame, MouseMessagesReachTheViewWithKitFlags) {
         {"left press", WM_LBUTTONDOWN, MK_LBUTTON, {"down", CPoint(10, 20), kLButton}},
         {"drag", WM_MOUSEMOVE, MK_LBUTTON, {"moved", CPoint(10, 20), kLButton}},
         {"left release", WM_LBUTTONUP, 0, {"up", CPoint(10, 20), kLButton}},
-        {"middle with shift", WM_MBUTTONDOWN, MK_MBUTTON | MK_SHIFT,
-         {"down", CPoint(10, 20), kMButton | kShift}},
+        {"middle with shift", WM_MBUTTONDOWN, MK_MBUTTON | MK_SHIFT, {"down", CPoint(10, 20), kMButton | kShift}},
         {"middle release", WM_MBUTTONUP, MK_SHIFT, {"up", CPoint(10, 20), kMButton | kShift}},
-        {"right with control", WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL,
-         {"down", CPoint(10, 20), kRButton | kControl}},
+        {"right with control", WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, {"down", CPoint(10, 20), kRButton | kControl}},
         {"right release", WM_RBUTTONUP, 0, {"up", CPoint(10, 20), kRButton}},
         {"hover", WM_MOUSEMOVE, 0, {"moved", CPoint(10, 20), 0}},
     };
@@ -116,10 +114,9 @@ TEST_F(KitWin32Frame, WheelMessagesArriveAsWholeNotches) {
         int delta;
         WPARAM keys;
     };
-    const std::vector<WheelCase> turns{{WM_MOUSEHWHEEL, 120, 0}, {WM_MOUSEWHEEL, 240, MK_SHIFT},
-                                       {WM_MOUSEWHEEL, -40, 0},  {WM_MOUSEWHEEL, 60, 0},
-                                       {WM_MOUSEWHEEL, 50, 0},   {WM_MOUSEWHEEL, 10, 0},
-                                       {WM_MOUSEWHEEL, -120, 0}};
+    const std::vector<WheelCase> turns{
+        {WM_MOUSEHWHEEL, 120, 0}, {WM_MOUSEWHEEL, 240, MK_SHIFT}, {WM_MOUSEWHEEL, -40, 0}, {WM_MOUSEWHEEL, 60, 0},
+        {WM_MOUSEWHEEL, 50, 0},   {WM_MOUSEWHEEL, 10, 0},         {WM_MOUSEWHEEL, -120, 0}};
     ViewLog log;
     CFrame* frame = openFrame(log);
     ASSERT_TRUE(frame->isOpen());
@@ -131,9 +128,8 @@ TEST_F(KitWin32Frame, WheelMessagesArriveAsWholeNotches) {
                      MAKELPARAM(screen.x, screen.y));
     }
     frame->idle();
-    const std::vector<ViewEvent> expected{{"wheel", CPoint(10, 20), kShift},
-                                          {"wheel", CPoint(10, 20), 0},
-                                          {"wheel", CPoint(10, 20), 0}};
+    const std::vector<ViewEvent> expected{
+        {"wheel", CPoint(10, 20), kShift}, {"wheel", CPoint(10, 20), 0}, {"wheel", CPoint(10, 20), 0}};
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(log.wheelNotches, (std::vector<float>{2.0f, 1.0f, -1.0f}));
     frame->forget();

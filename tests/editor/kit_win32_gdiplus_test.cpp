@@ -30,8 +30,7 @@ protected:
     void SetUp() override {
         session = GdiplusSession::acquire();
         ASSERT_NE(session, nullptr);
-        ASSERT_EQ(gdip::GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr,
-                                                  &bitmap),
+        ASSERT_EQ(gdip::GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap),
                   gdip::Ok);
         ASSERT_EQ(gdip::GdipGetImageGraphicsContext(bitmap, &graphics), gdip::Ok);
         gdip::GdipGraphicsClear(graphics, kOpaqueWhite);
@@ -110,32 +109,65 @@ constexpr double kHuge = 1.0e30;
 TEST_F(GdiplusCanvasFixture, PrimitivesWithValuesNoViewHasReturnAtOnce) {
     const std::vector<HostileCall> table{
         {"text box not a number", [](CDrawContext& c) { c.drawString("x", CRect(kNaN, 0, 50, 20), kLeftText, true); }},
-        {"text box infinite", [](CDrawContext& c) { c.drawString("x", CRect(0, 0, kInfinity, 20), kCenterText, true); }},
-        {"text box far away", [](CDrawContext& c) { c.drawString("x", CRect(-kHuge, -kHuge, kHuge, kHuge), kCenterText, true); }},
-        {"text box one huge edge", [](CDrawContext& c) { c.drawString("xyz", CRect(5, 5, kHuge, 30), kRightText, true); }},
-        {"text in a huge font", [](CDrawContext& c) {
+        {"text box infinite",
+         [](CDrawContext& c) { c.drawString("x", CRect(0, 0, kInfinity, 20), kCenterText, true); }},
+        {"text box far away",
+         [](CDrawContext& c) { c.drawString("x", CRect(-kHuge, -kHuge, kHuge, kHuge), kCenterText, true); }},
+        {"text box one huge edge",
+         [](CDrawContext& c) { c.drawString("xyz", CRect(5, 5, kHuge, 30), kRightText, true); }},
+        {"text in a huge font",
+         [](CDrawContext& c) {
              c.setFont(c.getFont(), 2147483647.0, 0);
              c.drawString("x", CRect(0, 0, 50, 20), kLeftText, true);
          }},
-        {"text in an infinite font", [](CDrawContext& c) {
+        {"text in an infinite font",
+         [](CDrawContext& c) {
              c.setFont(c.getFont(), kInfinity, 0);
              c.drawString("x", CRect(0, 0, 50, 20), kLeftText, true);
          }},
-        {"rectangle far away", [](CDrawContext& c) { c.drawRect(CRect(-kHuge, -kHuge, kHuge, kHuge), kDrawFilledAndStroked); }},
+        {"rectangle far away",
+         [](CDrawContext& c) { c.drawRect(CRect(-kHuge, -kHuge, kHuge, kHuge), kDrawFilledAndStroked); }},
         {"rectangle not a number", [](CDrawContext& c) { c.drawRect(CRect(0, kNaN, 10, 10), kDrawFilledAndStroked); }},
-        {"ellipse far away", [](CDrawContext& c) { c.drawEllipse(CRect(-kHuge, -kHuge, kHuge, kHuge), kDrawFilledAndStroked); }},
+        {"ellipse far away",
+         [](CDrawContext& c) { c.drawEllipse(CRect(-kHuge, -kHuge, kHuge, kHuge), kDrawFilledAndStroked); }},
         {"ellipse not a number", [](CDrawContext& c) { c.drawEllipse(CRect(kNaN, kNaN, kNaN, kNaN), kDrawFilled); }},
         // Wine's GDI+ recursed until the stack overflowed on these three.
         {"small ellipse far out", [](CDrawContext& c) { c.drawEllipse(CRect(8000, 8000, 8011, 8011), kDrawStroked); }},
-        {"ellipse a hundredth of a pixel across", [](CDrawContext& c) { c.drawArc(CRect(200, 200, 200.01, 200.01), 0.0f, 360.0f, kDrawStroked); }},
-        {"small arc far out", [](CDrawContext& c) { c.drawArc(CRect(16000, 16000, 16010, 16010), 0.0f, 90.0f, kDrawStroked); }},
-        {"arc far away", [](CDrawContext& c) { c.drawArc(CRect(-kHuge, 0, kHuge, 10), 0.0f, 90.0f, kDrawFilledAndStroked); }},
-        {"arc angle not a number", [](CDrawContext& c) { c.drawArc(CRect(0, 0, 10, 10), 0.0f, float(kNaN), kDrawStroked); }},
-        {"line far away", [](CDrawContext& c) { c.moveTo(CPoint(-kHuge, -kHuge)); c.lineTo(CPoint(kHuge, kHuge)); }},
-        {"line to infinity", [](CDrawContext& c) { c.moveTo(CPoint(0, 0)); c.lineTo(CPoint(kInfinity, 5)); }},
-        {"line infinitely wide", [](CDrawContext& c) { c.setLineWidth(kInfinity); c.moveTo(CPoint(0, 0)); c.lineTo(CPoint(5, 5)); }},
-        {"line hugely wide", [](CDrawContext& c) { c.setLineWidth(kHuge); c.moveTo(CPoint(0, 0)); c.lineTo(CPoint(5, 5)); }},
-        {"offset far away", [](CDrawContext& c) { c.setOffset(CPoint(kHuge, -kHuge)); c.drawString("x", CRect(0, 0, 50, 20), kLeftText, true); }},
+        {"ellipse a hundredth of a pixel across",
+         [](CDrawContext& c) { c.drawArc(CRect(200, 200, 200.01, 200.01), 0.0f, 360.0f, kDrawStroked); }},
+        {"small arc far out",
+         [](CDrawContext& c) { c.drawArc(CRect(16000, 16000, 16010, 16010), 0.0f, 90.0f, kDrawStroked); }},
+        {"arc far away",
+         [](CDrawContext& c) { c.drawArc(CRect(-kHuge, 0, kHuge, 10), 0.0f, 90.0f, kDrawFilledAndStroked); }},
+        {"arc angle not a number",
+         [](CDrawContext& c) { c.drawArc(CRect(0, 0, 10, 10), 0.0f, float(kNaN), kDrawStroked); }},
+        {"line far away",
+         [](CDrawContext& c) {
+             c.moveTo(CPoint(-kHuge, -kHuge));
+             c.lineTo(CPoint(kHuge, kHuge));
+         }},
+        {"line to infinity",
+         [](CDrawContext& c) {
+             c.moveTo(CPoint(0, 0));
+             c.lineTo(CPoint(kInfinity, 5));
+         }},
+        {"line infinitely wide",
+         [](CDrawContext& c) {
+             c.setLineWidth(kInfinity);
+             c.moveTo(CPoint(0, 0));
+             c.lineTo(CPoint(5, 5));
+         }},
+        {"line hugely wide",
+         [](CDrawContext& c) {
+             c.setLineWidth(kHuge);
+             c.moveTo(CPoint(0, 0));
+             c.lineTo(CPoint(5, 5));
+         }},
+        {"offset far away",
+         [](CDrawContext& c) {
+             c.setOffset(CPoint(kHuge, -kHuge));
+             c.drawString("x", CRect(0, 0, 50, 20), kLeftText, true);
+         }},
     };
     for (const HostileCall& entry : table) {
         SCOPED_TRACE(entry.name);

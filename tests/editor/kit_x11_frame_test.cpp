@@ -55,9 +55,7 @@ protected:
         frame->addView(new TestView(CRect(0, 0, 200, 100), color, log));
         return frame;
     }
-    void* parentHandle() const {
-        return reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent));
-    }
+    void* parentHandle() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)); }
 
     std::vector<Window> children() {
         XSync(display, False);
@@ -81,8 +79,7 @@ protected:
             while (!((mask >> shift) & 1)) ++shift;
             return std::uint8_t(((pixel & mask) >> shift) * 255 / (mask >> shift));
         };
-        return CColor{channel(visual->red_mask), channel(visual->green_mask),
-                      channel(visual->blue_mask), 255};
+        return CColor{channel(visual->red_mask), channel(visual->green_mask), channel(visual->blue_mask), 255};
     }
 
     // Idles the frame until the condition holds; the server works in its
@@ -167,8 +164,7 @@ TEST_P(KitX11Frame, MouseEventsArriveWithKitButtonFlags) {
                                   {Button1, ShiftMask, kLButton | kShift},
                                   {Button3, ControlMask, kRButton | kControl},
                                   {Button2, Mod1Mask, kMButton | kAlt},
-                                  {Button1, ShiftMask | ControlMask | Mod1Mask,
-                                   kLButton | kShift | kControl | kAlt}};
+                                  {Button1, ShiftMask | ControlMask | Mod1Mask, kLButton | kShift | kControl | kAlt}};
     ViewLog log;
     CFrame* frame = openFrame(log, kRed);
     const Window child = children().at(0);
@@ -182,8 +178,7 @@ TEST_P(KitX11Frame, MouseEventsArriveWithKitButtonFlags) {
         motion.xmotion.y = 45;
         motion.xmotion.state = c.modifiers | Button1Mask;
         send(child, motion, PointerMotionMask);
-        send(child, buttonEvent(ButtonRelease, child, 36, 46, c.button, c.modifiers),
-             ButtonReleaseMask);
+        send(child, buttonEvent(ButtonRelease, child, 36, 46, c.button, c.modifiers), ButtonReleaseMask);
         ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 3; }));
         const std::int32_t modifiers = c.flags & (kShift | kControl | kAlt);
         const std::vector<ViewEvent> expected{{"down", CPoint(30, 40), c.flags},
@@ -206,9 +201,8 @@ TEST_P(KitX11Frame, WheelButtonsArriveAsNotches) {
     }
     send(child, buttonEvent(ButtonPress, child, 31, 41, Button1, 0), ButtonPressMask);
     ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 3; }));
-    const std::vector<ViewEvent> expected{{"wheel", CPoint(30, 40), kShift},
-                                          {"wheel", CPoint(30, 40), kShift},
-                                          {"down", CPoint(31, 41), kLButton}};
+    const std::vector<ViewEvent> expected{
+        {"wheel", CPoint(30, 40), kShift}, {"wheel", CPoint(30, 40), kShift}, {"down", CPoint(31, 41), kLButton}};
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(log.wheelNotches, (std::vector<float>{1.0f, -1.0f}));
     frame->forget();
@@ -228,9 +222,8 @@ TEST_P(KitX11Frame, DoubleClicksAreCountedFromPressTimes) {
         Time time;
         bool doubleClick;
     };
-    const std::vector<Press> presses{{30, 1000, false}, {31, 1300, true},  {31, 1400, false},
-                                     {31, 2000, false}, {40, 2100, false}, {40, 0, false},
-                                     {40, 0, false}};
+    const std::vector<Press> presses{{30, 1000, false}, {31, 1300, true}, {31, 1400, false}, {31, 2000, false},
+                                     {40, 2100, false}, {40, 0, false},   {40, 0, false}};
     ViewLog log;
     CFrame* frame = openFrame(log, kRed);
     const Window child = children().at(0);
@@ -274,9 +267,9 @@ TEST_P(KitX11Frame, LeavingTheWindowAndLosingTheGrab) {
     send(child, buttonEvent(MotionNotify, child, 35, 45, 0, 0), PointerMotionMask);
     ASSERT_TRUE(idleUntil(*frame, [&] { return log.events.size() >= 6; }));
     // The second leave finds the pointer gone already and the press over.
-    const std::vector<ViewEvent> expected{{"moved", CPoint(30, 40), 0},      {"exited", CPoint(30, 40), 0},
+    const std::vector<ViewEvent> expected{{"moved", CPoint(30, 40), 0},       {"exited", CPoint(30, 40), 0},
                                           {"down", CPoint(30, 40), kLButton}, {"up", CPoint(250, 50), kLButton},
-                                          {"exited", CPoint(250, 50), 0},    {"moved", CPoint(35, 45), 0}};
+                                          {"exited", CPoint(250, 50), 0},     {"moved", CPoint(35, 45), 0}};
     EXPECT_EQ(log.events, expected);
     frame->forget();
 }
@@ -305,8 +298,7 @@ TEST_P(KitX11Frame, HostDestroyingItsWindowFirstIsSurvived) {
     // Errors on other connections still reach their own handler.
     static int othersSeen;
     othersSeen = 0;
-    const XErrorHandler previous =
-        XSetErrorHandler([](Display*, XErrorEvent*) { return ++othersSeen, 0; });
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return ++othersSeen, 0; });
     CFrame* another = openFrame(log, kRed);
     XDestroyWindow(display, 0x7ffffff0);
     XSync(display, False);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, PanelKnobDrag, ::testing::ValuesIn(dragCases),
                          [](const auto& info) { return info.param.name; });
 
 // The sliders the panel can change, with the values a fresh instance has.
-const std::map<int, double> panelDefaults{{1, 50}, {2, 0}, {3, 1},   {4, 9},  {5, 1},
+const std::map<int, double> panelDefaults{{1, 50},   {2, 0},    {3, 1},    {4, 9}, {5, 1},
                                           {11, 0.5}, {13, 0.5}, {15, 0.5}, {16, 0}};
 
 struct HitCase {
@@ -138,16 +138,24 @@ struct SwitchStep {
 
 TEST_F(PanelTest, SwitchTogglesOncePerClickAndRightClickTurnsItOn) {
     const std::vector<SwitchStep> steps{
-        {Button::LeftDown, 0},  {Button::Hold, 0}, {Button::Hold, 0}, {Button::Up, 0},
+        {Button::LeftDown, 0},  {Button::Hold, 0}, {Button::Hold, 0},     {Button::Up, 0},
         {Button::LeftDown, 1},  {Button::Up, 1},   {Button::LeftDown, 0}, {Button::Up, 0},
-        {Button::RightDown, 1}, {Button::Hold, 1}, {Button::Up, 1},   {Button::RightDown, 1},
+        {Button::RightDown, 1}, {Button::Hold, 1}, {Button::Up, 1},       {Button::RightDown, 1},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         switch (steps[i].button) {
-        case Button::LeftDown: Down(SwitchX, SwitchY, kLButton); break;
-        case Button::RightDown: Down(SwitchX, SwitchY, kRButton); break;
-        case Button::Up: Up(SwitchX, SwitchY); break;
-        case Button::Hold: Move(SwitchX + 10, SwitchY - 30); break;
+        case Button::LeftDown:
+            Down(SwitchX, SwitchY, kLButton);
+            break;
+        case Button::RightDown:
+            Down(SwitchX, SwitchY, kRButton);
+            break;
+        case Button::Up:
+            Up(SwitchX, SwitchY);
+            break;
+        case Button::Hold:
+            Move(SwitchX + 10, SwitchY - 30);
+            break;
         }
         EXPECT_EQ(slider(5), steps[i].expected) << "step " << i;
     }

@@ -65,21 +65,20 @@ TEST_P(PanelFrames, FrameFollowsTheValue) {
         std::lock_guard lock(adapter().RuntimeMutex());
         slider(c.slider) = c.value;
     }
-    EXPECT_NE(BitmapAt(c.left, c.top).find(" from " + c.source + " "), std::string::npos)
-        << BitmapAt(c.left, c.top);
+    EXPECT_NE(BitmapAt(c.left, c.top).find(" from " + c.source + " "), std::string::npos) << BitmapAt(c.left, c.top);
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Panel, PanelFrames,
-    ::testing::Values(FrameCase{1, 100, 88, 168, "0,1984"}, FrameCase{1, 99, 88, 168, "0,1920"},
-                      FrameCase{1, 0, 88, 168, "0,0"}, FrameCase{3, 0.1, 216, 168, "0,0"},
-                      FrameCase{16, -24, 536, 168, "0,0"}, FrameCase{16, 23.5, 536, 168, "0,1920"},
-                      FrameCase{5, 0, 606, 174, "0,0"}, FrameCase{5, 1, 606, 174, "0,40"},
-                      // Values no panel or host setting gives stay inside the strip.
-                      FrameCase{1, 150, 88, 168, "0,1984"}, FrameCase{1, -20, 88, 168, "0,0"},
-                      FrameCase{1, notANumber, 88, 168, "0,0"}, FrameCase{5, 3, 606, 174, "0,40"}));
+INSTANTIATE_TEST_SUITE_P(Panel, PanelFrames,
+                         ::testing::Values(FrameCase{1, 100, 88, 168, "0,1984"}, FrameCase{1, 99, 88, 168, "0,1920"},
+                                           FrameCase{1, 0, 88, 168, "0,0"}, FrameCase{3, 0.1, 216, 168, "0,0"},
+                                           FrameCase{16, -24, 536, 168, "0,0"}, FrameCase{16, 23.5, 536, 168, "0,1920"},
+                                           FrameCase{5, 0, 606, 174, "0,0"}, FrameCase{5, 1, 606, 174, "0,40"},
+                                           // Values no panel or host setting gives stay inside the strip.
+                                           FrameCase{1, 150, 88, 168, "0,1984"}, FrameCase{1, -20, 88, 168, "0,0"},
+                                           FrameCase{1, notANumber, 88, 168, "0,0"},
+                                           FrameCase{5, 3, 606, 174, "0,40"}));
 
 TEST_F(PanelDrawing, AFailedKnobPictureDrawsEmptyErrorBoxes) {
     {
@@ -92,9 +91,9 @@ TEST_F(PanelDrawing, AFailedKnobPictureDrawsEmptyErrorBoxes) {
     const std::vector<std::string> calls = DrawnCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "rect 120,200,120,200 style 1"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "rect 568,200,568,200 style 1"), calls.end());
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& call) { return call.rfind("bitmap", 0) == 0; }),
-              2)
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("bitmap", 0) == 0; }),
+        2)
         << "the skin and the switch only";
 }
 

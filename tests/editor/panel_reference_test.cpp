@@ -53,8 +53,7 @@ TEST_F(PanelTest, DefaultPanelMatchesTheReferencePicture) {
     if (different > allowed) {
         const std::string actual = ::testing::TempDir() + "panel-default-actual.png";
         frame().writePng(actual);
-        ADD_FAILURE() << different << " pixels differ (at most " << allowed << " may); the panel as drawn: "
-                      << actual;
+        ADD_FAILURE() << different << " pixels differ (at most " << allowed << " may); the panel as drawn: " << actual;
     }
 }
 

@@ -39,8 +39,8 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
 }
 
 std::uint32_t alphaAt(cairo_surface_t* surface, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
     std::uint32_t pixel;
     std::memcpy(&pixel, row + 4 * x, sizeof pixel);
     return pixel >> 24;

@@ -108,8 +108,7 @@ public:
 private:
     TTavrinEffect& frameWise() { return *effects_[0]; }
     TTavrinEffect& blockWise() { return *effects_[1]; }
-    std::unique_ptr<TTavrinEffect> effects_[2] = {std::make_unique<TTavrinEffect>(),
-                                                  std::make_unique<TTavrinEffect>()};
+    std::unique_ptr<TTavrinEffect> effects_[2] = {std::make_unique<TTavrinEffect>(), std::make_unique<TTavrinEffect>()};
 };
 
 // Oversampling setting, Stages value, double precision.
@@ -132,9 +131,9 @@ TEST_P(EffectBlockPath, GivesThePerFrameBits) {
         int block;
         int slider;  // 0: the sample rate changes to value
         double value;
-    } changes[] = {{2, 3, 0.35}, {3, 5, 0},      {4, 3, 25},  {5, 5, 1},  {5, 3, -0.6},
-                   {6, 16, 9.5}, {6, 3, 0.8},    {7, 0, 96000}, {8, 1, 80}, {9, 5, 0},
-                   {10, 5, 1},   {11, 3, 1},     {12, 0, 44100}, {12, 13, 0.9}, {13, 2, 12}};
+    } changes[] = {{2, 3, 0.35}, {3, 5, 0},   {4, 3, 25},     {5, 5, 1},     {5, 3, -0.6},
+                   {6, 16, 9.5}, {6, 3, 0.8}, {7, 0, 96000},  {8, 1, 80},    {9, 5, 0},
+                   {10, 5, 1},   {11, 3, 1},  {12, 0, 44100}, {12, 13, 0.9}, {13, 2, 12}};
 
     for (const NamedOversampledKernel& kernel : AvailableOversampledKernels()) {
         SCOPED_TRACE(kernel.name);
@@ -198,7 +197,8 @@ TEST(EffectBlockPathHosted, BridgeGivesThePerFrameBits) {
         HostedEffect doubleHost(kRate, kFrames);
         std::vector<double> inLeft = left, inRight(kFrames, 0.25), outLeft(kFrames), outRight(kFrames);
         double* doubleInputs[2] = {inLeft.data(), inRight.data()};
-        double* doubleOutputs[2] = {inPlace ? inLeft.data() : outLeft.data(), inPlace ? inRight.data() : outRight.data()};
+        double* doubleOutputs[2] = {inPlace ? inLeft.data() : outLeft.data(),
+                                    inPlace ? inRight.data() : outRight.data()};
         doubleHost.process(doubleInputs, doubleOutputs, kFrames);
         EXPECT_TRUE(SameBits(std::vector<double>(doubleOutputs[0], doubleOutputs[0] + kFrames), expected));
         EXPECT_TRUE(SameBits(std::vector<double>(doubleOutputs[1], doubleOutputs[1] + kFrames), expected));

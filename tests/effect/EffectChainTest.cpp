@@ -22,7 +22,7 @@ TEST(EffectChain, StandbyMutesAndFreezesEveryState) {
     harness.Process(PluckedSignal(300, 0.5));
     PreampVariables before = harness.effect;
 
-    harness.effect.SliderFromNormalized(4, 0);  // host: Standby
+    harness.effect.SliderFromNormalized(4, 0);                  // host: Standby
     before.hpX1 = before.hpX2 = before.hpY1 = before.hpY2 = 0;  // the update clears these two filters
     before.toneX1 = before.toneX2 = before.toneX3 = before.toneY1 = before.toneY2 = before.toneY3 = 0;
     std::vector<float> out = harness.Process(PluckedSignal(300, 0.9, 7));
@@ -143,7 +143,8 @@ TEST(EffectChain, OversamplingChangesKeepHalfbandMemories) {
         SCOPED_TRACE(oversample);
         HalfbandPair inner = harness.effect.hbInner, middle = harness.effect.hbMiddle, outer = harness.effect.hbOuter;
         harness.Set(20, oversample);
-        for (auto [now, was] : {std::pair{harness.effect.hbInner, inner}, {harness.effect.hbMiddle, middle},
+        for (auto [now, was] : {std::pair{harness.effect.hbInner, inner},
+                                {harness.effect.hbMiddle, middle},
                                 {harness.effect.hbOuter, outer}})
             EXPECT_EQ(std::memcmp(&now, &was, sizeof(HalfbandPair)), 0);
 

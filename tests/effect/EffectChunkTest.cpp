@@ -53,7 +53,8 @@ protected:
 TEST_F(EffectChunk, HoldsMarkerAndSixtyFourSliders) {
     std::vector<std::uint8_t> chunk = ChunkOf(effect);
     ASSERT_EQ(chunk.size(), 260u);
-    EXPECT_EQ(std::vector<std::uint8_t>(chunk.begin(), chunk.begin() + 4), (std::vector<std::uint8_t>{0x00, 0x00, 0x7A, 0xC4}));
+    EXPECT_EQ(std::vector<std::uint8_t>(chunk.begin(), chunk.begin() + 4),
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x7A, 0xC4}));
     for (int number = 1; number <= 64; ++number)
         EXPECT_EQ(FloatAt(chunk, number), static_cast<float>(effect.SliderValues[number])) << number;
     EXPECT_EQ(FloatAt(chunk, 20), 3.0f);
@@ -93,7 +94,7 @@ struct DamagedChunk {
     const char* what;
     std::vector<float> values;
     size_t extraBytes;
-    bool restores;         // whether the sliders carried are taken
+    bool restores;  // whether the sliders carried are taken
     size_t slidersCarried;
 };
 

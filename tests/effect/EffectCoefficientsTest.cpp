@@ -147,14 +147,19 @@ TEST(EffectCoefficients, MatchReferenceDesignExactly) {
             EXPECT_EQ(e.lowpassCoef, d.lowpassCoef);
             EXPECT_EQ(e.hpCutoffHz, d.hpCutoffHz);
             EXPECT_EQ(e.hpDamping, d.hpDamping);
-            for (auto [got, want] : {std::pair{e.hpA0, d.hpA0}, {e.hpA1, d.hpA1}, {e.hpA2, d.hpA2},
-                                     {e.hpB1, d.hpB1}, {e.hpB2, d.hpB2}})
+            for (auto [got, want] :
+                 {std::pair{e.hpA0, d.hpA0}, {e.hpA1, d.hpA1}, {e.hpA2, d.hpA2}, {e.hpB1, d.hpB1}, {e.hpB2, d.hpB2}})
                 EXPECT_EQ(got, want);
             EXPECT_EQ(e.outputGain, d.outputGain);
             EXPECT_EQ(e.drive, d.drive);
             EXPECT_EQ(e.bassPos, d.bassPos);
-            for (auto [got, want] : {std::pair{e.toneB0, d.b0}, {e.toneB1, d.b1}, {e.toneB2, d.b2},
-                                     {e.toneB3, d.b3}, {e.toneA1, d.a1}, {e.toneA2, d.a2}, {e.toneA3, d.a3}})
+            for (auto [got, want] : {std::pair{e.toneB0, d.b0},
+                                     {e.toneB1, d.b1},
+                                     {e.toneB2, d.b2},
+                                     {e.toneB3, d.b3},
+                                     {e.toneA1, d.a1},
+                                     {e.toneA2, d.a2},
+                                     {e.toneA3, d.a3}})
                 EXPECT_EQ(got, want);
         }
 }
@@ -189,8 +194,8 @@ TEST(EffectCoefficients, FiniteForEveryHostRate) {
                        768000.0f, std::numeric_limits<float>::max()}) {
         EffectHarness harness(rate);
         const TTavrinEffect& e = harness.effect;
-        for (double c : {e.lowpassCoef, e.hpA0, e.hpA1, e.hpA2, e.hpB1, e.hpB2, e.toneB0, e.toneB1, e.toneB2,
-                         e.toneB3, e.toneA1, e.toneA2, e.toneA3})
+        for (double c : {e.lowpassCoef, e.hpA0, e.hpA1, e.hpA2, e.hpB1, e.hpB2, e.toneB0, e.toneB1, e.toneB2, e.toneB3,
+                         e.toneA1, e.toneA2, e.toneA3})
             EXPECT_TRUE(std::isfinite(c)) << "rate " << rate;
     }
 }

@@ -84,10 +84,10 @@ TEST_P(EffectDisplayText, ShowsOptionOrTwoDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(Parameters, EffectDisplayText,
                          ::testing::Values(DisplayCase{4, 1, "ON"}, DisplayCase{4, 0, "Standby"},
-                                           DisplayCase{9, 0, "Off"}, DisplayCase{9, 1, "2x"},
-                                           DisplayCase{9, 2, "4x"}, DisplayCase{9, 3, "8x"},
-                                           DisplayCase{2, 1, "1.00"}, DisplayCase{8, -16, "-16.00"},
-                                           DisplayCase{0, 50, "50.00"}, DisplayCase{3, 9, "9.00"}));
+                                           DisplayCase{9, 0, "Off"}, DisplayCase{9, 1, "2x"}, DisplayCase{9, 2, "4x"},
+                                           DisplayCase{9, 3, "8x"}, DisplayCase{2, 1, "1.00"},
+                                           DisplayCase{8, -16, "-16.00"}, DisplayCase{0, 50, "50.00"},
+                                           DisplayCase{3, 9, "9.00"}));
 
 TEST(EffectDeclaration, HostParameterFiveIsBass) {
     TTavrinEffect effect;

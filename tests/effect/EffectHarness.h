@@ -65,8 +65,8 @@ private:
 };
 
 // The reference run over the same input: same mode, same narrowing.
-inline std::vector<float> RenderReference(const preamp_reference::Design& design,
-                                          preamp_reference::ChainState& state, const std::vector<float>& input) {
+inline std::vector<float> RenderReference(const preamp_reference::Design& design, preamp_reference::ChainState& state,
+                                          const std::vector<float>& input) {
     preamp_reference::FlushDenormalsScope mode;
     std::vector<float> out(input.size());
     for (size_t i = 0; i < input.size(); ++i)

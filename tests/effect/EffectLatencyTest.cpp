@@ -13,12 +13,12 @@ struct LatencyStep {
 
 // Sequences of host changes, each followed by one processing call.
 const LatencyStep kSequence[] = {
-    {1.0f, 0, 5},          // first call after switching on reports the 8x delay, even when empty
-    {1.0f / 3, 16, 3},     // 8x -> 2x
-    {1.0f, 16, 5},         // back to 8x
-    {2.0f / 3, 0, 4},      // 4x, empty call
-    {0.0f, 16, 0},         // Off
-    {0.0f, 16, 0},         // Off again: nothing new
+    {1.0f, 0, 5},       // first call after switching on reports the 8x delay, even when empty
+    {1.0f / 3, 16, 3},  // 8x -> 2x
+    {1.0f, 16, 5},      // back to 8x
+    {2.0f / 3, 0, 4},   // 4x, empty call
+    {0.0f, 16, 0},      // Off
+    {0.0f, 16, 0},      // Off again: nothing new
 };
 
 TEST(EffectLatency, ReportedAtTheNextProcessingCall) {

@@ -30,9 +30,12 @@ std::vector<HostileInput> HostileInputs() {
     for (size_t i = 0; i < alternating.size(); ++i) alternating[i] = i % 2 ? kInf : -kInf;
     std::vector<float> nanInside = PluckedSignal(512, 0.5);
     nanInside[100] = kNaN;
-    return {{"NaN", Constant(512, kNaN)},       {"plus infinity", Constant(512, kInf)},
-            {"minus infinity", Constant(512, -kInf)}, {"amplitude 100", loud},
-            {"alternating infinities", alternating},  {"one NaN in music", nanInside},
+    return {{"NaN", Constant(512, kNaN)},
+            {"plus infinity", Constant(512, kInf)},
+            {"minus infinity", Constant(512, -kInf)},
+            {"amplitude 100", loud},
+            {"alternating infinities", alternating},
+            {"one NaN in music", nanInside},
             {"largest float", Constant(512, std::numeric_limits<float>::max())}};
 }
 
@@ -102,8 +105,8 @@ TEST(EffectStageBounds, LimitSeparatesBoundedFromRunawayOrbits) {
 // is never negative, whatever the drive (a restored state can give any).
 TEST(EffectStageBounds, SaturationIsNeverNegative) {
     const double kInfinity = std::numeric_limits<double>::infinity();
-    for (double drive : {-1e300, -25.0, -1.0, -1e-300, -0.0, 0.0, 1e-300, 0.5, 1.0, 25.0, 1e300, kInfinity,
-                         -kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+    for (double drive : {-1e300, -25.0, -1.0, -1e-300, -0.0, 0.0, 1e-300, 0.5, 1.0, 25.0, 1e300, kInfinity, -kInfinity,
+                         std::numeric_limits<double>::quiet_NaN()}) {
         const StageBounds bounds = StageBoundsFor(drive);
         EXPECT_FALSE(std::signbit(bounds.saturation)) << "drive " << drive;
         EXPECT_FALSE(std::isnan(bounds.saturation)) << "drive " << drive;

@@ -36,9 +36,12 @@ Sample FuzzedSample(FuzzedDataProvider& input) {
                                           1e-40,
                                           std::numeric_limits<double>::max()};
     switch (input.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return static_cast<Sample>(input.PickValueInArray(kSpecial));
-    case 1: return input.ConsumeFloatingPoint<Sample>();
-    default: return static_cast<Sample>(input.ConsumeFloatingPointInRange<double>(-1.0, 1.0));
+    case 0:
+        return static_cast<Sample>(input.PickValueInArray(kSpecial));
+    case 1:
+        return input.ConsumeFloatingPoint<Sample>();
+    default:
+        return static_cast<Sample>(input.ConsumeFloatingPointInRange<double>(-1.0, 1.0));
     }
 }
 
@@ -61,19 +64,45 @@ public:
 private:
     void step() {
         switch (input.ConsumeIntegralInRange<int>(0, 12)) {
-        case 0: plugin.setParameter(parameterIndex(), FuzzedFloat(input)); break;
-        case 1: plugin.getParameter(parameterIndex()); break;
-        case 2: process<float>(); break;
-        case 3: process<double>(); break;
-        case 4: readText(); break;
-        case 5: chunkRoundTrip(); break;
-        case 6: foreignChunk(); break;
-        case 7: setSampleRate(); break;
-        case 8: plugin.dispatch(vst2::effMainsChanged, 0, input.ConsumeBool() ? 1 : 0); break;
-        case 9: midi(); break;
-        case 10: editor(); break;
-        case 11: programName(); break;
-        default: otherOpcode(); break;
+        case 0:
+            plugin.setParameter(parameterIndex(), FuzzedFloat(input));
+            break;
+        case 1:
+            plugin.getParameter(parameterIndex());
+            break;
+        case 2:
+            process<float>();
+            break;
+        case 3:
+            process<double>();
+            break;
+        case 4:
+            readText();
+            break;
+        case 5:
+            chunkRoundTrip();
+            break;
+        case 6:
+            foreignChunk();
+            break;
+        case 7:
+            setSampleRate();
+            break;
+        case 8:
+            plugin.dispatch(vst2::effMainsChanged, 0, input.ConsumeBool() ? 1 : 0);
+            break;
+        case 9:
+            midi();
+            break;
+        case 10:
+            editor();
+            break;
+        case 11:
+            programName();
+            break;
+        default:
+            otherOpcode();
+            break;
         }
     }
 
@@ -94,10 +123,9 @@ private:
     }
 
     void readText() {
-        static constexpr vst2::Int32 kTextOpcodes[] = {vst2::effGetParamDisplay, vst2::effGetParamName,
-                                                       vst2::effGetParamLabel,   vst2::effGetProgramName,
-                                                       vst2::effGetEffectName,   vst2::effGetVendorString,
-                                                       vst2::effGetProductString};
+        static constexpr vst2::Int32 kTextOpcodes[] = {
+            vst2::effGetParamDisplay, vst2::effGetParamName,    vst2::effGetParamLabel,   vst2::effGetProgramName,
+            vst2::effGetEffectName,   vst2::effGetVendorString, vst2::effGetProductString};
         std::array<char, 256> text{};
         plugin.dispatch(input.PickValueInArray(kTextOpcodes), parameterIndex(), 0, text.data());
         FuzzCheck(std::char_traits<char>::length(text.data()) < text.size(), "text not terminated");
@@ -155,14 +183,22 @@ private:
         const CPoint where(input.ConsumeFloatingPoint<double>(), input.ConsumeFloatingPoint<double>());
         const auto buttons = input.ConsumeIntegral<std::int32_t>();
         switch (input.ConsumeIntegralInRange(0, 5)) {
-        case 0: frame->mouseDown(where, buttons); break;
-        case 1: frame->mouseMoved(where, buttons); break;
-        case 2: frame->mouseUp(where, buttons); break;
+        case 0:
+            frame->mouseDown(where, buttons);
+            break;
+        case 1:
+            frame->mouseMoved(where, buttons);
+            break;
+        case 2:
+            frame->mouseUp(where, buttons);
+            break;
         case 3:
             frame->invalid();
             plugin.dispatch(vst2::effEditIdle);
             break;
-        case 4: plugin.dispatch(vst2::effEditIdle); break;
+        case 4:
+            plugin.dispatch(vst2::effEditIdle);
+            break;
         default:
             plugin.dispatch(vst2::effEditClose);
             editorOpen = false;

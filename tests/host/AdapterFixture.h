@@ -2,9 +2,9 @@
 // builds it, and spoken to through the record as a host would.
 #pragma once
 
-#include "host/COrvel.h"
 #include "RecordingHost.h"
 #include "RecordingRuntime.h"
+#include "host/COrvel.h"
 
 #include <gtest/gtest.h>
 

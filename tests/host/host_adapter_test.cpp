@@ -48,8 +48,8 @@ TEST_F(AdapterTest, RecordAfterCreationCarriesTheRuntimeDeclarations) {
     EXPECT_EQ(effect()->uniqueID, vst2::fourCharCode('T', 'E', 'S', 'T'));
     EXPECT_EQ(effect()->version, 1);
     EXPECT_EQ(effect()->object, static_cast<void*>(static_cast<AudioEffect*>(adapter)));
-    const vst2::Int32 withoutEditor = vst2::effFlagsCanReplacing | vst2::effFlagsCanDoubleReplacing |
-                                      vst2::effFlagsProgramChunks;
+    const vst2::Int32 withoutEditor =
+        vst2::effFlagsCanReplacing | vst2::effFlagsCanDoubleReplacing | vst2::effFlagsProgramChunks;
     const vst2::Int32 editorFlag = adapter->getEditor() != nullptr ? vst2::effFlagsHasEditor : 0;
     EXPECT_EQ(effect()->flags, withoutEditor | editorFlag);
 }
@@ -118,10 +118,10 @@ TEST_F(AdapterTest, ParameterRequestsOutsideTheDeclaredRangeAnswerZeroAndTouchNo
 }
 
 TEST_F(AdapterTest, TextRequestsWithoutABufferAreIgnored) {
-    for (const vst2::Int32 opcode : {vst2::effGetParamName, vst2::effGetParamLabel, vst2::effGetParamDisplay,
-                                     vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetEffectName,
-                                     vst2::effGetVendorString, vst2::effGetProductString, vst2::effGetChunk,
-                                     vst2::effGetProgramNameIndexed, vst2::effEditGetRect, vst2::effProcessEvents}) {
+    for (const vst2::Int32 opcode :
+         {vst2::effGetParamName, vst2::effGetParamLabel, vst2::effGetParamDisplay, vst2::effGetProgramName,
+          vst2::effSetProgramName, vst2::effGetEffectName, vst2::effGetVendorString, vst2::effGetProductString,
+          vst2::effGetChunk, vst2::effGetProgramNameIndexed, vst2::effEditGetRect, vst2::effProcessEvents}) {
         EXPECT_EQ(dispatch(opcode, 0, 0, nullptr), 0) << opcode;
     }
     EXPECT_EQ(runtime->ProgramName, "Initial");

@@ -68,7 +68,8 @@ TEST_F(BridgeTest, SinglePrecisionWidensExactlyAndNarrowsToNearest) {
         float input;
         double written;
     };
-    const std::array<Case, 4> cases{{{0.1f, 0.1}, {-1.0e-3f, 1.0 / 3.0}, {3.4e38f, -2.7182818284590452}, {1.0f, 1e-30}}};
+    const std::array<Case, 4> cases{
+        {{0.1f, 0.1}, {-1.0e-3f, 1.0 / 3.0}, {3.4e38f, -2.7182818284590452}, {1.0f, 1e-30}}};
     for (const Case& c : cases) {
         double seen = 0.0;
         runtime->sampleAction = [&](RecordingRuntime& r) {
@@ -119,8 +120,10 @@ TEST_F(BridgeTest, BlockPathOutputsTheHostCannotHoldBecomeSilence) {
                 const auto c = static_cast<std::size_t>(channel);
                 const float gotSingle = single.out[c][static_cast<std::size_t>(i)];
                 const double gotDouble = wide.out[c][static_cast<std::size_t>(i)];
-                EXPECT_EQ(0, std::memcmp(&gotSingle, &expectedSingle, sizeof gotSingle)) << value << " -> " << gotSingle;
-                EXPECT_EQ(0, std::memcmp(&gotDouble, &expectedDouble, sizeof gotDouble)) << value << " -> " << gotDouble;
+                EXPECT_EQ(0, std::memcmp(&gotSingle, &expectedSingle, sizeof gotSingle))
+                    << value << " -> " << gotSingle;
+                EXPECT_EQ(0, std::memcmp(&gotDouble, &expectedDouble, sizeof gotDouble))
+                    << value << " -> " << gotDouble;
             }
         }
     }

@@ -79,6 +79,4 @@ ScratchDirectory::~ScratchDirectory() {
     std::filesystem::remove_all(path, ignored);
 }
 
-BundlePath::BundlePath() {
-    std::filesystem::create_directory_symlink(GROMBLER_LV2_BUNDLE, scratch / "Grombler.lv2");
-}
+BundlePath::BundlePath() { std::filesystem::create_directory_symlink(GROMBLER_LV2_BUNDLE, scratch / "Grombler.lv2"); }

@@ -125,8 +125,7 @@ const LV2_State_Interface* RawLv2Instance::stateInterface() const {
 }
 
 LV2_State_Status RawLv2Instance::Save(StoredState& state) {
-    return stateInterface()->save(handle, storeInto, &state, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
-                                  host.Features);
+    return stateInterface()->save(handle, storeInto, &state, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, host.Features);
 }
 
 LV2_State_Status RawLv2Instance::Restore(const StoredState& state) {

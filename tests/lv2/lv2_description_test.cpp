@@ -42,18 +42,52 @@ const std::vector<ExpectedPort> kPorts = {
     {1, "in_right", "In Right", {"InputPort", "AudioPort"}, {}, "", "", "", {}, false},
     {2, "out_left", "Out Left", {"OutputPort", "AudioPort"}, {}, "", "", "", {}, false},
     {3, "out_right", "Out Right", {"OutputPort", "AudioPort"}, {}, "", "", "", {}, false},
-    {4, "hp_cutoff", "Input HP Cutoff", {"InputPort", "ControlPort"}, {}, "0.000000", "100.000000", "50.000000", {}, false},
-    {5, "hp_resonance", "Input HP Resonance", {"InputPort", "ControlPort"}, {}, "-16.000000", "16.000000", "0.000000", {}, true},
+    {4,
+     "hp_cutoff",
+     "Input HP Cutoff",
+     {"InputPort", "ControlPort"},
+     {},
+     "0.000000",
+     "100.000000",
+     "50.000000",
+     {},
+     false},
+    {5,
+     "hp_resonance",
+     "Input HP Resonance",
+     {"InputPort", "ControlPort"},
+     {},
+     "-16.000000",
+     "16.000000",
+     "0.000000",
+     {},
+     true},
     {6, "gain", "Gain", {"InputPort", "ControlPort"}, {}, "0.100000", "1.000000", "1.000000", {}, false},
     {7, "stages", "Stages", {"InputPort", "ControlPort"}, {"integer"}, "5.000000", "10.000000", "9.000000", {}, false},
-    {8, "standby", "Standby", {"InputPort", "ControlPort"}, {"toggled"}, "0.000000", "1.000000", "1.000000",
-     {"0.0 = \"Standby\"", "1.0 = \"ON\""}, false},
+    {8,
+     "standby",
+     "Standby",
+     {"InputPort", "ControlPort"},
+     {"toggled"},
+     "0.000000",
+     "1.000000",
+     "1.000000",
+     {"0.0 = \"Standby\"", "1.0 = \"ON\""},
+     false},
     {9, "bass", "Bass", {"InputPort", "ControlPort"}, {}, "0.000000", "1.000000", "0.500000", {}, false},
     {10, "middle", "Midddle", {"InputPort", "ControlPort"}, {}, "0.000000", "1.000000", "0.500000", {}, false},
     {11, "treble", "Treble", {"InputPort", "ControlPort"}, {}, "0.000000", "1.000000", "0.500000", {}, false},
     {12, "output", "Output", {"InputPort", "ControlPort"}, {}, "-24.000000", "24.000000", "0.000000", {}, true},
-    {13, "oversample", "Oversample", {"InputPort", "ControlPort"}, {"integer", "enumeration"}, "0.000000",
-     "3.000000", "3.000000", {"0.0 = \"Off\"", "1.0 = \"2x\"", "2.0 = \"4x\"", "3.0 = \"8x\""}, false},
+    {13,
+     "oversample",
+     "Oversample",
+     {"InputPort", "ControlPort"},
+     {"integer", "enumeration"},
+     "0.000000",
+     "3.000000",
+     "3.000000",
+     {"0.0 = \"Off\"", "1.0 = \"2x\"", "2.0 = \"4x\"", "3.0 = \"8x\""},
+     false},
     {14, "latency", "Latency", {"OutputPort", "ControlPort"}, {"reportsLatency", "integer"}, "", "", "", {}, false},
 };
 
@@ -66,9 +100,7 @@ std::string trimmed(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-std::string withoutLv2Prefix(const std::string& uri) {
-    return uri.rfind(kLv2, 0) == 0 ? uri.substr(kLv2.size()) : uri;
-}
+std::string withoutLv2Prefix(const std::string& uri) { return uri.rfind(kLv2, 0) == 0 ? uri.substr(kLv2.size()) : uri; }
 
 std::map<int, PortListing> parsePorts(const std::string& listing) {
     std::map<int, PortListing> ports;
@@ -82,8 +114,8 @@ std::map<int, PortListing> parsePorts(const std::string& listing) {
         } else if (port != nullptr && line.rfind("\t\t", 0) == 0) {
             const std::string body = line.substr(2);
             const auto colon = body.find(':');
-            const bool continuation = body.empty() || body[0] == ' ' || body[0] == '\t' ||
-                                      colon == std::string::npos || body.find(" = ") < colon;
+            const bool continuation = body.empty() || body[0] == ' ' || body[0] == '\t' || colon == std::string::npos ||
+                                      body.find(" = ") < colon;
             if (!continuation) {
                 field = body.substr(0, colon);
                 const std::string value = trimmed(body.substr(colon + 1));
@@ -187,8 +219,8 @@ TEST_F(Lv2World, DecibelControlsSayDecibels) {
 }
 
 TEST_F(Lv2World, LatencyOutputCarriesTheLatencyDesignation) {
-    const LilvPort* port = lilv_plugin_get_port_by_designation(plugin, node(LV2_CORE__OutputPort),
-                                                               node(LV2_CORE__latency));
+    const LilvPort* port =
+        lilv_plugin_get_port_by_designation(plugin, node(LV2_CORE__OutputPort), node(LV2_CORE__latency));
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(lilv_port_get_index(plugin, port), lv2glue::kLatencyPort);
 }

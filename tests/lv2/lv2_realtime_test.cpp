@@ -50,8 +50,8 @@ constexpr std::uint32_t kBlockSizes[] = {1, 333, kMaxBlock, 64, 7, 512};
 
 // A new value for every control in turn, oversampling through all four
 // settings, so that each block applies a change.
-constexpr float kChanges[][2] = {{9, 0},  {0, 12.5f}, {1, -3},  {2, 0.3f}, {3, 6},   {4, 0},   {4, 1},  {5, 0.9f},
-                                 {6, 0.1f}, {7, 0.7f}, {8, 9.5f}, {9, 1},   {9, 2},   {9, 3}};
+constexpr float kChanges[][2] = {{9, 0},    {0, 12.5f}, {1, -3},   {2, 0.3f}, {3, 6}, {4, 0}, {4, 1},
+                                 {5, 0.9f}, {6, 0.1f},  {7, 0.7f}, {8, 9.5f}, {9, 1}, {9, 2}, {9, 3}};
 
 class Lv2RunAfterWarmUp : public ::testing::Test {
 protected:

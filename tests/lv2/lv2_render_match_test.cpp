@@ -24,7 +24,7 @@ constexpr int kFrames = kRate / 2;
 // normalised values of their display values instead.
 struct Setting {
     const char* what;
-    std::vector<std::string> vstParameters;  // grombler-render -p
+    std::vector<std::string> vstParameters;                  // grombler-render -p
     std::vector<std::pair<std::string, std::string>> ports;  // lv2apply -c
 };
 
@@ -116,9 +116,8 @@ TEST(Lv2RenderMatch, Lv2applyRenderIsTheVst2RenderBitForBit) {
                 break;
             }
         }
-        EXPECT_EQ(firstDifference, actual.size())
-            << "first different sample " << firstDifference << ": lv2 " << actual[firstDifference] << ", vst "
-            << expected[firstDifference];
+        EXPECT_EQ(firstDifference, actual.size()) << "first different sample " << firstDifference << ": lv2 "
+                                                  << actual[firstDifference] << ", vst " << expected[firstDifference];
         // A silent render would match trivially.
         float peak = 0.0f;
         for (float sample : actual) {

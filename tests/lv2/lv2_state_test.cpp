@@ -1,10 +1,10 @@
 // The LV2 state interface saves the chunk the VST 2.x build saves, brings a
 // saved session back exactly, and refuses a foreign or damaged state without
 // touching the current one, saying why through the host's log.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +26,8 @@ constexpr std::uint32_t kBlock = 256;
 // single-precision floats hold exactly (37.5 does, 50 does not: 50 becomes
 // 5000000 steps of 0.00001, a hair above 50), so that the restored sliders
 // are the very ones saved.
-constexpr float kSession[RawLv2Instance::kControlCount] = {37.5f, 4.0f, 0.375f, 7.0f, 1.0f,
-                                                           0.25f, 0.75f, 0.25f, -4.5f, 1.0f};
+constexpr float kSession[RawLv2Instance::kControlCount] = {37.5f, 4.0f,  0.375f, 7.0f,  1.0f,
+                                                           0.25f, 0.75f, 0.25f,  -4.5f, 1.0f};
 
 std::vector<float> testBlock(std::uint32_t frames, std::uint32_t offset) {
     std::vector<float> block(frames);

@@ -4,9 +4,9 @@
 // names --channel, instead of a silently dropped right channel.
 #include "RenderHarness.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <algorithm>
 
 namespace {
 
@@ -39,16 +39,15 @@ TEST_P(Channels, FollowTheInputUnlessChosen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, Channels,
-    testing::Values(ChannelCase{"MonoGivesMono", 1, {}, 1, false},
-                    ChannelCase{"StereoGivesStereoAndAWarning", 2, {}, 2, true},
-                    ChannelCase{"ChosenChannelGivesMono", 2, {"--channel", "2"}, 1, false},
-                    ChannelCase{"MonoToStereoOnRequest", 1, {"--channels", "2"}, 2, false},
-                    ChannelCase{"StereoToMonoOnRequest", 2, {"--channels", "1"}, 1, true},
-                    ChannelCase{"DryStereoStaysStereo", 2, {"--dry"}, 2, false},
-                    ChannelCase{"DryChosenChannel", 2, {"--dry", "--channel", "2"}, 1, false}),
-    [](const testing::TestParamInfo<ChannelCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, Channels,
+                         testing::Values(ChannelCase{"MonoGivesMono", 1, {}, 1, false},
+                                         ChannelCase{"StereoGivesStereoAndAWarning", 2, {}, 2, true},
+                                         ChannelCase{"ChosenChannelGivesMono", 2, {"--channel", "2"}, 1, false},
+                                         ChannelCase{"MonoToStereoOnRequest", 1, {"--channels", "2"}, 2, false},
+                                         ChannelCase{"StereoToMonoOnRequest", 2, {"--channels", "1"}, 1, true},
+                                         ChannelCase{"DryStereoStaysStereo", 2, {"--dry"}, 2, false},
+                                         ChannelCase{"DryChosenChannel", 2, {"--dry", "--channel", "2"}, 1, false}),
+                         [](const testing::TestParamInfo<ChannelCase>& info) { return info.param.name; });
 
 // The mono file's one channel is the plug-in's first output, the same one a
 // two-channel render of it carries first.
@@ -56,7 +55,10 @@ TEST(Channels, MonoOutputIsTheFirstPluginOutput) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 2400), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     ASSERT_EQ(runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "mono.wav").string()}).exitCode, 0);
-    ASSERT_EQ(runRender(scratch, {(scratch / "in.wav").string(), "--channels", "2", "-o", (scratch / "two.wav").string()}).exitCode, 0);
+    ASSERT_EQ(
+        runRender(scratch, {(scratch / "in.wav").string(), "--channels", "2", "-o", (scratch / "two.wav").string()})
+            .exitCode,
+        0);
     const Audio mono = readAudio(scratch / "mono.wav");
     const Audio two = readAudio(scratch / "two.wav");
     ASSERT_EQ(mono.frames(), two.frames());
@@ -66,7 +68,8 @@ TEST(Channels, MonoOutputIsTheFirstPluginOutput) {
 TEST(Channels, MoreThanThePluginHasIsAnError) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "in.wav").string(), "--channels", "3", "-o", (scratch / "out.wav").string()});
+    const RunResult run =
+        runRender(scratch, {(scratch / "in.wav").string(), "--channels", "3", "-o", (scratch / "out.wav").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("--channels 3 is more than the 2 plug-in outputs"), std::string::npos) << run.err;
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"in.wav"});

@@ -4,16 +4,18 @@
 // odd inputs.
 #include "RenderHarness.h"
 
+#include <gtest/gtest.h>
+#include <sndfile.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <limits>
-#include <sndfile.h>
 
 namespace {
 
-std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(CommandLine, VersionIsOneLine) {
     ScratchDirectory scratch;
@@ -54,7 +56,8 @@ protected:
         std::filesystem::create_directory(scratch / "amped");
         for (const char* name : {"a.wav", "b.flac", "c.wav"}) {
             writeAudio(scratch / name, testSignal(1, 48000, 2400),
-                       std::string(name).ends_with(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16 : SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+                       std::string(name).ends_with(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+                                                            : SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         }
         std::ofstream(scratch / "broken.wav") << "not audio";
     }
@@ -65,7 +68,8 @@ protected:
     }
     std::vector<std::string> rendered() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch / "amped")) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(scratch / "amped"))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -110,8 +114,8 @@ TEST_F(Batch, KeepsGoingWhenAsked) {
 TEST_F(Batch, TwoInputsWithOneNameAreRefused) {
     std::filesystem::create_directory(scratch / "other");
     writeAudio(scratch / "other" / "a.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "a.wav").string(), (scratch / "other" / "a.wav").string(), "-O",
-                                              (scratch / "amped").string()});
+    const RunResult run = runRender(scratch, {(scratch / "a.wav").string(), (scratch / "other" / "a.wav").string(),
+                                              "-O", (scratch / "amped").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("would both render to"), std::string::npos) << run.err;
     EXPECT_TRUE(rendered().empty());
@@ -134,7 +138,6 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     const RunResult named = runProgram(scratch, program.string(), {"--info", "-P", GROMBLER_LIBRARY}, elsewhere);
     EXPECT_EQ(named.exitCode, 0) << named.err;
 
-
     std::filesystem::copy_file(GROMBLER_LIBRARY, scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename());
     const RunResult beside = runProgram(scratch, program.string(), {"--info"}, elsewhere);
     EXPECT_EQ(beside.exitCode, 0) << beside.err;
@@ -142,8 +145,9 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     std::filesystem::create_directories(scratch / "vst");
     std::filesystem::rename(scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename(),
                             scratch / "vst" / std::filesystem::path(GROMBLER_LIBRARY).filename());
-    const RunResult installed = runProgram(scratch, program.string(), {"--info"},
-                                           {"HOME=" + (scratch / "home").string(), "VST_PATH=" + (scratch / "vst").string()});
+    const RunResult installed =
+        runProgram(scratch, program.string(), {"--info"},
+                   {"HOME=" + (scratch / "home").string(), "VST_PATH=" + (scratch / "vst").string()});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
 }
 
@@ -153,7 +157,8 @@ TEST(Summary, CountsSamplesThatAreNotNumbers) {
     input.samples[10] = std::numeric_limits<float>::quiet_NaN();
     input.samples[20] = std::numeric_limits<float>::infinity();
     writeAudio(scratch / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "in.wav").string(), "--dry", "-o", (scratch / "out.wav").string()});
+    const RunResult run =
+        runRender(scratch, {(scratch / "in.wav").string(), "--dry", "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("2 samples not a number or infinite"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("-inf dBFS"), std::string::npos) << run.out;

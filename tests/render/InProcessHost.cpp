@@ -2,8 +2,8 @@
 
 #include "platform/vst2/AEffect.h"
 
-#include <algorithm>
 #include <dlfcn.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {

@@ -3,10 +3,10 @@
 // peaks at the output's first sample; without it the peak sits at the delay.
 #include "RenderHarness.h"
 
-#include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,9 +32,15 @@ TEST_P(LatencyCompensation, AlignsAnImpulseWithTheInput) {
     Audio impulse{1, 48000, std::vector<float>(4096, 0.0f)};
     impulse.samples[0] = 0.5f;
     writeAudio(scratch / "impulse.wav", impulse, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const std::vector<std::string> settings = {(scratch / "impulse.wav").string(), "-p",
-                                               std::string("Oversample=") + GetParam().oversample, "-p", "Gain=0.1",
-                                               "-p", "Stages=5", "-p", "Input HP Cutoff=0"};
+    const std::vector<std::string> settings = {(scratch / "impulse.wav").string(),
+                                               "-p",
+                                               std::string("Oversample=") + GetParam().oversample,
+                                               "-p",
+                                               "Gain=0.1",
+                                               "-p",
+                                               "Stages=5",
+                                               "-p",
+                                               "Input HP Cutoff=0"};
 
     std::vector<std::string> compensated = settings;
     compensated.insert(compensated.end(), {"--compensate-latency", "-o", (scratch / "aligned.wav").string()});

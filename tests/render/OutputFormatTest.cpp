@@ -4,10 +4,10 @@
 // written and named. Integer outputs clip at full scale, and say so.
 #include "RenderHarness.h"
 
-#include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -59,24 +59,22 @@ TEST_P(Containers, ExtensionChoosesTheContainer) {
 
     // --container overrides whatever the name says.
     const std::string named = (scratch / "named.audio").string();
-    const RunResult byName = runRender(scratch, {(scratch / "in.wav").string(), "-o", named, "--container", c.extension});
+    const RunResult byName =
+        runRender(scratch, {(scratch / "in.wav").string(), "-o", named, "--container", c.extension});
     ASSERT_EQ(byName.exitCode, 0) << byName.err;
     EXPECT_EQ(headOf(named, c.magic.size()), c.magic);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Every, Containers,
-    testing::Values(ContainerCase{"wav", SF_FORMAT_WAV, "RIFF", nullptr},
-                    ContainerCase{"w64", SF_FORMAT_W64, "riff", nullptr},
-                    ContainerCase{"rf64", SF_FORMAT_RF64, "RF64", nullptr},
-                    ContainerCase{"aiff", SF_FORMAT_AIFF, "FORM", nullptr},
-                    ContainerCase{"aif", SF_FORMAT_AIFF, "FORM", nullptr},
-                    ContainerCase{"au", SF_FORMAT_AU, ".snd", nullptr},
-                    ContainerCase{"caf", SF_FORMAT_CAF, "caff", nullptr},
-                    ContainerCase{"flac", SF_FORMAT_FLAC, "fLaC", nullptr},
-                    ContainerCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "OggS", "vorbis"},
-                    ContainerCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "OggS", "OpusHead"},
-                    ContainerCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "\xff", nullptr}),
+    testing::Values(
+        ContainerCase{"wav", SF_FORMAT_WAV, "RIFF", nullptr}, ContainerCase{"w64", SF_FORMAT_W64, "riff", nullptr},
+        ContainerCase{"rf64", SF_FORMAT_RF64, "RF64", nullptr}, ContainerCase{"aiff", SF_FORMAT_AIFF, "FORM", nullptr},
+        ContainerCase{"aif", SF_FORMAT_AIFF, "FORM", nullptr}, ContainerCase{"au", SF_FORMAT_AU, ".snd", nullptr},
+        ContainerCase{"caf", SF_FORMAT_CAF, "caff", nullptr}, ContainerCase{"flac", SF_FORMAT_FLAC, "fLaC", nullptr},
+        ContainerCase{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "OggS", "vorbis"},
+        ContainerCase{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "OggS", "OpusHead"},
+        ContainerCase{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "\xff", nullptr}),
     [](const testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.extension); });
 
 struct ContainerErrorCase {
@@ -106,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, ContainerErrors,
     testing::Values(ContainerErrorCase{"UnknownExtension", "out.xyz", {}, "unknown output container 'xyz'"},
                     ContainerErrorCase{"NoExtension", "out", {}, "has no extension"},
-                    ContainerErrorCase{"UnknownContainerOption", "out.wav", {"--container", "m4a"}, "unknown output container 'm4a'"}),
+                    ContainerErrorCase{
+                        "UnknownContainerOption", "out.wav", {"--container", "m4a"}, "unknown output container 'm4a'"}),
     [](const testing::TestParamInfo<ContainerErrorCase>& info) { return info.param.name; });
 
 struct SampleTypeCase {
@@ -114,9 +113,9 @@ struct SampleTypeCase {
     int inputFormat;
     const char* inputName;
     const char* outputName;
-    const char* format;   // --format, or null
+    const char* format;  // --format, or null
     int expected;
-    const char* note;     // the explanation on stderr, or null for none
+    const char* note;  // the explanation on stderr, or null for none
 };
 
 void PrintTo(const SampleTypeCase& c, std::ostream* os) { *os << c.name; }
@@ -143,29 +142,35 @@ TEST_P(SampleTypes, FollowTheInputOrTheNearestSensible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SampleTypes,
-    testing::Values(
-        SampleTypeCase{"SameAsWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "in.wav", "out.wav", nullptr, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
-        SampleTypeCase{"SameAsFlac24", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "in.flac", "out.flac", nullptr, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, nullptr},
-        SampleTypeCase{"SameAsAiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "in.aiff", "out.aiff", nullptr, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, nullptr},
-        SampleTypeCase{"FloatOnRequest", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "in.wav", "out.wav", "float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, nullptr},
-        SampleTypeCase{"Pcm24OnRequest", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.wav", "24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, nullptr},
-        SampleTypeCase{"FlacOnRequest", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.flac", "16", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, nullptr},
-        SampleTypeCase{"FloatIntoFlacIs24", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.flac", nullptr, SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
-                       "a flac file cannot hold 32-bit float"},
-        SampleTypeCase{"EightBitIs24", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, "in.wav", "out.wav", nullptr, SF_FORMAT_WAV | SF_FORMAT_PCM_24,
-                       "the input is 8-bit integer"},
-        SampleTypeCase{"MuLawIs24", SF_FORMAT_WAV | SF_FORMAT_ULAW, "in.wav", "out.wav", nullptr, SF_FORMAT_WAV | SF_FORMAT_PCM_24,
-                       "the input is mu-law"},
-        SampleTypeCase{"LossyIsFloat", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "in.ogg", "out.wav", nullptr, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                       "the input is Vorbis"},
-        SampleTypeCase{"Mp3IsFloat", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "in.mp3", "out.wav", nullptr, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                       "the input is MPEG audio"}),
+    testing::Values(SampleTypeCase{"SameAsWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "in.wav", "out.wav", nullptr,
+                                   SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
+                    SampleTypeCase{"SameAsFlac24", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "in.flac", "out.flac", nullptr,
+                                   SF_FORMAT_FLAC | SF_FORMAT_PCM_24, nullptr},
+                    SampleTypeCase{"SameAsAiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "in.aiff", "out.aiff", nullptr,
+                                   SF_FORMAT_AIFF | SF_FORMAT_PCM_24, nullptr},
+                    SampleTypeCase{"FloatOnRequest", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "in.wav", "out.wav", "float",
+                                   SF_FORMAT_WAV | SF_FORMAT_FLOAT, nullptr},
+                    SampleTypeCase{"Pcm24OnRequest", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.wav", "24",
+                                   SF_FORMAT_WAV | SF_FORMAT_PCM_24, nullptr},
+                    SampleTypeCase{"FlacOnRequest", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.flac", "16",
+                                   SF_FORMAT_FLAC | SF_FORMAT_PCM_16, nullptr},
+                    SampleTypeCase{"FloatIntoFlacIs24", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in.wav", "out.flac", nullptr,
+                                   SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "a flac file cannot hold 32-bit float"},
+                    SampleTypeCase{"EightBitIs24", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, "in.wav", "out.wav", nullptr,
+                                   SF_FORMAT_WAV | SF_FORMAT_PCM_24, "the input is 8-bit integer"},
+                    SampleTypeCase{"MuLawIs24", SF_FORMAT_WAV | SF_FORMAT_ULAW, "in.wav", "out.wav", nullptr,
+                                   SF_FORMAT_WAV | SF_FORMAT_PCM_24, "the input is mu-law"},
+                    SampleTypeCase{"LossyIsFloat", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "in.ogg", "out.wav", nullptr,
+                                   SF_FORMAT_WAV | SF_FORMAT_FLOAT, "the input is Vorbis"},
+                    SampleTypeCase{"Mp3IsFloat", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "in.mp3", "out.wav",
+                                   nullptr, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "the input is MPEG audio"}),
     [](const testing::TestParamInfo<SampleTypeCase>& info) { return info.param.name; });
 
 TEST(SampleTypes, RequestTheContainerCannotHoldIsAnError) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.flac").string(), "--format", "float"});
+    const RunResult run =
+        runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.flac").string(), "--format", "float"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("a flac file cannot hold 32-bit float"), std::string::npos) << run.err;
 }
@@ -187,7 +192,8 @@ TEST(OutputClipping, IntegerOutputClipsInsteadOfWrappingAndSaysSo) {
     const Audio clipped = readAudio(scratch / "integer.wav");
     const float largest = 32767.0f / 32768.0f;
     ASSERT_GT(*std::max_element(exact.samples.begin(), exact.samples.end()), 1.0f) << "the test needs a loud render";
-    const auto beyond = std::count_if(exact.samples.begin(), exact.samples.end(), [](float s) { return std::abs(s) > 1.0f; });
+    const auto beyond =
+        std::count_if(exact.samples.begin(), exact.samples.end(), [](float s) { return std::abs(s) > 1.0f; });
     for (std::size_t i = 0; i < exact.samples.size(); ++i) {
         const float expected = std::clamp(exact.samples[i], -1.0f, largest);
         ASSERT_NEAR(clipped.samples[i], expected, 1.0f / 32768.0f) << "sample " << i;

@@ -4,15 +4,15 @@
 // is never overwritten, and a signal mid-render leaves nothing behind.
 #include "RenderHarness.h"
 
-#include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(OutputPath, SymlinkIsFollowedAndKept) {
 
 TEST_F(OutputPath, ExistingFileKeepsItsPermissions) {
     std::ofstream(scratch / "out.wav") << "old";
-    std::filesystem::permissions(scratch / "out.wav", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::permissions(scratch / "out.wav", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write |
                                                           std::filesystem::perms::group_read);
     ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "out.wav").string()}).exitCode, 0);
     struct stat status {};
@@ -114,7 +115,8 @@ TEST_F(OutputPath, FifoIsStreamedToItsReader) {
     ASSERT_TRUE(WIFEXITED(fifoStatus) && WEXITSTATUS(fifoStatus) == 0) << fifoStatus;
     ASSERT_EQ(readerStatus, 0);
 
-    std::ofstream(scratch / "streamed.au", std::ios::binary).write(streamed.data(), static_cast<std::streamsize>(streamed.size()));
+    std::ofstream(scratch / "streamed.au", std::ios::binary)
+        .write(streamed.data(), static_cast<std::streamsize>(streamed.size()));
     EXPECT_EQ(readAudio(scratch / "streamed.au").samples, readAudio(scratch / "file.au").samples);
     struct stat status {};
     ASSERT_EQ(stat(fifo.c_str(), &status), 0);
@@ -134,7 +136,8 @@ TEST_F(OutputPath, DashStreamsIntoAPipe) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ASSERT_GE(streamed.size(), 4u);
     EXPECT_EQ(std::string(streamed.data(), 4), "fLaC");
-    std::ofstream(scratch / "streamed.flac", std::ios::binary).write(streamed.data(), static_cast<std::streamsize>(streamed.size()));
+    std::ofstream(scratch / "streamed.flac", std::ios::binary)
+        .write(streamed.data(), static_cast<std::streamsize>(streamed.size()));
     EXPECT_EQ(readAudio(scratch / "streamed.flac").samples, readAudio(scratch / "file.flac").samples);
 }
 

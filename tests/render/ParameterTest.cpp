@@ -4,10 +4,10 @@
 // by the same names and indices.
 #include "RenderHarness.h"
 
-#include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -28,30 +28,20 @@ TEST_P(ParameterSetting, ShowsTheRequestedValue) {
     EXPECT_EQ(listedParameter(run.out, GetParam().index).display, GetParam().display) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Grombler, ParameterSetting,
-                         testing::Values(ParameterCase{"Output=-6", 8, "-6.00"},
-                                         ParameterCase{"8=-6", 8, "-6.00"},
-                                         ParameterCase{"output = -6.0", 8, "-6.00"},
-                                         ParameterCase{"Output=24", 8, "24.00"},
-                                         ParameterCase{"Output=-24", 8, "-24.00"},
-                                         ParameterCase{"Input HP Resonance=-16", 1, "-16.00"},
-                                         ParameterCase{"Gain=0.15", 2, "0.15"},
-                                         ParameterCase{"Gain=0.153", 2, "0.15"},
-                                         ParameterCase{"Stages=7", 3, "7.00"},
-                                         ParameterCase{"Oversample=4x", 9, "4x"},
-                                         ParameterCase{"Oversample=off", 9, "Off"},
-                                         ParameterCase{"9=8X", 9, "8x"},
-                                         ParameterCase{"Standby=standby", 4, "Standby"},
-                                         ParameterCase{"Midddle=@0", 6, "0.00"},
-                                         ParameterCase{"Gain=@1", 2, "1.00"},
-                                         ParameterCase{"Output=-6dB", 8, "-6.00"},
-                                         ParameterCase{"Output=-6 dB", 8, "-6.00"},
-                                         ParameterCase{"Output=+3.5DB", 8, "3.50"},
-                                         ParameterCase{"Standby=off", 4, "Standby"},
-                                         ParameterCase{"Standby=ON", 4, "ON"},
-                                         ParameterCase{"Standby=on", 4, "ON"},
-                                         ParameterCase{"Oversample=4", 9, "4x"},
-                                         ParameterCase{"Oversample=2", 9, "2x"}));
+INSTANTIATE_TEST_SUITE_P(
+    Grombler, ParameterSetting,
+    testing::Values(ParameterCase{"Output=-6", 8, "-6.00"}, ParameterCase{"8=-6", 8, "-6.00"},
+                    ParameterCase{"output = -6.0", 8, "-6.00"}, ParameterCase{"Output=24", 8, "24.00"},
+                    ParameterCase{"Output=-24", 8, "-24.00"}, ParameterCase{"Input HP Resonance=-16", 1, "-16.00"},
+                    ParameterCase{"Gain=0.15", 2, "0.15"}, ParameterCase{"Gain=0.153", 2, "0.15"},
+                    ParameterCase{"Stages=7", 3, "7.00"}, ParameterCase{"Oversample=4x", 9, "4x"},
+                    ParameterCase{"Oversample=off", 9, "Off"}, ParameterCase{"9=8X", 9, "8x"},
+                    ParameterCase{"Standby=standby", 4, "Standby"}, ParameterCase{"Midddle=@0", 6, "0.00"},
+                    ParameterCase{"Gain=@1", 2, "1.00"}, ParameterCase{"Output=-6dB", 8, "-6.00"},
+                    ParameterCase{"Output=-6 dB", 8, "-6.00"}, ParameterCase{"Output=+3.5DB", 8, "3.50"},
+                    ParameterCase{"Standby=off", 4, "Standby"}, ParameterCase{"Standby=ON", 4, "ON"},
+                    ParameterCase{"Standby=on", 4, "ON"}, ParameterCase{"Oversample=4", 9, "4x"},
+                    ParameterCase{"Oversample=2", 9, "2x"}));
 
 // A value the display shows exactly is set by the parameter's own straight
 // line, not somewhere inside the stretch that displays it.

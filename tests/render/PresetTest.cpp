@@ -5,12 +5,12 @@
 // file or anything else is refused with one line, never applied as a no-op.
 #include "RenderHarness.h"
 
+#include <gtest/gtest.h>
+#include <sndfile.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sndfile.h>
 
 namespace {
 
@@ -22,11 +22,13 @@ Bytes bytesOf(const std::filesystem::path& path) {
 }
 
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t bigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
 }
 
 void appendBigEndian(Bytes& bytes, std::uint32_t value) {
@@ -34,7 +36,8 @@ void appendBigEndian(Bytes& bytes, std::uint32_t value) {
 }
 
 std::string textAt(const Bytes& bytes, std::size_t at, std::size_t size) {
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
 }
 
 class Presets : public testing::Test {
@@ -56,7 +59,8 @@ protected:
     ScratchDirectory scratch;
     std::string in, preset;
     // Settings a 32-bit float carries exactly, so the sound comes back exactly.
-    const std::vector<std::string> crunch = {"-p", "Gain=0.5", "-p", "Stages=6", "-p", "Treble=0.75", "-p", "Oversample=2x"};
+    const std::vector<std::string> crunch = {"-p", "Gain=0.5",    "-p", "Stages=6",
+                                             "-p", "Treble=0.75", "-p", "Oversample=2x"};
 };
 
 TEST_F(Presets, ProgramIsAnFxpWithTheChunkAndOurId) {
@@ -67,7 +71,7 @@ TEST_F(Presets, ProgramIsAnFxpWithTheChunkAndOurId) {
     EXPECT_EQ(textAt(file, 8, 4), "FPCh");
     EXPECT_EQ(bigEndianAt(file, 12), 1u);
     EXPECT_EQ(textAt(file, 16, 4), "GM10");
-    EXPECT_EQ(bigEndianAt(file, 24), 10u);  // parameters
+    EXPECT_EQ(bigEndianAt(file, 24), 10u);               // parameters
     EXPECT_EQ(bigEndianAt(file, 56), file.size() - 60);  // the chunk's size, then the chunk
 }
 
@@ -88,7 +92,7 @@ TEST_F(Presets, ChunkBankLoads) {
     appendBigEndian(bank, 0);  // the size, filled in below
     for (char c : std::string("FBCh")) bank.push_back(static_cast<std::uint8_t>(c));
     bank.insert(bank.end(), program.begin() + 12, program.begin() + 24);  // version, id, plug-in version
-    appendBigEndian(bank, 1);  // programs
+    appendBigEndian(bank, 1);                                             // programs
     bank.resize(bank.size() + 128, 0);
     appendBigEndian(bank, static_cast<std::uint32_t>(chunk.size()));
     bank.insert(bank.end(), chunk.begin(), chunk.end());
@@ -132,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPresetCase{"RandomBytes",
                       [](Bytes& b) {
                           std::uint32_t noise = 7;
-                          for (auto& byte : b) byte = static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+                          for (auto& byte : b)
+                              byte = static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
                       },
                       "is not a VST preset (.fxp) or bank (.fxb)"},
         BadPresetCase{"UnknownKind", [](Bytes& b) { std::copy_n("Junk", 4, b.begin() + 8); }, "unknown program kind"},
@@ -166,7 +171,7 @@ TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     appendBigEndian(bank, 0);
     for (char c : std::string("FxBk")) bank.push_back(static_cast<std::uint8_t>(c));
     bank.insert(bank.end(), program.begin() + 12, program.begin() + 24);  // version, id, plug-in version
-    appendBigEndian(bank, 2);  // programs
+    appendBigEndian(bank, 2);                                             // programs
     bank.resize(bank.size() + 128, 0);
     for (float level : {0.25f, 0.75f}) {
         Bytes entry(program.begin(), program.begin() + 56);
@@ -179,8 +184,8 @@ TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     writeBytes(scratch / "fixture.fxb", bank);
 
-    const RunResult loaded =
-        runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
+    const RunResult loaded = runRender(
+        scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
 }

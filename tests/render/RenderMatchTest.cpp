@@ -28,8 +28,8 @@ TEST_P(RenderMatch, EqualsInProcessProcessing) {
     const Audio input = testSignal(c.channels, 44100, 11025);
     writeAudio(scratch / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
-    std::vector<std::string> args = {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(),
-                                     "-b", std::to_string(c.blockSize)};
+    std::vector<std::string> args = {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(), "-b",
+                                     std::to_string(c.blockSize)};
     if (c.doublePrecision) args.insert(args.end(), {"--precision", "double"});
     for (const auto& [index, value] : c.parameters) {
         char setting[64];
@@ -54,8 +54,7 @@ TEST_P(RenderMatch, EqualsInProcessProcessing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renders, RenderMatch,
-    testing::Values(MatchCase{"StereoDefaults", 2, 512, false, {}},
-                    MatchCase{"MonoFeedsBothInputs", 1, 512, false, {}},
+    testing::Values(MatchCase{"StereoDefaults", 2, 512, false, {}}, MatchCase{"MonoFeedsBothInputs", 1, 512, false, {}},
                     MatchCase{"OddBlocksWithSettings", 2, 100, false, {{2, 0.3f}, {3, 0.2f}, {8, 0.75f}, {9, 0.4f}}},
                     MatchCase{"SingleFrameBlocks", 1, 1, false, {{9, 0.0f}}},
                     MatchCase{"LargestBlocks", 2, 8192, false, {{5, 0.1f}, {7, 0.9f}}},
@@ -72,9 +71,10 @@ TEST(RenderChannels, ChosenChannelEqualsMonoFileOfIt) {
     writeAudio(scratch / "wide.wav", wide, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "second.wav", second, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
-    const RunResult picked = runRender(scratch, {(scratch / "wide.wav").string(), "--channel", "2", "-o",
-                                                 (scratch / "picked.wav").string()});
-    const RunResult mono = runRender(scratch, {(scratch / "second.wav").string(), "-o", (scratch / "mono.wav").string()});
+    const RunResult picked = runRender(
+        scratch, {(scratch / "wide.wav").string(), "--channel", "2", "-o", (scratch / "picked.wav").string()});
+    const RunResult mono =
+        runRender(scratch, {(scratch / "second.wav").string(), "-o", (scratch / "mono.wav").string()});
     ASSERT_EQ(picked.exitCode, 0) << picked.err;
     ASSERT_EQ(mono.exitCode, 0) << mono.err;
     EXPECT_EQ(readAudio(scratch / "picked.wav").samples, readAudio(scratch / "mono.wav").samples);
@@ -88,7 +88,8 @@ TEST(RenderDemo, BuiltInRiffIsTheDryFile) {
     const RunResult builtIn = runRender(scratch, {"-o", (scratch / "built-in.wav").string()});
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
     ASSERT_EQ(builtIn.exitCode, 0) << builtIn.err;
-    const RunResult fromFile = runRender(scratch, {(scratch / "dry.wav").string(), "-o", (scratch / "from-file.wav").string()});
+    const RunResult fromFile =
+        runRender(scratch, {(scratch / "dry.wav").string(), "-o", (scratch / "from-file.wav").string()});
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
 
     const Audio riff = readAudio(scratch / "dry.wav");

@@ -4,10 +4,10 @@
 // of its own. The impulse responses are made here, not downloaded.
 #include "RenderHarness.h"
 
-#include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,17 +58,21 @@ TEST_P(Tail, AddsItsLength) {
     EXPECT_EQ(readAudio(scratch / "out.wav").frames(), GetParam().expectedFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, Tail,
-                         testing::Values(TailCase{"None", {}, 4800}, TailCase{"QuarterSecond", {"--tail", "0.25"}, 4800 + 12000},
-                                         TailCase{"WithLatencyCompensation", {"--tail", "0.25", "--compensate-latency"}, 4800 + 12000},
-                                         TailCase{"Dry", {"--dry", "--tail", "0.1"}, 4800 + 4800}),
-                         [](const testing::TestParamInfo<TailCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, Tail,
+    testing::Values(TailCase{"None", {}, 4800}, TailCase{"QuarterSecond", {"--tail", "0.25"}, 4800 + 12000},
+                    TailCase{"WithLatencyCompensation", {"--tail", "0.25", "--compensate-latency"}, 4800 + 12000},
+                    TailCase{"Dry", {"--dry", "--tail", "0.1"}, 4800 + 4800}),
+    [](const testing::TestParamInfo<TailCase>& info) { return info.param.name; });
 
 // The preamp's own ringing (its filters) goes on into the tail.
 TEST(Tail, HoldsWhatRingsOn) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 4800), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    ASSERT_EQ(runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(), "--tail", "0.01"}).exitCode, 0);
+    ASSERT_EQ(
+        runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(), "--tail", "0.01"})
+            .exitCode,
+        0);
     const Audio out = readAudio(scratch / "out.wav");
     EXPECT_NE(out.at(4800, 0), 0.0f);
 }
@@ -96,8 +100,9 @@ TEST_P(Cabinet, EqualsDirectFormConvolution) {
     writeAudio(scratch / "cab.wav", response, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const std::size_t frames = input.frames() + c.responseFrames;
     const std::string tail = std::to_string(static_cast<double>(c.responseFrames) / 48000.0);
-    const RunResult run = runRender(scratch, {(scratch / "di.wav").string(), "--dry", "--ir", (scratch / "cab.wav").string(),
-                                              "--tail", tail, "-o", (scratch / "out.wav").string()});
+    const RunResult run =
+        runRender(scratch, {(scratch / "di.wav").string(), "--dry", "--ir", (scratch / "cab.wav").string(), "--tail",
+                            tail, "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio out = readAudio(scratch / "out.wav");
     ASSERT_EQ(out.channels, c.inputChannels);
@@ -129,12 +134,14 @@ TEST(Cabinet, UnitImpulseAfterThePluginChangesNothing) {
     writeAudio(scratch / "unit.wav", Audio{1, 48000, {1.0f}}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const std::string di = (scratch / "di.wav").string();
     ASSERT_EQ(runRender(scratch, {di, "-o", (scratch / "plain.wav").string()}).exitCode, 0);
-    const RunResult run = runRender(scratch, {di, "--ir", (scratch / "unit.wav").string(), "-o", (scratch / "cab.wav").string()});
+    const RunResult run =
+        runRender(scratch, {di, "--ir", (scratch / "unit.wav").string(), "-o", (scratch / "cab.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio plain = readAudio(scratch / "plain.wav");
     const Audio cab = readAudio(scratch / "cab.wav");
     ASSERT_EQ(plain.frames(), cab.frames());
-    for (std::size_t i = 0; i < plain.frames(); ++i) ASSERT_NEAR(cab.samples[i], plain.samples[i], 1e-6) << "frame " << i;
+    for (std::size_t i = 0; i < plain.frames(); ++i)
+        ASSERT_NEAR(cab.samples[i], plain.samples[i], 1e-6) << "frame " << i;
 }
 
 // A response at another rate is resampled and keeps its gain: a flat
@@ -142,9 +149,11 @@ TEST(Cabinet, UnitImpulseAfterThePluginChangesNothing) {
 TEST(Cabinet, ResponseAtAnotherRateKeepsItsGain) {
     ScratchDirectory scratch;
     writeAudio(scratch / "dc.wav", Audio{1, 48000, std::vector<float>(9600, 0.5f)}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    writeAudio(scratch / "average.wav", Audio{1, 96000, std::vector<float>(96, 1.0f / 96)}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "dc.wav").string(), "--dry", "--ir", (scratch / "average.wav").string(),
-                                              "-o", (scratch / "out.wav").string()});
+    writeAudio(scratch / "average.wav", Audio{1, 96000, std::vector<float>(96, 1.0f / 96)},
+               SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const RunResult run =
+        runRender(scratch, {(scratch / "dc.wav").string(), "--dry", "--ir", (scratch / "average.wav").string(), "-o",
+                            (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio out = readAudio(scratch / "out.wav");
     EXPECT_NEAR(out.at(4800, 0), 0.5f, 0.005f);
@@ -155,8 +164,8 @@ TEST(Cabinet, UnreadableResponseIsAFailure) {
     writeAudio(scratch / "di.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "empty.wav", Audio{1, 48000, {}}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     for (const char* response : {"absent.wav", "empty.wav"}) {
-        const RunResult run = runRender(scratch, {(scratch / "di.wav").string(), "--ir", (scratch / response).string(), "-o",
-                                                  (scratch / "out.wav").string()});
+        const RunResult run = runRender(scratch, {(scratch / "di.wav").string(), "--ir", (scratch / response).string(),
+                                                  "-o", (scratch / "out.wav").string()});
         EXPECT_EQ(run.exitCode, 1) << response;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(scratch / "out.wav"));

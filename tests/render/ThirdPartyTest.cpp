@@ -28,7 +28,8 @@ TEST_P(ThirdPartyPlugin, LoadsAndRenders) {
     EXPECT_EQ(output.frames(), input.frames());
     EXPECT_EQ(formatOf(scratch / "out.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     float tail = 0.0f;
-    for (std::size_t i = output.frames() * 3 / 4; i < output.frames(); ++i) tail = std::max(tail, std::abs(output.at(i, 0)));
+    for (std::size_t i = output.frames() * 3 / 4; i < output.frames(); ++i)
+        tail = std::max(tail, std::abs(output.at(i, 0)));
     EXPECT_GT(tail, 0.0f) << "the reverb's tail after the input stops";
 }
 

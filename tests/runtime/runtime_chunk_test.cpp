@@ -9,34 +9,27 @@
 
 namespace {
 
-std::vector<std::uint8_t> ChunkOf(const std::vector<float>& values, std::size_t trailingBytes = 0)
-{
+std::vector<std::uint8_t> ChunkOf(const std::vector<float>& values, std::size_t trailingBytes = 0) {
     std::vector<std::uint8_t> bytes(values.size() * sizeof(float) + trailingBytes, 0xEE);
-    if (!values.empty())
-        std::memcpy(bytes.data(), values.data(), values.size() * sizeof(float));
+    if (!values.empty()) std::memcpy(bytes.data(), values.data(), values.size() * sizeof(float));
     return bytes;
 }
 
-class StateChunk : public testing::Test
-{
+class StateChunk : public testing::Test {
 protected:
     RecordingTavrin runtime;
     const std::vector<double> before{0.5, -2.0, 7.25, 100.0};
 
-    void SetUp() override
-    {
-        for (std::size_t i = 0; i < before.size(); ++i)
-            runtime.SliderValues[i] = before[i];
+    void SetUp() override {
+        for (std::size_t i = 0; i < before.size(); ++i) runtime.SliderValues[i] = before[i];
     }
 
-    std::vector<double> Serialized() const
-    {
+    std::vector<double> Serialized() const {
         return {runtime.SliderValues.begin(), runtime.SliderValues.begin() + RecordingTavrin::SerializedSliders};
     }
 };
 
-TEST_F(StateChunk, GetChunkWritesTheMarkerThenTheValuesAsFloats)
-{
+TEST_F(StateChunk, GetChunkWritesTheMarkerThenTheValuesAsFloats) {
     runtime.SliderValues[0] = 0.1;
     void* data = nullptr;
     const std::int32_t length = runtime.GetChunk(&data, false);
@@ -53,8 +46,7 @@ TEST_F(StateChunk, GetChunkWritesTheMarkerThenTheValuesAsFloats)
     EXPECT_EQ(runtime.Calls, std::vector<std::string>{"serialize"});
 }
 
-TEST_F(StateChunk, RoundTripRestoresSinglePrecisionValues)
-{
+TEST_F(StateChunk, RoundTripRestoresSinglePrecisionValues) {
     runtime.SliderValues[0] = 0.1;
     void* data = nullptr;
     const std::int32_t length = runtime.GetChunk(&data, true);
@@ -69,43 +61,35 @@ TEST_F(StateChunk, RoundTripRestoresSinglePrecisionValues)
     EXPECT_EQ(restored.Calls, (std::vector<std::string>{"init", "serialize", "slider"}));
 }
 
-TEST_F(StateChunk, InitialisationRunsOnlyForTheFirstChunkOfTheInstance)
-{
+TEST_F(StateChunk, InitialisationRunsOnlyForTheFirstChunkOfTheInstance) {
     const auto chunk = ChunkOf({ChunkMarker, 1, 2, 3, 4});
     runtime.DoResume();
     runtime.DoResume();
     runtime.Calls.clear();
     runtime.SetChunk(chunk.data(), static_cast<std::uint32_t>(chunk.size()), false);
     runtime.SetChunk(chunk.data(), static_cast<std::uint32_t>(chunk.size()), false);
-    EXPECT_EQ(runtime.Calls,
-              (std::vector<std::string>{"init", "serialize", "slider", "serialize", "slider"}));
+    EXPECT_EQ(runtime.Calls, (std::vector<std::string>{"init", "serialize", "slider", "serialize", "slider"}));
     EXPECT_EQ(runtime.InitCount, 2);
 }
 
-TEST_F(StateChunk, SerializeSectionWritingNothingOffersNoChunk)
-{
-    struct Silent : TTavrin
-    {
+TEST_F(StateChunk, SerializeSectionWritingNothingOffersNoChunk) {
+    struct Silent : TTavrin {
     } silent;
     void* data = &silent;
     EXPECT_EQ(silent.GetChunk(&data, false), 0);
     EXPECT_EQ(data, &silent);
 }
 
-struct ChunkCase
-{
+struct ChunkCase {
     const char* what;
     std::vector<float> values;
     std::size_t trailingBytes;
     std::vector<double> after;  // empty: unchanged, and no section runs
 };
 
-class IncomingChunk : public StateChunk, public testing::WithParamInterface<ChunkCase>
-{
-};
+class IncomingChunk : public StateChunk, public testing::WithParamInterface<ChunkCase> {};
 
-TEST_P(IncomingChunk, RestoresWhatIsThereAndReturnsTheLength)
-{
+TEST_P(IncomingChunk, RestoresWhatIsThereAndReturnsTheLength) {
     const ChunkCase& c = GetParam();
     const auto bytes = ChunkOf(c.values, c.trailingBytes);
     const std::uint8_t* data = bytes.empty() ? nullptr : bytes.data();
@@ -127,21 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ChunkCase{"fewer values keep the rest", {ChunkMarker, 1, 2}, 0, {1, 2, 7.25, 100}},
                     ChunkCase{"extra values ignored", {ChunkMarker, 1, 2, 3, 4, 5, 6}, 0, {1, 2, 3, 4}},
                     ChunkCase{"marker only", {ChunkMarker}, 3, {0.5, -2.0, 7.25, 100.0}},
-                    ChunkCase{"wrong marker", {-999, 1, 2, 3, 4}, 0, {}},
-                    ChunkCase{"three bytes", {}, 3, {}},
+                    ChunkCase{"wrong marker", {-999, 1, 2, 3, 4}, 0, {}}, ChunkCase{"three bytes", {}, 3, {}},
                     ChunkCase{"empty", {}, 0, {}}),
     [](const testing::TestParamInfo<ChunkCase>& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched)
-{
+TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched) {
     // Handle 0 holds a produced chunk; a refused chunk must leave it as it is.
     void* data = nullptr;
     const std::int32_t length = runtime.GetChunk(&data, false);
     runtime.Calls.clear();
 
     const std::uint8_t small[4] = {0x00, 0x00, 0x7A, 0xC4};
-    const struct
-    {
+    const struct {
         const char* what;
         const void* data;
         std::uint32_t byteCount;
@@ -159,8 +140,7 @@ TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched)
     }
 }
 
-TEST(FileHandles, TransferFollowsTheModeOfTheHandle)
-{
+TEST(FileHandles, TransferFollowsTheModeOfTheHandle) {
     RecordingTavrin runtime;
     FileHandle& handle = runtime.FileHandles[0];
     double value = 3.0;
@@ -193,8 +173,7 @@ TEST(FileHandles, TransferFollowsTheModeOfTheHandle)
     EXPECT_TRUE(handle.Data.empty());
 }
 
-TEST(FileHandles, NumbersWithoutARecordDoNothing)
-{
+TEST(FileHandles, NumbersWithoutARecordDoNothing) {
     RecordingTavrin runtime;
     runtime.FileHandles[0].Mode = FileHandle::Writing;
     double value = 1.0;
@@ -207,4 +186,4 @@ TEST(FileHandles, NumbersWithoutARecordDoNothing)
     EXPECT_EQ(runtime.FileHandles[0].Mode, FileHandle::Writing);
 }
 
-} // namespace
+}  // namespace

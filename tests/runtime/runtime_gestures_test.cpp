@@ -9,10 +9,11 @@
 
 // Beside EditNotice (the global namespace), where GoogleTest's printer finds it.
 void PrintTo(const EditNotice& n, std::ostream* out);
-void PrintTo(const EditNotice& n, std::ostream* out)
-{
-    *out << (n.kind == EditNotice::Begin ? "begin" : n.kind == EditNotice::End ? "end" : "change") << "("
-         << n.parameter << "," << n.value << ")";
+void PrintTo(const EditNotice& n, std::ostream* out) {
+    *out << (n.kind == EditNotice::Begin ? "begin"
+             : n.kind == EditNotice::End ? "end"
+                                         : "change")
+         << "(" << n.parameter << "," << n.value << ")";
 }
 
 namespace {
@@ -21,27 +22,56 @@ EditNotice Begin(std::int32_t p) { return {EditNotice::Begin, p, 0.0}; }
 EditNotice Change(std::int32_t p, double v) { return {EditNotice::Change, p, v}; }
 EditNotice End(std::int32_t p) { return {EditNotice::End, p, 0.0}; }
 
-struct GestureCase
-{
+struct GestureCase {
     const char* what;
     std::function<void(EditGestures&)> edits;
     std::vector<EditNotice> heard;
 };
 
-TEST(EditGestures, GesturesOpenOnceAndCloseOnce)
-{
+TEST(EditGestures, GesturesOpenOnceAndCloseOnce) {
     const std::vector<GestureCase> cases{
-        {"a drag", [](EditGestures& g) { g.Grab(3); g.Grab(3); g.Change(3, 0.2); g.Change(3, 0.4); g.Release(3); g.Release(3); },
+        {"a drag",
+         [](EditGestures& g) {
+             g.Grab(3);
+             g.Grab(3);
+             g.Change(3, 0.2);
+             g.Change(3, 0.4);
+             g.Release(3);
+             g.Release(3);
+         },
          {Begin(3), Change(3, 0.2), Change(3, 0.4), End(3)}},
-        {"a change with nothing open", [](EditGestures& g) { g.Change(8, 0.5); },
-         {Begin(8), Change(8, 0.5), End(8)}},
-        {"a reset of another knob during a drag", [](EditGestures& g) { g.Grab(1); g.Change(2, 0.5); g.Release(1); },
+        {"a change with nothing open", [](EditGestures& g) { g.Change(8, 0.5); }, {Begin(8), Change(8, 0.5), End(8)}},
+        {"a reset of another knob during a drag",
+         [](EditGestures& g) {
+             g.Grab(1);
+             g.Change(2, 0.5);
+             g.Release(1);
+         },
          {Begin(1), Begin(2), Change(2, 0.5), End(2), End(1)}},
-        {"cut short", [](EditGestures& g) { g.Grab(4); g.Change(4, 0.0); g.ReleaseAll(); g.ReleaseAll(); g.Release(4); },
+        {"cut short",
+         [](EditGestures& g) {
+             g.Grab(4);
+             g.Change(4, 0.0);
+             g.ReleaseAll();
+             g.ReleaseAll();
+             g.Release(4);
+         },
          {Begin(4), Change(4, 0.0), End(4)}},
-        {"grabbed again after being cut short", [](EditGestures& g) { g.Grab(4); g.ReleaseAll(); g.Grab(4); g.Release(4); },
+        {"grabbed again after being cut short",
+         [](EditGestures& g) {
+             g.Grab(4);
+             g.ReleaseAll();
+             g.Grab(4);
+             g.Release(4);
+         },
          {Begin(4), End(4), Begin(4), End(4)}},
-        {"a parameter the panel has no record for", [](EditGestures& g) { g.Grab(-1); g.Change(-1, 1.0); g.Release(-1); }, {}},
+        {"a parameter the panel has no record for",
+         [](EditGestures& g) {
+             g.Grab(-1);
+             g.Change(-1, 1.0);
+             g.Release(-1);
+         },
+         {}},
     };
     for (const GestureCase& c : cases) {
         EditGestures gestures;

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<std::int32_t> BlockNumbers(const TTavrin& runtime)
-{
+std::vector<std::int32_t> BlockNumbers(const TTavrin& runtime) {
     std::vector<std::int32_t> numbers;
     for (const auto& [number, block] : runtime.MemoryBlocks) {
         EXPECT_EQ(block.size(), 65536u) << "block " << number;
@@ -18,15 +17,13 @@ std::vector<std::int32_t> BlockNumbers(const TTavrin& runtime)
     return numbers;
 }
 
-TEST(ScriptMemory, FirstTouchCreatesOnlyTheBlockOfTheIndex)
-{
+TEST(ScriptMemory, FirstTouchCreatesOnlyTheBlockOfTheIndex) {
     RecordingTavrin runtime;
     EXPECT_EQ(runtime.MemoryAt(70000), 0.0);
     EXPECT_EQ(BlockNumbers(runtime), std::vector<std::int32_t>{1});
 }
 
-TEST(ScriptMemory, NegativeIndexesAreCellsOfTheirOwn)
-{
+TEST(ScriptMemory, NegativeIndexesAreCellsOfTheirOwn) {
     RecordingTavrin runtime;
     runtime.MemoryAt(-1) = 5.0;
     EXPECT_EQ(runtime.MemoryAt(65535), 0.0);
@@ -35,10 +32,8 @@ TEST(ScriptMemory, NegativeIndexesAreCellsOfTheirOwn)
     EXPECT_EQ(BlockNumbers(runtime), (std::vector<std::int32_t>{-1, 0}));
 }
 
-TEST(ScriptMemory, ScriptValuesAddressCellsThroughToIndex)
-{
-    const struct
-    {
+TEST(ScriptMemory, ScriptValuesAddressCellsThroughToIndex) {
+    const struct {
         double value;
         std::int32_t cell;
     } cases[] = {
@@ -55,8 +50,7 @@ TEST(ScriptMemory, ScriptValuesAddressCellsThroughToIndex)
     }
 }
 
-TEST(ScriptMemory, ResetForgetsEveryCell)
-{
+TEST(ScriptMemory, ResetForgetsEveryCell) {
     RecordingTavrin runtime;
     runtime.MemoryAt(10) = 1.0;
     runtime.MemoryAt(-200000) = 2.0;
@@ -66,4 +60,4 @@ TEST(ScriptMemory, ResetForgetsEveryCell)
     EXPECT_EQ(runtime.MemoryAt(-200000), 0.0);
 }
 
-} // namespace
+}  // namespace

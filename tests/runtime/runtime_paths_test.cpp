@@ -13,10 +13,8 @@
 
 namespace {
 
-TEST(PathText, Predicates)
-{
-    const struct
-    {
+TEST(PathText, Predicates) {
+    const struct {
         const char* what;
         bool result;
         bool expected;
@@ -39,14 +37,11 @@ TEST(PathText, Predicates)
         {"StartsWithSeparator backslash", StartsWithSeparator("\\x"), true},
         {"StartsWithSeparator empty", StartsWithSeparator(""), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.result, c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
 }
 
-TEST(PathText, Transformations)
-{
-    const struct
-    {
+TEST(PathText, Transformations) {
+    const struct {
         const char* what;
         std::string result;
         std::string expected;
@@ -69,23 +64,18 @@ TEST(PathText, Transformations)
         {"ExtractExtension", ExtractExtension("skin1.png"), ".png"},
         {"ExtractExtension without dot", ExtractExtension("abc"), ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.result, c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
 }
 
-TEST(PathText, LastSeparator)
-{
-    const struct
-    {
+TEST(PathText, LastSeparator) {
+    const struct {
         const char* text;
         int position;
     } cases[] = {{"a/b\\c", 3}, {"abc", -1}, {"", -1}, {"\\", 0}, {"a\\b/", 3}};
-    for (const auto& c : cases)
-        EXPECT_EQ(LastSeparator(c.text), c.position) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(LastSeparator(c.text), c.position) << c.text;
 }
 
-TEST(ModulePaths, LibraryDirectoryIsAbsoluteAndEndsWithASeparator)
-{
+TEST(ModulePaths, LibraryDirectoryIsAbsoluteAndEndsWithASeparator) {
     const std::string path = ModulePath();
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
@@ -94,35 +84,29 @@ TEST(ModulePaths, LibraryDirectoryIsAbsoluteAndEndsWithASeparator)
     EXPECT_TRUE(EndsWithSeparator(ModuleDirectory()));
 }
 
-TEST(ModulePaths, ResolvePathDropsOneLeadingSeparatorOfEitherKind)
-{
+TEST(ModulePaths, ResolvePathDropsOneLeadingSeparatorOfEitherKind) {
     const std::string expected = ModuleDirectory() + "res\\skin1.png";
     for (const char* name : {"res\\skin1.png", "\\res\\skin1.png", "/res\\skin1.png"})
         EXPECT_EQ(ResolvePath(name), expected) << name;
     EXPECT_EQ(ResolvePath("\\\\res"), ModuleDirectory() + "\\res");
 }
 
-class DiagnosticLogFile : public testing::Test
-{
+class DiagnosticLogFile : public testing::Test {
 protected:
-    std::filesystem::path logPath =
-        std::filesystem::temp_directory_path() /
-        ("grombler-log-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::filesystem::path logPath = std::filesystem::temp_directory_path() /
+                                    ("grombler-log-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
+                                     "-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
 
-    void SetUp() override
-    {
+    void SetUp() override {
         std::filesystem::remove(logPath);
         OverrideDiagnosticLogPath(logPath.string());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         OverrideDiagnosticLogPath("");
         std::filesystem::remove(logPath);
     }
 
-    std::string Contents() const
-    {
+    std::string Contents() const {
         // Text mode on both ends: the log is a text file, with CR LF line ends on Windows.
         std::ifstream in(logPath);
         std::ostringstream text;
@@ -131,8 +115,7 @@ protected:
     }
 };
 
-TEST_F(DiagnosticLogFile, AppendsOneLinePerCall)
-{
+TEST_F(DiagnosticLogFile, AppendsOneLinePerCall) {
     {
         std::ofstream existing(logPath);
         existing << "earlier\n";
@@ -142,16 +125,14 @@ TEST_F(DiagnosticLogFile, AppendsOneLinePerCall)
     EXPECT_EQ(Contents(), "earlier\nUnable to load: /plugins/res/knob2.png\nsecond\n");
 }
 
-TEST_F(DiagnosticLogFile, FileThatCannotBeOpenedIsIgnored)
-{
+TEST_F(DiagnosticLogFile, FileThatCannotBeOpenedIsIgnored) {
     const std::filesystem::path missingDirectory = logPath.string() + ".missing";
     OverrideDiagnosticLogPath((missingDirectory / "tuvo.log.txt").string());
     DebugLog("lost");
     EXPECT_FALSE(std::filesystem::exists(missingDirectory));
 }
 
-TEST(DiagnosticLogPath, DefaultsToTheRootDirectory)
-{
+TEST(DiagnosticLogPath, DefaultsToTheRootDirectory) {
     OverrideDiagnosticLogPath("");
     EXPECT_EQ(DiagnosticLogPath(), DefaultDiagnosticLogPath());
     EXPECT_TRUE(EndsWith("tuvo.log.txt", DiagnosticLogPath()));
@@ -159,4 +140,4 @@ TEST(DiagnosticLogPath, DefaultsToTheRootDirectory)
     EXPECT_EQ(LastSeparator(DiagnosticLogPath()), 0);
 }
 
-} // namespace
+}  // namespace

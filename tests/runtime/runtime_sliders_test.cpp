@@ -10,8 +10,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(SliderDeclaration, StoresTheDefaultAndReturnsTheParameterNumber)
-{
+TEST(SliderDeclaration, StoresTheDefaultAndReturnsTheParameterNumber) {
     RecordingTavrin runtime;
     EXPECT_EQ(runtime.DeclareSlider(1, nullptr, 50.0, 0.0, 100.0, 0.00001, "%", "Level"), 0);
     EXPECT_EQ(runtime.DeclareSlider(7, nullptr, -3.0, -10.0, 10.0, 1.0, "dB", "Trim"), 1);
@@ -31,8 +30,7 @@ TEST(SliderDeclaration, StoresTheDefaultAndReturnsTheParameterNumber)
     EXPECT_TRUE(runtime.Calls.empty());
 }
 
-struct HostValueCase
-{
+struct HostValueCase {
     const char* what;
     double min, max, step;
     double current;
@@ -41,12 +39,9 @@ struct HostValueCase
     bool sectionRuns;
 };
 
-class SliderHostValue : public testing::TestWithParam<HostValueCase>
-{
-};
+class SliderHostValue : public testing::TestWithParam<HostValueCase> {};
 
-TEST_P(SliderHostValue, QuantisesFromZeroAndRunsTheSectionOnlyOnChange)
-{
+TEST_P(SliderHostValue, QuantisesFromZeroAndRunsTheSectionOnlyOnChange) {
     const HostValueCase& c = GetParam();
     RecordingTavrin runtime;
     double bound = -123.0;
@@ -59,8 +54,7 @@ TEST_P(SliderHostValue, QuantisesFromZeroAndRunsTheSectionOnlyOnChange)
 
 // A format whose controls carry the slider's own units hands over the value
 // itself; the same rule applies to it.
-TEST_P(SliderHostValue, ValueInSliderUnitsFollowsTheSameRule)
-{
+TEST_P(SliderHostValue, ValueInSliderUnitsFollowsTheSameRule) {
     const HostValueCase& c = GetParam();
     RecordingTavrin runtime;
     double bound = -123.0;
@@ -86,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostValueCase{"not a number ignored", 0, 3, 1, 2, NaN, 2, false}),
     [](const testing::TestParamInfo<HostValueCase>& info) { return "Case" + std::to_string(info.index); });
 
-TEST(SliderHostValue, ParameterWithoutRecordChangesNothing)
-{
+TEST(SliderHostValue, ParameterWithoutRecordChangesNothing) {
     RecordingTavrin runtime;
     runtime.DeclareSlider(0, nullptr, 1.0, 0.0, 3.0, 1.0, "", "s");
     for (std::int32_t parameter : {-1, 1, 1000}) {
@@ -99,32 +92,26 @@ TEST(SliderHostValue, ParameterWithoutRecordChangesNothing)
     EXPECT_TRUE(runtime.Calls.empty());
 }
 
-TEST(SliderNormalized, EmptyRangeReportsZero)
-{
+TEST(SliderNormalized, EmptyRangeReportsZero) {
     RecordingTavrin runtime;
     runtime.DeclareSlider(0, nullptr, 5.0, 5.0, 5.0, 1.0, "", "flat");
     EXPECT_EQ(runtime.SliderToNormalized(0), 0.0);
 }
 
-struct DisplayCase
-{
+struct DisplayCase {
     std::vector<std::string> options;
     double min, max;
     double value;
     std::string text;
 };
 
-class SliderDisplay : public testing::TestWithParam<DisplayCase>
-{
-};
+class SliderDisplay : public testing::TestWithParam<DisplayCase> {};
 
-TEST_P(SliderDisplay, ShowsValueOrClampedOption)
-{
+TEST_P(SliderDisplay, ShowsValueOrClampedOption) {
     const DisplayCase& c = GetParam();
     RecordingTavrin runtime;
     runtime.DeclareSlider(5, nullptr, 0.0, c.min, c.max, 1.0, "", "s");
-    for (const std::string& option : c.options)
-        runtime.AddSliderOption(option);
+    for (const std::string& option : c.options) runtime.AddSliderOption(option);
     runtime.SliderValues[5] = c.value;
     EXPECT_EQ(runtime.SliderDisplayText(0), c.text);
 }
@@ -143,19 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{fourOptions, 2, 2, 2, "A"}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return "Case" + std::to_string(info.index); });
 
-TEST(SliderOptions, OptionBeforeAnyDeclarationIsIgnored)
-{
+TEST(SliderOptions, OptionBeforeAnyDeclarationIsIgnored) {
     RecordingTavrin runtime;
     runtime.AddSliderOption("orphan");
     EXPECT_TRUE(runtime.SliderInfos.empty());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-struct SteppingCase
-{
+struct SteppingCase {
     const char* what;
     double min, max, step;
     int options;
@@ -164,8 +149,7 @@ struct SteppingCase
 };
 
 // Hosts show a slider as steps only where every host value lands on one.
-TEST(SliderStepping, SwitchesAndWholeStepsAreToldApartFromContinuousSliders)
-{
+TEST(SliderStepping, SwitchesAndWholeStepsAreToldApartFromContinuousSliders) {
     const std::vector<SteppingCase> cases{
         {"two options over 0..1", 0, 1, 1, 2, SliderStepping::Switch, 0, 1},
         {"whole steps", 5, 10, 1, 0, SliderStepping::Steps, 5, 10},
@@ -181,8 +165,7 @@ TEST(SliderStepping, SwitchesAndWholeStepsAreToldApartFromContinuousSliders)
     for (const SteppingCase& c : cases) {
         RecordingTavrin runtime;
         runtime.DeclareSlider(1, nullptr, c.min, c.min, c.max, c.step, "", "S");
-        for (int i = 0; i < c.options; ++i)
-            runtime.AddSliderOption(std::to_string(i));
+        for (int i = 0; i < c.options; ++i) runtime.AddSliderOption(std::to_string(i));
         const SliderStepping stepping = runtime.SliderSteppingOf(0);
         EXPECT_EQ(stepping.kind, c.kind) << c.what;
         EXPECT_EQ(stepping.first, c.first) << c.what;

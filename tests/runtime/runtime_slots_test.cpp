@@ -10,14 +10,11 @@
 
 namespace {
 
-TEST(RuntimeObject, StartsEmpty)
-{
+TEST(RuntimeObject, StartsEmpty) {
     RecordingTavrin runtime;
     EXPECT_EQ(runtime.HostAdapter, nullptr);
-    for (double value : runtime.SliderValues)
-        EXPECT_EQ(value, 0.0);
-    for (double value : runtime.SampleSlots)
-        EXPECT_EQ(value, 0.0);
+    for (double value : runtime.SliderValues) EXPECT_EQ(value, 0.0);
+    for (double value : runtime.SampleSlots) EXPECT_EQ(value, 0.0);
     ASSERT_EQ(runtime.FileHandles.size(), 1u);
     EXPECT_EQ(runtime.FileHandles[0].Mode, FileHandle::Closed);
     EXPECT_TRUE(runtime.MemoryBlocks.empty());
@@ -28,8 +25,7 @@ TEST(RuntimeObject, StartsEmpty)
     EXPECT_TRUE(runtime.Calls.empty());
 }
 
-TEST(SectionSlots, LifeCycleRunsTheSectionsInOrder)
-{
+TEST(SectionSlots, LifeCycleRunsTheSectionsInOrder) {
     RecordingTavrin runtime;
     runtime.SliderValues[2] = 0.75;
     runtime.RegisterFileName(0, "res\\skin1.png");
@@ -53,11 +49,9 @@ TEST(SectionSlots, LifeCycleRunsTheSectionsInOrder)
     EXPECT_EQ(runtime.InitCount, 2);
 }
 
-TEST(SectionSlots, DestroyingThroughTheBaseRunsTheDerivedDestructor)
-{
+TEST(SectionSlots, DestroyingThroughTheBaseRunsTheDerivedDestructor) {
     static bool destroyed = false;
-    struct Derived : TTavrin
-    {
+    struct Derived : TTavrin {
         ~Derived() override { destroyed = true; }
     };
     TTavrin* runtime = new Derived;
@@ -67,13 +61,9 @@ TEST(SectionSlots, DestroyingThroughTheBaseRunsTheDerivedDestructor)
 }
 
 std::int32_t fakeNow = 0;
-std::int32_t FakeClock()
-{
-    return fakeNow;
-}
+std::int32_t FakeClock() { return fakeNow; }
 
-class IdlePacing : public testing::Test
-{
+class IdlePacing : public testing::Test {
 protected:
     RecordingTavrin runtime;
 
@@ -81,11 +71,9 @@ protected:
     void TearDown() override { SetProcessClockSource(nullptr); }
 };
 
-TEST_F(IdlePacing, RequestsARedrawOnceMoreThanOnePeriodHasPassed)
-{
+TEST_F(IdlePacing, RequestsARedrawOnceMoreThanOnePeriodHasPassed) {
     const double NaN = std::numeric_limits<double>::quiet_NaN();
-    const struct
-    {
+    const struct {
         double rate;
         std::int32_t lastRequest;
         std::int32_t now;
@@ -112,8 +100,7 @@ TEST_F(IdlePacing, RequestsARedrawOnceMoreThanOnePeriodHasPassed)
     }
 }
 
-TEST_F(IdlePacing, ResetRestartsTheIdleClock)
-{
+TEST_F(IdlePacing, ResetRestartsTheIdleClock) {
     runtime.GfxRate = 30.0;
     fakeNow = 500;
     runtime.DoIdle();
@@ -122,4 +109,4 @@ TEST_F(IdlePacing, ResetRestartsTheIdleClock)
     EXPECT_EQ(runtime.IdleTicks, 0);
 }
 
-} // namespace
+}  // namespace

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(StringTables, FileNamesTakePrecedenceOverStrings)
-{
+TEST(StringTables, FileNamesTakePrecedenceOverStrings) {
     RecordingTavrin runtime;
     runtime.RegisterString(1, "constant");
     runtime.RegisterFileName(1, "res\\knob2.png");
@@ -16,8 +15,7 @@ TEST(StringTables, FileNamesTakePrecedenceOverStrings)
     EXPECT_EQ(runtime.Strings.count(2), 1u);
 }
 
-TEST(StringTables, CountFollowsEveryRegistrationAndLookupOfStrings)
-{
+TEST(StringTables, CountFollowsEveryRegistrationAndLookupOfStrings) {
     RecordingTavrin runtime;
     runtime.RegisterString(10000, "Courier New");
     runtime.RegisterString(10001, "Arial");
@@ -33,8 +31,7 @@ TEST(StringTables, CountFollowsEveryRegistrationAndLookupOfStrings)
     EXPECT_EQ(runtime.StringCount, 3.0);
 }
 
-TEST(StringTables, ResetEmptiesStringsButKeepsFileNamesAndSliders)
-{
+TEST(StringTables, ResetEmptiesStringsButKeepsFileNamesAndSliders) {
     RecordingTavrin runtime;
     runtime.RegisterString(10000, "text");
     runtime.RegisterFileName(2, "res\\switch.png");
@@ -46,4 +43,4 @@ TEST(StringTables, ResetEmptiesStringsButKeepsFileNamesAndSliders)
     EXPECT_EQ(runtime.SliderValues[4], 0.25);
 }
 
-} // namespace
+}  // namespace

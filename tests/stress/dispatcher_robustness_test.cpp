@@ -66,10 +66,14 @@ protected:
 
     void* pointerFor(Pointer pointer) {
         switch (pointer) {
-        case Pointer::Null: return nullptr;
-        case Pointer::TextBuffer: return text.data();
-        case Pointer::OtherChunk: return otherChunk.data();
-        case Pointer::EventsWithHoles: return &events;
+        case Pointer::Null:
+            return nullptr;
+        case Pointer::TextBuffer:
+            return text.data();
+        case Pointer::OtherChunk:
+            return otherChunk.data();
+        case Pointer::EventsWithHoles:
+            return &events;
         }
         return nullptr;
     }
@@ -95,14 +99,10 @@ TEST_P(DispatcherRobustness, AnswersTheFallBackAndChangesNothing) {
 }
 
 const DispatchCase kUnknownOpcodes[] = {
-    {"Opcode9", 9, 0, 0, Pointer::TextBuffer, 0},
-    {"Opcode16", 16, 0, 0, Pointer::TextBuffer, 0},
-    {"Opcode30", 30, 0, 0, Pointer::TextBuffer, 0},
-    {"Opcode80", 80, 0, 0, Pointer::TextBuffer, 0},
-    {"Opcode4096", 4096, 0, 0, Pointer::Null, 0},
-    {"OpcodeMinus1", -1, 0, 0, Pointer::TextBuffer, 0},
-    {"OpcodeIntMax", INT_MAX, 0, 0, Pointer::Null, 0},
-    {"OpcodeIntMin", INT_MIN, 0, 0, Pointer::Null, 0},
+    {"Opcode9", 9, 0, 0, Pointer::TextBuffer, 0},      {"Opcode16", 16, 0, 0, Pointer::TextBuffer, 0},
+    {"Opcode30", 30, 0, 0, Pointer::TextBuffer, 0},    {"Opcode80", 80, 0, 0, Pointer::TextBuffer, 0},
+    {"Opcode4096", 4096, 0, 0, Pointer::Null, 0},      {"OpcodeMinus1", -1, 0, 0, Pointer::TextBuffer, 0},
+    {"OpcodeIntMax", INT_MAX, 0, 0, Pointer::Null, 0}, {"OpcodeIntMin", INT_MIN, 0, 0, Pointer::Null, 0},
 };
 INSTANTIATE_TEST_SUITE_P(UnknownOpcodes, DispatcherRobustness, testing::ValuesIn(kUnknownOpcodes),
                          [](const auto& info) { return std::string(info.param.name); });

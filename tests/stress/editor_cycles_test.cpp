@@ -79,7 +79,6 @@ TEST(EditorCycles, OffscreenOpenCloseCyclesWhileProcessing) {
     });
 }
 
-
 // A top-level window standing in for the host's editor window.
 #if defined(_WIN32)
 class HostWindow {

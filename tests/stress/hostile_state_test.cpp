@@ -24,7 +24,7 @@ constexpr float kMarker = -1000.0f;
 std::vector<float> DefaultState() {
     std::vector<float> state(65, 0.0f);
     state[0] = kMarker;
-    const std::map<int, float> defaults{{1, 50}, {2, 0},    {3, 1},    {4, 9}, {5, 1},
+    const std::map<int, float> defaults{{1, 50},   {2, 0},    {3, 1},    {4, 9},  {5, 1},
                                         {11, 0.5}, {13, 0.5}, {15, 0.5}, {16, 0}, {20, 3}};
     for (const auto& [slider, value] : defaults) state[static_cast<std::size_t>(slider)] = value;
     return state;
@@ -52,12 +52,28 @@ const HostileState kHostileStates[] = {
     {"BassHuge", {{11, 1e18f}}},
     {"MiddleAndTrebleHuge", {{13, 1e18f}, {15, -1e18f}}},
     {"GainHuge", {{3, 1e30f}}},
-    {"EverySliderNaN", {{1, kNaN}, {2, kNaN}, {3, kNaN}, {4, kNaN}, {11, kNaN}, {13, kNaN}, {15, kNaN}, {16, kNaN}, {20, kNaN}}},
+    {"EverySliderNaN",
+     {{1, kNaN}, {2, kNaN}, {3, kNaN}, {4, kNaN}, {11, kNaN}, {13, kNaN}, {15, kNaN}, {16, kNaN}, {20, kNaN}}},
     {"EverySliderInfinite",
-     {{1, kInfinity}, {2, -kInfinity}, {3, kInfinity}, {11, kInfinity}, {13, kInfinity}, {15, -kInfinity}, {16, kInfinity}}},
+     {{1, kInfinity},
+      {2, -kInfinity},
+      {3, kInfinity},
+      {11, kInfinity},
+      {13, kInfinity},
+      {15, -kInfinity},
+      {16, kInfinity}}},
     // The first state the chunk fuzzer found: sliders 11 to 64 about 1e18.
-    {"FoundByFuzzing", {{1, 10}, {2, 1.46e-38f}, {3, 0.5}, {4, 7}, {5, 1}, {11, 9.97e17f}, {13, 9.97e17f}, {15, 9.97e17f},
-                        {16, 9.97e17f}, {20, 9.97e17f}}},
+    {"FoundByFuzzing",
+     {{1, 10},
+      {2, 1.46e-38f},
+      {3, 0.5},
+      {4, 7},
+      {5, 1},
+      {11, 9.97e17f},
+      {13, 9.97e17f},
+      {15, 9.97e17f},
+      {16, 9.97e17f},
+      {20, 9.97e17f}}},
 };
 
 class HostileStates : public testing::TestWithParam<HostileState> {};

@@ -18,9 +18,12 @@ enum class Controls { Defaults, AllAtMinimum, AllAtMaximum };
 
 const char* NameOf(Controls controls) {
     switch (controls) {
-    case Controls::Defaults: return "Defaults";
-    case Controls::AllAtMinimum: return "AllAtMinimum";
-    case Controls::AllAtMaximum: return "AllAtMaximum";
+    case Controls::Defaults:
+        return "Defaults";
+    case Controls::AllAtMinimum:
+        return "AllAtMinimum";
+    case Controls::AllAtMaximum:
+        return "AllAtMaximum";
     }
     return "";
 }
@@ -44,8 +47,8 @@ std::string FirstUncleanOutput(HostedPlugin& plugin, int blockSize, int totalFra
         FillWithNoise(block.inputRight, noise);
         plugin.process(block.inputs(), block.outputs(), blockSize);
         for (int i = 0; i < blockSize; ++i) {
-            for (const Sample s : {block.outputLeft[static_cast<std::size_t>(i)],
-                                   block.outputRight[static_cast<std::size_t>(i)]}) {
+            for (const Sample s :
+                 {block.outputLeft[static_cast<std::size_t>(i)], block.outputRight[static_cast<std::size_t>(i)]}) {
                 if (!IsCleanSample(s)) return "frame " + std::to_string(done + i) + ": " + std::to_string(s);
             }
         }
@@ -151,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Values, HostileInputs,
                                                           Controls::AllAtMaximum),
                                           testing::Bool()),
                          [](const testing::TestParamInfo<HostileCase>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    NameOf(std::get<1>(info.param)) +
+                             return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) ? "_Double" : "_Single");
                          });
 

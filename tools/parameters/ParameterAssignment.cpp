@@ -98,7 +98,9 @@ public:
         return parsed ? parsed->unit : std::string();
     }
     bool setFromText(const std::string& text) { return parameters_.setFromText(index_, text); }
-    std::string describe() const { return "parameter " + std::to_string(index_) + " (" + trimmed(parameters_.name(index_)) + ")"; }
+    std::string describe() const {
+        return "parameter " + std::to_string(index_) + " (" + trimmed(parameters_.name(index_)) + ")";
+    }
 
 private:
     EffectParameters& parameters_;
@@ -178,7 +180,8 @@ std::optional<double> displayedNumber(ParameterProbe& probe, double target, cons
     }
     const std::string shown = probe.displayAt(chosen);
     if (!probe.showsNow(target)) {
-        throw ParameterError("no setting of " + probe.describe() + " displays " + typed + " (nearest: " + trimmed(shown) + ")");
+        throw ParameterError("no setting of " + probe.describe() + " displays " + typed +
+                             " (nearest: " + trimmed(shown) + ")");
     }
     return chosen;
 }
@@ -204,7 +207,8 @@ std::vector<Option> optionsOf(ParameterProbe& probe) {
     }
     std::vector<Option> options;
     for (const Option& run : runs) {
-        const auto known = std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.text == run.text; });
+        const auto known =
+            std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.text == run.text; });
         if (known == options.end()) {
             options.push_back(run);
         } else if (run.length > known->length) {
@@ -263,7 +267,8 @@ ParameterAssignment parseParameterAssignment(const std::string& text) {
 }
 
 int findParameter(const EffectParameters& parameters, const std::string& text) {
-    const bool isIndex = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const bool isIndex =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
     if (isIndex) {
         const long index = text.size() <= 9 ? std::strtol(text.c_str(), nullptr, 10) : -1;
         if (index < 0 || index >= parameters.count()) {
@@ -293,7 +298,8 @@ void applyParameterAssignment(EffectParameters& parameters, const ParameterAssig
     if (value.front() == '@') {
         const std::optional<double> number = wholeNumber(value.substr(1));
         if (!number) throw ParameterError("normalised value " + value + " is not a number");
-        if (*number < 0.0 || *number > 1.0) throw ParameterError("normalised value " + value + " out of range @0 .. @1");
+        if (*number < 0.0 || *number > 1.0)
+            throw ParameterError("normalised value " + value + " out of range @0 .. @1");
         parameters.set(index, static_cast<float>(*number));
         return;
     }

@@ -5,10 +5,10 @@
 
 #include "OutputFile.h"
 
+#include <sndfile.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <sndfile.h>
 #include <vector>
 
 class AudioSource {

@@ -77,7 +77,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     CLI::Option* channelsOption =
         app.add_option("--channels", outputChannels, "Output channels (default: as many as the input has)")
             ->check(CLI::Range(1, 1024));
-    app.add_flag("--dry", commandLine.dry, "Write the input unprocessed, without loading a plug-in (--ir still applies)");
+    app.add_flag("--dry", commandLine.dry,
+                 "Write the input unprocessed, without loading a plug-in (--ir still applies)");
     app.add_flag("--keep-going", commandLine.keepGoing, "In a batch, go on with the next input after a failure");
 
     try {
@@ -103,8 +104,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     commandLine.loadPreset = optionalPath(loadPreset);
     commandLine.impulseResponse = optionalPath(impulseResponse);
     commandLine.doublePrecision = precision == "double";
-    static const std::map<std::string, SampleType> types = {
-        {"same", SampleType::SameAsInput}, {"float", SampleType::Float}, {"24", SampleType::Pcm24}, {"16", SampleType::Pcm16}};
+    static const std::map<std::string, SampleType> types = {{"same", SampleType::SameAsInput},
+                                                            {"float", SampleType::Float},
+                                                            {"24", SampleType::Pcm24},
+                                                            {"16", SampleType::Pcm16}};
     commandLine.sampleType = types.at(format);
     if (channelOption->count() > 0) commandLine.channel = channel - 1;
     if (channelsOption->count() > 0) commandLine.outputChannels = outputChannels;

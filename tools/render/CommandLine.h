@@ -23,9 +23,9 @@ struct CommandLine {
     int blockSize = 512;
     bool doublePrecision = false;
     SampleType sampleType = SampleType::SameAsInput;
-    std::string container;                // empty: chosen by the output's extension
-    std::optional<int> channel;           // zero-based input channel
-    std::optional<int> outputChannels;    // none: as many as the input has
+    std::string container;              // empty: chosen by the output's extension
+    std::optional<int> channel;         // zero-based input channel
+    std::optional<int> outputChannels;  // none: as many as the input has
     std::optional<std::filesystem::path> impulseResponse;
     bool dry = false;
     bool keepGoing = false;

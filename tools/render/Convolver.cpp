@@ -104,5 +104,6 @@ void Convolver::convolvePartition(Channel& channel, const Channel* previous) {
     }
     kiss_fftri(inverse_, sum_.data(), time_.data());
     constexpr float scale = 1.0f / kFftSize;  // kissfft's inverse is unscaled
-    for (int i = 0; i < kPartition; ++i) channel.output[static_cast<std::size_t>(i)] = time_[static_cast<std::size_t>(kPartition + i)] * scale;
+    for (int i = 0; i < kPartition; ++i)
+        channel.output[static_cast<std::size_t>(i)] = time_[static_cast<std::size_t>(kPartition + i)] * scale;
 }

@@ -41,13 +41,11 @@ struct Stroke {
 // Four bars of 4/4 in E: palm-muted chugs answered by open chords, ending on
 // a ringing E5.
 constexpr std::array<Stroke, 27> kRiff = {{
-    {&kLowE, true, 1}, {&kLowE, true, 1}, {&kE5, false, 1}, {&kLowE, true, 1},
-    {&kLowE, true, 1}, {&kG5, false, 1}, {&kLowE, true, 1}, {&kA5, false, 1},
-    {&kLowE, true, 1}, {&kLowE, true, 1}, {&kE5, false, 1}, {&kLowE, true, 1},
-    {&kD5, false, 2}, {&kC5, false, 1}, {&kB5, false, 1},
-    {&kLowE, true, 1}, {&kLowE, true, 1}, {&kE5, false, 1}, {&kLowE, true, 1},
-    {&kLowE, true, 1}, {&kG5, false, 1}, {&kLowE, true, 1}, {&kA5, false, 1},
-    {&kLowE, true, 1}, {&kLowE, true, 1}, {nullptr, false, 1}, {&kE5, false, 5},
+    {&kLowE, true, 1}, {&kLowE, true, 1},   {&kE5, false, 1},  {&kLowE, true, 1}, {&kLowE, true, 1}, {&kG5, false, 1},
+    {&kLowE, true, 1}, {&kA5, false, 1},    {&kLowE, true, 1}, {&kLowE, true, 1}, {&kE5, false, 1},  {&kLowE, true, 1},
+    {&kD5, false, 2},  {&kC5, false, 1},    {&kB5, false, 1},  {&kLowE, true, 1}, {&kLowE, true, 1}, {&kE5, false, 1},
+    {&kLowE, true, 1}, {&kLowE, true, 1},   {&kG5, false, 1},  {&kLowE, true, 1}, {&kA5, false, 1},  {&kLowE, true, 1},
+    {&kLowE, true, 1}, {nullptr, false, 1}, {&kE5, false, 5},
 }};
 
 // A small fixed-seed generator (xorshift32): the demo must not depend on the
@@ -160,8 +158,8 @@ std::vector<float> synthesiseDemoRiff() {
             const double accent = position % 4 == 0 ? 1.0 : 0.8;
             for (int string = 0; string < stroke.chord->count; ++string) {
                 const Pluck pluck{stroke.chord->notes[string], position * kSecondsPerEighth + string * kStrumSpread,
-                                  stroke.eighths * kSecondsPerEighth - string * kStrumSpread, accent * (stroke.muted ? 0.9 : 0.75),
-                                  stroke.muted};
+                                  stroke.eighths * kSecondsPerEighth - string * kStrumSpread,
+                                  accent * (stroke.muted ? 0.9 : 0.75), stroke.muted};
                 addPluck(pluck, noise, signal);
             }
         }
@@ -173,6 +171,7 @@ std::vector<float> synthesiseDemoRiff() {
     for (double sample : signal) peak = std::max(peak, std::abs(sample));
     const double scale = peak > 0.0 ? kPeakLevel / peak : 0.0;
     std::vector<float> samples(signal.size());
-    std::transform(signal.begin(), signal.end(), samples.begin(), [scale](double s) { return static_cast<float>(s * scale); });
+    std::transform(signal.begin(), signal.end(), samples.begin(),
+                   [scale](double s) { return static_cast<float>(s * scale); });
     return samples;
 }

@@ -69,22 +69,32 @@ ConstructionScope::ConstructionScope(HostContext& context) { contextUnderConstru
 ConstructionScope::~ConstructionScope() { contextUnderConstruction = nullptr; }
 
 vst2::IntPtr VST_CALL hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 /*index*/,
-                                    vst2::IntPtr /*value*/, void* ptr, float /*opt*/) {
+                                   vst2::IntPtr /*value*/, void* ptr, float /*opt*/) {
     HostContext* context = contextOf(effect);
     switch (opcode) {
-        case vst2::audioMasterVersion: return kHostVersion;
-        case vst2::audioMasterCurrentId: return effect != nullptr ? effect->uniqueID : 0;
-        case vst2::audioMasterAutomate: return 1;
-        case vst2::audioMasterUpdateDisplay: return 1;
-        case vst2::audioMasterCanDo: return canDo(ptr);
-        case vst2::audioMasterGetVendorString: return copyHostText(ptr, kHostVendor);
-        case vst2::audioMasterGetProductString: return copyHostText(ptr, kHostProduct);
-        case vst2::audioMasterGetVendorVersion: return kHostVendorVersion;
-        case vst2::audioMasterGetSampleRate:
-            return context != nullptr ? static_cast<vst2::IntPtr>(context->sampleRate) : 0;
-        case vst2::audioMasterGetBlockSize: return context != nullptr ? context->blockSize : 0;
-        case vst2::audioMasterGetTime:
-            return context != nullptr ? reinterpret_cast<vst2::IntPtr>(timeInfoOf(*context)) : 0;
-        default: return 0;
+    case vst2::audioMasterVersion:
+        return kHostVersion;
+    case vst2::audioMasterCurrentId:
+        return effect != nullptr ? effect->uniqueID : 0;
+    case vst2::audioMasterAutomate:
+        return 1;
+    case vst2::audioMasterUpdateDisplay:
+        return 1;
+    case vst2::audioMasterCanDo:
+        return canDo(ptr);
+    case vst2::audioMasterGetVendorString:
+        return copyHostText(ptr, kHostVendor);
+    case vst2::audioMasterGetProductString:
+        return copyHostText(ptr, kHostProduct);
+    case vst2::audioMasterGetVendorVersion:
+        return kHostVendorVersion;
+    case vst2::audioMasterGetSampleRate:
+        return context != nullptr ? static_cast<vst2::IntPtr>(context->sampleRate) : 0;
+    case vst2::audioMasterGetBlockSize:
+        return context != nullptr ? context->blockSize : 0;
+    case vst2::audioMasterGetTime:
+        return context != nullptr ? reinterpret_cast<vst2::IntPtr>(timeInfoOf(*context)) : 0;
+    default:
+        return 0;
     }
 }

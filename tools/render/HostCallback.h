@@ -27,4 +27,4 @@ public:
 };
 
 vst2::IntPtr VST_CALL hostCallback(vst2::AEffect* effect, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
-                                    void* ptr, float opt);
+                                   void* ptr, float opt);

@@ -12,7 +12,8 @@ constexpr int kMaxSeconds = 30;
 
 // Resampling keeps the response's gain: the same sound spread over more (or
 // fewer) samples sums to more (or less) unless scaled by the rate ratio.
-std::vector<float> resampled(const std::vector<float>& response, int fromRate, int toRate, const std::filesystem::path& path) {
+std::vector<float> resampled(const std::vector<float>& response, int fromRate, int toRate,
+                             const std::filesystem::path& path) {
     const double ratio = static_cast<double>(toRate) / fromRate;
     std::vector<float> out(static_cast<std::size_t>(static_cast<double>(response.size()) * ratio) + 1);
     SRC_DATA data{};
@@ -37,7 +38,8 @@ std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path&
     const int channels = file->channels();
     if (file->frames() <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
     if (file->frames() > static_cast<std::int64_t>(kMaxSeconds) * file->sampleRate()) {
-        throw RenderError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) + " s");
+        throw RenderError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) +
+                          " s");
     }
     std::vector<double> interleaved(static_cast<std::size_t>(file->frames()) * channels);
     const std::int64_t frames = file->read(interleaved.data(), file->frames());
@@ -47,7 +49,8 @@ std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path&
         std::vector<float>& response = responses[static_cast<std::size_t>(c)];
         response.resize(static_cast<std::size_t>(frames));
         for (std::int64_t i = 0; i < frames; ++i) {
-            response[static_cast<std::size_t>(i)] = static_cast<float>(interleaved[static_cast<std::size_t>(i * channels + c)]);
+            response[static_cast<std::size_t>(i)] =
+                static_cast<float>(interleaved[static_cast<std::size_t>(i * channels + c)]);
         }
         if (file->sampleRate() != sampleRate) response = resampled(response, file->sampleRate(), sampleRate, path);
     }

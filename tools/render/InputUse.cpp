@@ -19,8 +19,10 @@ std::vector<float> outputsFor(const PluginLibrary& library, double sampleRate, i
     plugin.resume();
     const int inputs = plugin.numInputs();
     const int outputs = plugin.numOutputs();
-    std::vector<std::vector<float>> in(static_cast<std::size_t>(inputs), std::vector<float>(static_cast<std::size_t>(blockSize)));
-    std::vector<std::vector<float>> out(static_cast<std::size_t>(outputs), std::vector<float>(static_cast<std::size_t>(blockSize)));
+    std::vector<std::vector<float>> in(static_cast<std::size_t>(inputs),
+                                       std::vector<float>(static_cast<std::size_t>(blockSize)));
+    std::vector<std::vector<float>> out(static_cast<std::size_t>(outputs),
+                                        std::vector<float>(static_cast<std::size_t>(blockSize)));
     std::vector<float*> inPointers, outPointers;
     for (auto& channel : in) inPointers.push_back(channel.data());
     for (auto& channel : out) outPointers.push_back(channel.data());
@@ -31,7 +33,8 @@ std::vector<float> outputsFor(const PluginLibrary& library, double sampleRate, i
                 const double t = (static_cast<double>(block) * blockSize + i) / sampleRate;
                 const double frequency = 220.0 * (c + 1);
                 in[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
-                    (c == 0 || otherInputs) ? static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * t)) : 0.0f;
+                    (c == 0 || otherInputs) ? static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * t))
+                                            : 0.0f;
             }
         }
         plugin.process(inPointers.data(), outPointers.data(), blockSize);

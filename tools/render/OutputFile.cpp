@@ -3,11 +3,11 @@
 #include "Interruption.h"
 #include "RenderError.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -49,7 +49,8 @@ bool writesAsStream(const std::filesystem::path& path) {
 
 void refuseSameFile(const std::filesystem::path& input, const std::filesystem::path& output) {
     if (output == "-") return;
-    struct stat in {}, out {};
+    struct stat in {
+    }, out{};
     if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return;
     if (in.st_dev == out.st_dev && in.st_ino == out.st_ino && S_ISREG(out.st_mode)) {
         throw UsageError("the output " + output.string() + " is the input file; choose another output name");

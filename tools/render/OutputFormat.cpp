@@ -2,9 +2,9 @@
 
 #include "RenderError.h"
 
+#include <sndfile.h>
 #include <algorithm>
 #include <cctype>
-#include <sndfile.h>
 
 namespace {
 
@@ -20,12 +20,14 @@ bool writable(int format, int channels = 1, int sampleRate = kProbeRate) {
 
 bool isCodec(int subtype) {
     switch (subtype) {
-        case SF_FORMAT_VORBIS:
-        case SF_FORMAT_OPUS:
-        case SF_FORMAT_MPEG_LAYER_I:
-        case SF_FORMAT_MPEG_LAYER_II:
-        case SF_FORMAT_MPEG_LAYER_III: return true;
-        default: return false;
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -46,24 +48,28 @@ std::vector<int> subtypesOf(int major) {
 // libsndfile accepts on a pipe).
 bool streamable(int major) {
     switch (major) {
-        case SF_FORMAT_AU:
-        case SF_FORMAT_AIFF:
-        case SF_FORMAT_FLAC:
-        case SF_FORMAT_OGG:
-        case SF_FORMAT_MPEG:
-        case SF_FORMAT_RAW: return true;
-        default: return false;
+    case SF_FORMAT_AU:
+    case SF_FORMAT_AIFF:
+    case SF_FORMAT_FLAC:
+    case SF_FORMAT_OGG:
+    case SF_FORMAT_MPEG:
+    case SF_FORMAT_RAW:
+        return true;
+    default:
+        return false;
     }
 }
 
 std::vector<Container> listWritableContainers() {
     std::vector<Container> containers;
     const auto add = [&](const std::string& name, int format) {
-        const bool known = std::any_of(containers.begin(), containers.end(), [&](const Container& c) { return c.name == name; });
+        const bool known =
+            std::any_of(containers.begin(), containers.end(), [&](const Container& c) { return c.name == name; });
         if (known) return;
         const int major = format & SF_FORMAT_TYPEMASK;
         const bool codecGiven = (format & SF_FORMAT_SUBMASK) != 0;
-        if (codecGiven ? writable(format) : !subtypesOf(major).empty()) containers.push_back({name, format, streamable(major)});
+        if (codecGiven ? writable(format) : !subtypesOf(major).empty())
+            containers.push_back({name, format, streamable(major)});
     };
     // Lossy codecs live in shared containers; their usual extensions name the codec.
     add("ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
@@ -81,7 +87,8 @@ std::vector<Container> listWritableContainers() {
         // (WAV before NIST and WAVEX); MPEG is written as MP3 only.
         if (info.format != SF_FORMAT_MPEG) add(info.extension, info.format);
     }
-    std::sort(containers.begin(), containers.end(), [](const Container& a, const Container& b) { return a.name < b.name; });
+    std::sort(containers.begin(), containers.end(),
+              [](const Container& a, const Container& b) { return a.name < b.name; });
     return containers;
 }
 
@@ -101,10 +108,14 @@ std::string choicesWhere(bool streamingOnly) {
 
 int subtypeFor(SampleType type) {
     switch (type) {
-        case SampleType::Float: return SF_FORMAT_FLOAT;
-        case SampleType::Pcm24: return SF_FORMAT_PCM_24;
-        case SampleType::Pcm16: return SF_FORMAT_PCM_16;
-        case SampleType::SameAsInput: break;
+    case SampleType::Float:
+        return SF_FORMAT_FLOAT;
+    case SampleType::Pcm24:
+        return SF_FORMAT_PCM_24;
+    case SampleType::Pcm16:
+        return SF_FORMAT_PCM_16;
+    case SampleType::SameAsInput:
+        break;
     }
     return 0;
 }
@@ -115,15 +126,19 @@ int subtypeFor(SampleType type) {
 // for the rest).
 std::vector<int> preferredSubtypes(int inputSubtype) {
     switch (inputSubtype) {
-        case SF_FORMAT_PCM_16: return {SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_FLOAT};
-        case SF_FORMAT_PCM_24: return {SF_FORMAT_PCM_24, SF_FORMAT_FLOAT, SF_FORMAT_PCM_16};
-        case SF_FORMAT_PCM_32: return {SF_FORMAT_PCM_32, SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
-        case SF_FORMAT_DOUBLE: return {SF_FORMAT_DOUBLE, SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
-        default:
-            if (inputSubtype == SF_FORMAT_FLOAT || isCodec(inputSubtype)) {
-                return {SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
-            }
-            return {SF_FORMAT_PCM_24, SF_FORMAT_FLOAT, SF_FORMAT_PCM_16};
+    case SF_FORMAT_PCM_16:
+        return {SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_FLOAT};
+    case SF_FORMAT_PCM_24:
+        return {SF_FORMAT_PCM_24, SF_FORMAT_FLOAT, SF_FORMAT_PCM_16};
+    case SF_FORMAT_PCM_32:
+        return {SF_FORMAT_PCM_32, SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
+    case SF_FORMAT_DOUBLE:
+        return {SF_FORMAT_DOUBLE, SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
+    default:
+        if (inputSubtype == SF_FORMAT_FLOAT || isCodec(inputSubtype)) {
+            return {SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
+        }
+        return {SF_FORMAT_PCM_24, SF_FORMAT_FLOAT, SF_FORMAT_PCM_16};
     }
 }
 
@@ -143,17 +158,20 @@ const Container& outputContainer(const std::string& name, const std::filesystem:
     if (wanted.empty() && extension.size() > 1) wanted = lower(extension.substr(1));
     if (wanted.empty() && stream) wanted = "au";
     if (wanted.empty()) {
-        throw UsageError("the output " + output.string() + " has no extension to choose its container by; add one or give "
-                         "--container (" + containerChoices() + ")");
+        throw UsageError("the output " + output.string() +
+                         " has no extension to choose its container by; add one or give "
+                         "--container (" +
+                         containerChoices() + ")");
     }
     const auto& containers = writableContainers();
-    const auto found = std::find_if(containers.begin(), containers.end(), [&](const Container& c) { return c.name == wanted; });
+    const auto found =
+        std::find_if(containers.begin(), containers.end(), [&](const Container& c) { return c.name == wanted; });
     if (found == containers.end()) {
         throw UsageError("unknown output container '" + wanted + "'; choose one of " + containerChoices());
     }
     if (stream && !found->streams) {
-        throw UsageError("a " + found->name + " file cannot be streamed to " + output.string() + "; choose --container " +
-                         streamingContainerChoices());
+        throw UsageError("a " + found->name + " file cannot be streamed to " + output.string() +
+                         "; choose --container " + streamingContainerChoices());
     }
     return *found;
 }
@@ -210,21 +228,33 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
 
 std::string sampleTypeName(int format) {
     switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_PCM_S8:
-        case SF_FORMAT_PCM_U8: return "8-bit integer";
-        case SF_FORMAT_PCM_16: return "16-bit integer";
-        case SF_FORMAT_PCM_24: return "24-bit integer";
-        case SF_FORMAT_PCM_32: return "32-bit integer";
-        case SF_FORMAT_FLOAT: return "32-bit float";
-        case SF_FORMAT_DOUBLE: return "64-bit float";
-        case SF_FORMAT_ULAW: return "mu-law";
-        case SF_FORMAT_ALAW: return "A-law";
-        case SF_FORMAT_VORBIS: return "Vorbis";
-        case SF_FORMAT_OPUS: return "Opus";
-        case SF_FORMAT_MPEG_LAYER_I:
-        case SF_FORMAT_MPEG_LAYER_II:
-        case SF_FORMAT_MPEG_LAYER_III: return "MPEG audio";
-        default: break;
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return "8-bit integer";
+    case SF_FORMAT_PCM_16:
+        return "16-bit integer";
+    case SF_FORMAT_PCM_24:
+        return "24-bit integer";
+    case SF_FORMAT_PCM_32:
+        return "32-bit integer";
+    case SF_FORMAT_FLOAT:
+        return "32-bit float";
+    case SF_FORMAT_DOUBLE:
+        return "64-bit float";
+    case SF_FORMAT_ULAW:
+        return "mu-law";
+    case SF_FORMAT_ALAW:
+        return "A-law";
+    case SF_FORMAT_VORBIS:
+        return "Vorbis";
+    case SF_FORMAT_OPUS:
+        return "Opus";
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+        return "MPEG audio";
+    default:
+        break;
     }
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_SUBMASK;

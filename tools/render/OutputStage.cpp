@@ -36,7 +36,8 @@ void OutputStage::pass(const double* interleaved, int frames) {
     const int kept = static_cast<int>(std::min<std::int64_t>(frames - skipped, framesIn_ - framesOut_));
     if (kept <= 0) return;
     const double* first = interleaved + static_cast<std::size_t>(skipped) * channels_;
-    for (const double* sample = first; sample < first + static_cast<std::size_t>(kept) * channels_; ++sample) meter_.add(*sample);
+    for (const double* sample = first; sample < first + static_cast<std::size_t>(kept) * channels_; ++sample)
+        meter_.add(*sample);
     writer_.write(first, kept);
     framesOut_ += kept;
 }

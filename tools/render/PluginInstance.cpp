@@ -62,7 +62,9 @@ PluginInstance::~PluginInstance() {
 std::string PluginInstance::effectName() const { return text(vst2::effGetEffectName, 0); }
 std::string PluginInstance::vendorName() const { return text(vst2::effGetVendorString, 0); }
 std::string PluginInstance::productName() const { return text(vst2::effGetProductString, 0); }
-vst2::Int32 PluginInstance::vendorVersion() const { return static_cast<vst2::Int32>(dispatch(vst2::effGetVendorVersion)); }
+vst2::Int32 PluginInstance::vendorVersion() const {
+    return static_cast<vst2::Int32>(dispatch(vst2::effGetVendorVersion));
+}
 
 void PluginInstance::setProgram(int program) { dispatch(vst2::effSetProgram, 0, program); }
 std::string PluginInstance::programName() const { return text(vst2::effGetProgramName, 0); }

@@ -34,7 +34,8 @@ std::filesystem::path defaultPlugin() {
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     std::string tried;
-    for (const std::filesystem::path& candidate : candidates) tried += (tried.empty() ? "" : ", ") + candidate.parent_path().string();
+    for (const std::filesystem::path& candidate : candidates)
+        tried += (tried.empty() ? "" : ", ") + candidate.parent_path().string();
     throw RenderError(std::string("the Grombler plug-in (") + GROMBLER_PLUGIN_FILE_NAME + ") is in none of " + tried +
                       "; give --plugin PATH");
 }

@@ -124,14 +124,16 @@ Header readHeader(Reader& in, const PluginInstance& plugin, const std::filesyste
     header.count = in.i32();
     const auto ours = static_cast<std::uint32_t>(plugin.uniqueId());
     if (header.id != ours) {
-        throw RenderError("preset " + path.string() + " is for another plug-in (id " + uniqueIdText(static_cast<vst2::Int32>(header.id)) +
-                          "; this one is " + uniqueIdText(plugin.uniqueId()) + ")");
+        throw RenderError("preset " + path.string() + " is for another plug-in (id " +
+                          uniqueIdText(static_cast<vst2::Int32>(header.id)) + "; this one is " +
+                          uniqueIdText(plugin.uniqueId()) + ")");
     }
     if (header.count < 0) in.damaged("a negative count");
     return header;
 }
 
-void applyChunk(PluginInstance& plugin, Reader& in, PluginInstance::ChunkScope scope, const std::filesystem::path& path) {
+void applyChunk(PluginInstance& plugin, Reader& in, PluginInstance::ChunkScope scope,
+                const std::filesystem::path& path) {
     if (!plugin.hasChunks()) {
         throw RenderError("preset " + path.string() + " holds a chunk, but the plug-in does not take chunks");
     }
@@ -178,7 +180,8 @@ void applyBank(PluginInstance& plugin, Reader& in, const Header& header, const s
         applyChunk(plugin, in, PluginInstance::ChunkScope::Bank, path);
         return;
     }
-    if (header.kind != kBankPrograms) in.damaged("an unknown bank kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
+    if (header.kind != kBankPrograms)
+        in.damaged("an unknown bank kind " + uniqueIdText(static_cast<vst2::Int32>(header.kind)));
     // Programs beyond the plug-in's own are read (the file is checked whole)
     // but have nowhere to go.
     const int programs = std::max(1, plugin.numPrograms());

@@ -1,7 +1,7 @@
 #include "ProgressLine.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 ProgressLine::ProgressLine(std::int64_t totalFrames, int sampleRate)
     : enabled_(isatty(STDERR_FILENO) == 1 && totalFrames > 0), totalFrames_(totalFrames), sampleRate_(sampleRate) {}

@@ -49,7 +49,8 @@ void distribute(const std::vector<double>& interleaved, int sourceChannels, std:
         const int from = mono ? monoChannel : c;
         for (int i = 0; i < frames; ++i) {
             const bool present = i < framesRead && from < sourceChannels;
-            buffer[i] = present ? static_cast<Sample>(interleaved[static_cast<std::size_t>(i) * sourceChannels + from]) : Sample(0);
+            buffer[i] = present ? static_cast<Sample>(interleaved[static_cast<std::size_t>(i) * sourceChannels + from])
+                                : Sample(0);
         }
     }
 }
@@ -88,7 +89,8 @@ private:
 };
 
 template <typename Sample>
-RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings) {
+RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output,
+                      const RenderSettings& settings) {
     RenderReport report;
     report.sampleRate = source.sampleRate();
     report.processedByPlugin = true;
@@ -165,7 +167,8 @@ int channelsFed(const AudioSource& source, int pluginInputs, const std::optional
     return source.channels();
 }
 
-RenderReport render(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings) {
+RenderReport render(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output,
+                    const RenderSettings& settings) {
     if (settings.doublePrecision) return renderIn<double>(plugin, source, output, settings);
     return renderIn<float>(plugin, source, output, settings);
 }
@@ -183,7 +186,8 @@ RenderReport copyUnprocessed(AudioSource& source, AudioFileWriter& output, const
     while (position < reader.frames() + settings.tailFrames) {
         stopIfInterrupted();
         const std::int64_t framesRead = reader.read(in, position, settings.blockSize);
-        const int frames = static_cast<int>(std::min<std::int64_t>(settings.blockSize, reader.frames() + settings.tailFrames - position));
+        const int frames = static_cast<int>(
+            std::min<std::int64_t>(settings.blockSize, reader.frames() + settings.tailFrames - position));
         if (frames <= 0) break;
         meterSource(in, sourceChannels, framesRead, settings.channel, report.input);
         for (int i = 0; i < frames; ++i) {

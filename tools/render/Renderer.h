@@ -44,7 +44,8 @@ int channelsFed(const AudioSource& source, int pluginInputs, const std::optional
 
 // The plug-in must be resumed. Writes the source's frames and the tail, the
 // output's channel c from the plug-in's output c.
-RenderReport render(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output, const RenderSettings& settings);
+RenderReport render(PluginInstance& plugin, AudioSource& source, AudioFileWriter& output,
+                    const RenderSettings& settings);
 
 // The source unprocessed (the chosen channel only, if any), through the same
 // reading and writing path, the output's channel c from the input's channel c.

@@ -47,7 +47,8 @@ void printSummary(std::FILE* stream, const std::string& title, const RenderRepor
     std::fprintf(stream, "  input        %s\n", levels(report.input).c_str());
     std::fprintf(stream, "  output       %s\n", levels(report.output).c_str());
     if (report.processedByPlugin) {
-        std::fprintf(stream, "  latency      %d samples%s\n", report.latency, report.latencyCompensated ? " (compensated)" : "");
+        std::fprintf(stream, "  latency      %d samples%s\n", report.latency,
+                     report.latencyCompensated ? " (compensated)" : "");
     }
 }
 

@@ -41,8 +41,8 @@ std::unique_ptr<AudioSource> openSource(const Job& job) {
 }
 
 // The plug-in instance for one render, configured as the command line asks.
-std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, const PluginLibrary& library, int sampleRate,
-                                              std::FILE* report) {
+std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, const PluginLibrary& library,
+                                              int sampleRate, std::FILE* report) {
     auto plugin = std::make_unique<PluginInstance>(library, sampleRate, commandLine.blockSize);
     if (commandLine.doublePrecision && !plugin->canProcessDouble()) {
         throw UsageError("the plug-in cannot process in double precision");
@@ -61,8 +61,8 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
 int outputChannelsFor(const CommandLine& commandLine, const AudioSource& source, int available, const char* what) {
     const int channels = commandLine.outputChannels.value_or(commandLine.channel ? 1 : source.channels());
     if (channels > available) {
-        throw UsageError("--channels " + std::to_string(channels) + " is more than the " + std::to_string(available) + " " +
-                         what + " there are");
+        throw UsageError("--channels " + std::to_string(channels) + " is more than the " + std::to_string(available) +
+                         " " + what + " there are");
     }
     return channels;
 }
@@ -71,7 +71,8 @@ void warnAboutIgnoredChannels(const CommandLine& commandLine, const AudioSource&
                               const PluginLibrary& library, int sampleRate) {
     if (commandLine.channel || source.channels() < 2 || plugin.numInputs() < 2) return;
     if (!processesOnlyFirstInput(library, sampleRate, commandLine.blockSize)) return;
-    const std::string unheard = source.channels() == 2 ? "channel 2 goes" : "channels 2 .. " + std::to_string(source.channels()) + " go";
+    const std::string unheard =
+        source.channels() == 2 ? "channel 2 goes" : "channels 2 .. " + std::to_string(source.channels()) + " go";
     note("warning: the plug-in only processes its first input, so input " + unheard +
          " unheard; choose the channel to play with --channel N");
 }
@@ -91,7 +92,8 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     int outputChannels = 0;
     if (library == nullptr) {
         channelsFed(*source, source->channels(), commandLine.channel);
-        outputChannels = outputChannelsFor(commandLine, *source, commandLine.channel ? 1 : source->channels(), "input channels");
+        outputChannels =
+            outputChannelsFor(commandLine, *source, commandLine.channel ? 1 : source->channels(), "input channels");
     } else {
         plugin = preparePlugin(commandLine, *library, sampleRate, report);
         channelsFed(*source, plugin->numInputs(), commandLine.channel);
@@ -100,9 +102,11 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     }
     std::unique_ptr<Convolver> cabinet;
     if (commandLine.impulseResponse) {
-        cabinet = std::make_unique<Convolver>(loadImpulseResponse(*commandLine.impulseResponse, sampleRate), outputChannels);
+        cabinet =
+            std::make_unique<Convolver>(loadImpulseResponse(*commandLine.impulseResponse, sampleRate), outputChannels);
     }
-    const OutputFormat format = chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
+    const OutputFormat format =
+        chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
     if (!format.note.empty()) note("writing " + format.note);
 
     AudioFileWriter writer(file, format.format, outputChannels, sampleRate);
@@ -113,11 +117,12 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     settings.channel = commandLine.channel;
     settings.tailFrames = std::llround(commandLine.tailSeconds * sampleRate);
     settings.cabinet = cabinet.get();
-    const RenderReport result = plugin ? render(*plugin, *source, writer, settings) : copyUnprocessed(*source, writer, settings);
+    const RenderReport result =
+        plugin ? render(*plugin, *source, writer, settings) : copyUnprocessed(*source, writer, settings);
     writer.commit();
 
-    const std::string title = (job.input ? job.input->string() : std::string("demo riff")) + " -> " + job.output.string() +
-                              (plugin ? "" : " (unprocessed)");
+    const std::string title = (job.input ? job.input->string() : std::string("demo riff")) + " -> " +
+                              job.output.string() + (plugin ? "" : " (unprocessed)");
     if (batch) {
         printSummaryLine(report, title, result);
     } else {
@@ -132,13 +137,16 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
 std::vector<Job> jobsOf(const CommandLine& commandLine) {
     if (commandLine.output && commandLine.outputDirectory) throw UsageError("give --output or --output-dir, not both");
     if (!commandLine.outputDirectory) {
-        if (commandLine.inputs.size() > 1) throw UsageError("several inputs render into a directory: give --output-dir DIR");
+        if (commandLine.inputs.size() > 1)
+            throw UsageError("several inputs render into a directory: give --output-dir DIR");
         if (!commandLine.output) return {};
-        return {Job{commandLine.inputs.empty() ? std::nullopt : std::optional(commandLine.inputs.front()), *commandLine.output}};
+        return {Job{commandLine.inputs.empty() ? std::nullopt : std::optional(commandLine.inputs.front()),
+                    *commandLine.output}};
     }
     const std::filesystem::path& directory = *commandLine.outputDirectory;
     std::error_code error;
-    if (!std::filesystem::is_directory(directory, error)) throw UsageError("output directory not found: " + directory.string());
+    if (!std::filesystem::is_directory(directory, error))
+        throw UsageError("output directory not found: " + directory.string());
     if (commandLine.inputs.empty()) throw UsageError("--output-dir renders input files: give at least one");
     std::vector<Job> jobs;
     std::set<std::filesystem::path> outputs;
@@ -162,7 +170,8 @@ int run(const CommandLine& commandLine) {
         throw UsageError("nothing to do: give --output FILE (or --info, --list-params, --save-preset); see --help");
     }
     std::unique_ptr<PluginLibrary> library;
-    if (!commandLine.dry) library = std::make_unique<PluginLibrary>(commandLine.plugin ? *commandLine.plugin : defaultPlugin());
+    if (!commandLine.dry)
+        library = std::make_unique<PluginLibrary>(commandLine.plugin ? *commandLine.plugin : defaultPlugin());
     if (jobs.empty()) {
         preparePlugin(commandLine, *library, kDemoSampleRate, stdout);
         return 0;

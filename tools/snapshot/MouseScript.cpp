@@ -31,12 +31,11 @@ double Coordinate(const std::string& text, const std::string& word) {
 
 std::int32_t ButtonFlag(const std::string& name, const std::string& word) {
     static const std::map<std::string, std::int32_t> flags{
-        {"left", kLButton}, {"right", kRButton}, {"middle", kMButton},
+        {"left", kLButton}, {"right", kRButton},   {"middle", kMButton},
         {"shift", kShift},  {"control", kControl}, {"alt", kAlt},
     };
     const auto found = flags.find(name);
-    if (found == flags.end())
-        throw SnapshotError("mouse event '" + word + "': unknown button or key '" + name + "'");
+    if (found == flags.end()) throw SnapshotError("mouse event '" + word + "': unknown button or key '" + name + "'");
     return found->second;
 }
 

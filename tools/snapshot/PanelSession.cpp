@@ -53,9 +53,15 @@ EffectParameters PanelSession::Parameters() { return EffectParameters(*adapter->
 void PanelSession::Apply(const MouseStep& step) {
     const CPoint where(step.x, step.y);
     switch (step.action) {
-    case MouseAction::Down: Frame().mouseDown(where, step.buttons); break;
-    case MouseAction::Move: Frame().mouseMoved(where, step.buttons); break;
-    case MouseAction::Up: Frame().mouseUp(where, step.buttons); break;
+    case MouseAction::Down:
+        Frame().mouseDown(where, step.buttons);
+        break;
+    case MouseAction::Move:
+        Frame().mouseMoved(where, step.buttons);
+        break;
+    case MouseAction::Up:
+        Frame().mouseUp(where, step.buttons);
+        break;
     }
     DrawPass();
 }

@@ -20,8 +20,9 @@ void SetParameter(EffectParameters& parameters, const std::string& text, bool by
         const ParameterAssignment assignment = parseParameterAssignment(text);
         const bool isIndex = assignment.parameter.find_first_not_of("0123456789") == std::string::npos;
         if (isIndex != byIndex) {
-            throw SnapshotError("'" + text + "': " + (byIndex ? "--set takes an index; use --param for names"
-                                                               : "--param takes a name; use --set for indices"));
+            throw SnapshotError("'" + text + "': " +
+                                (byIndex ? "--set takes an index; use --param for names"
+                                         : "--param takes a name; use --set for indices"));
         }
         applyParameterAssignment(parameters, assignment);
     } catch (const ParameterError& error) {
@@ -32,9 +33,10 @@ void SetParameter(EffectParameters& parameters, const std::string& text, bool by
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Renders the Grombler amplifier panel offscreen to a PNG: the default panel, or the panel after "
-                 "slider settings and mouse events (each event is followed by a drawing pass, as in a host).",
-                 "grombler-snapshot"};
+    CLI::App app{
+        "Renders the Grombler amplifier panel offscreen to a PNG: the default panel, or the panel after "
+        "slider settings and mouse events (each event is followed by a drawing pass, as in a host).",
+        "grombler-snapshot"};
     std::string output, positionalOutput;
     std::vector<std::string> byNumber, byName, mouse;
     app.add_option("-o,--output", output, "PNG file to write (its folder is made when missing)");

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <lv2/atom/atom.h>
@@ -119,8 +119,7 @@ LV2_State_Status CLv2Plugin::Save(LV2_State_Store_Function store, LV2_State_Hand
     if (chunk.empty()) {
         return LV2_STATE_ERR_UNKNOWN;
     }
-    return store(handle, chunkKey, chunk.data(), chunk.size(), chunkType,
-                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    return store(handle, chunkKey, chunk.data(), chunk.size(), chunkType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
 LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {

@@ -34,8 +34,8 @@ void run(LV2_Handle handle, uint32_t frames) { instanceOf(handle)->Run(frames); 
 void deactivate(LV2_Handle handle) { instanceOf(handle)->Deactivate(); }
 void cleanup(LV2_Handle handle) { delete instanceOf(handle); }
 
-LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
-                      uint32_t /*flags*/, const LV2_Feature* const* /*features*/) {
+LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t /*flags*/,
+                      const LV2_Feature* const* /*features*/) {
     try {
         return instanceOf(handle)->Save(store, state);
     } catch (...) {
@@ -60,7 +60,7 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2_Descriptor descriptor{lv2glue::kPluginUri, instantiate, connectPort, activate, run,
+const LV2_Descriptor descriptor{lv2glue::kPluginUri, instantiate, connectPort,  activate, run,
                                 deactivate,          cleanup,     extensionData};
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace lv2glue {
 
 std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize) {
     if (bytes == nullptr || size != expectedSize) {
-        return "state of " + std::to_string(size) + " bytes where " + std::to_string(expectedSize) +
-               " were expected";
+        return "state of " + std::to_string(size) + " bytes where " + std::to_string(expectedSize) + " were expected";
     }
     const auto* data = static_cast<const unsigned char*>(bytes);
     for (std::size_t offset = 0; offset < size; offset += sizeof(float)) {
@@ -20,8 +19,8 @@ std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t e
             return "state without the chunk marker";
         }
         if (!std::isfinite(value)) {
-            return "state holds a value that is not a finite number (value " +
-                   std::to_string(offset / sizeof(float)) + ")";
+            return "state holds a value that is not a finite number (value " + std::to_string(offset / sizeof(float)) +
+                   ")";
         }
     }
     return {};

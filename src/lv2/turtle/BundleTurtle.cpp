@@ -63,7 +63,8 @@ void writeUnit(std::ostream& out, const PreampParameter& slider) {
         return;
     }
     if (slider.label != "dB") {
-        throw TurtleError("parameter \"" + std::string(slider.name) + "\": no LV2 unit for the label \"" + std::string(slider.label) + "\"");
+        throw TurtleError("parameter \"" + std::string(slider.name) + "\": no LV2 unit for the label \"" +
+                          std::string(slider.label) + "\"");
     }
     out << " ;\n        units:unit units:db";
 }

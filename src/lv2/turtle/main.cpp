@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
         std::ostringstream manifest;
         lv2glue::WriteManifest(manifest, files);
         std::ostringstream description;
-        lv2glue::WritePluginDescription(description, files, effect.Description, effect.ProductName,
-                                        effect.VendorName,
+        lv2glue::WritePluginDescription(description, files, effect.Description, effect.ProductName, effect.VendorName,
                                         PreampParameters);
 
         std::filesystem::create_directories(directory);

@@ -39,8 +39,7 @@ DecodedResources& decodedResources() {
 
 }  // namespace
 
-CBitmap::CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap)
-    : platformBitmap(std::move(platformBitmap)) {}
+CBitmap::CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap) : platformBitmap(std::move(platformBitmap)) {}
 
 CBitmap* CBitmap::fromPlatformBitmap(std::unique_ptr<CPlatformBitmap> platformBitmap) {
     if (!platformBitmap || platformBitmap->width() <= 0 || platformBitmap->height() <= 0) {
@@ -69,9 +68,7 @@ CBitmap* CBitmap::fromEncodedBytes(const void* data, std::size_t size) {
     return fromPlatformBitmap(DecodePlatformBitmap(data, size));
 }
 
-CBitmap* CBitmap::fromFile(const std::string& utf8Path) {
-    return fromPlatformBitmap(LoadPlatformBitmapFile(utf8Path));
-}
+CBitmap* CBitmap::fromFile(const std::string& utf8Path) { return fromPlatformBitmap(LoadPlatformBitmapFile(utf8Path)); }
 
 CBitmap* CBitmap::fromPixels(int width, int height, const std::uint32_t* argbPixels) {
     if (width <= 0 || height <= 0 || !argbPixels) return nullptr;

@@ -76,14 +76,13 @@ public:
     // pen position.
     virtual void lineTo(const CPoint& point) = 0;
     // Text clipped to the rectangle, vertically centred, in the font colour.
-    virtual void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
-                            bool antialias) = 0;
+    virtual void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) = 0;
     // The part of the bitmap that starts at sourceOffset and has the size of
     // destination, drawn with its alpha scaled by alpha / 255. Destination
     // left and top are truncated to whole pixels, its width and height
     // rounded to whole pixels.
-    virtual void drawBitmap(CBitmap& bitmap, const CRect& destination,
-                            const CPoint& sourceOffset, std::uint8_t alpha) = 0;
+    virtual void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+                            std::uint8_t alpha) = 0;
 
     // Measuring with the current font; -1 when there is no usable font (none
     // selected, a size below one pixel or beyond the largest).

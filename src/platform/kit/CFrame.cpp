@@ -22,9 +22,7 @@ void CFrame::addView(CView* view) {
     view->invalid();
 }
 
-void CFrame::invalidRect(const CRect& rect) {
-    dirty = dirty.united(CRect(rect).normalize().intersected(size));
-}
+void CFrame::invalidRect(const CRect& rect) { dirty = dirty.united(CRect(rect).normalize().intersected(size)); }
 
 void CFrame::idle() {
     if (!platformFrame) return;
@@ -105,6 +103,4 @@ bool CFrame::readPixel(int x, int y, CColor& color) const {
     return platformFrame && platformFrame->readPixel(x, y, color);
 }
 
-bool CFrame::writePng(const std::string& utf8Path) const {
-    return platformFrame && platformFrame->writePng(utf8Path);
-}
+bool CFrame::writePng(const std::string& utf8Path) const { return platformFrame && platformFrame->writePng(utf8Path); }

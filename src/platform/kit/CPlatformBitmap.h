@@ -19,5 +19,4 @@ public:
 std::unique_ptr<CPlatformBitmap> DecodePlatformBitmap(const void* data, std::size_t size);
 std::unique_ptr<CPlatformBitmap> LoadPlatformBitmapFile(const std::string& utf8Path);
 // Pixels as 32-bit words 0xAARRGGBB, not premultiplied, row after row.
-std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height,
-                                                      const std::uint32_t* argbPixels);
+std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height, const std::uint32_t* argbPixels);

@@ -34,5 +34,4 @@ public:
 // The backend of this platform: offscreen when parentWindow is null, else a
 // child window in parentWindow (an X11 Window id on Linux, an HWND on
 // Windows). Null when the window cannot be made.
-std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size,
-                                                    void* parentWindow);
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size, void* parentWindow);

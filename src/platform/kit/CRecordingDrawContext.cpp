@@ -60,8 +60,7 @@ void CRecordingDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     commands.emplace_back([rect, style](CDrawContext& target) { target.drawEllipse(rect, style); });
 }
 
-void CRecordingDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle,
-                                    CDrawStyle style) {
+void CRecordingDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) {
     commands.emplace_back([rect, startAngle, endAngle, style](CDrawContext& target) {
         target.drawArc(rect, startAngle, endAngle, style);
     });
@@ -72,15 +71,14 @@ void CRecordingDrawContext::lineTo(const CPoint& point) {
     commands.emplace_back([point](CDrawContext& target) { target.lineTo(point); });
 }
 
-void CRecordingDrawContext::drawString(std::string_view utf8, const CRect& rect,
-                                       CHoriTxtAlign align, bool antialias) {
+void CRecordingDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) {
     commands.emplace_back([text = std::string(utf8), rect, align, antialias](CDrawContext& target) {
         target.drawString(text, rect, align, antialias);
     });
 }
 
-void CRecordingDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
-                                       const CPoint& sourceOffset, std::uint8_t alpha) {
+void CRecordingDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+                                       std::uint8_t alpha) {
     // The list keeps the bitmap alive until it has been replayed.
     SharedRef<CBitmap> held(&bitmap);
     commands.emplace_back([held, destination, sourceOffset, alpha](CDrawContext& target) {
@@ -88,13 +86,12 @@ void CRecordingDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination
     });
 }
 
-double CRecordingDrawContext::measureStringWidth(const CFontDesc& font, double size,
-                                                 std::int32_t style, std::string_view utf8) {
+double CRecordingDrawContext::measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
+                                                 std::string_view utf8) {
     return measuring.measureStringWidth(font, size, style, utf8);
 }
 
-double CRecordingDrawContext::measureLineHeight(const CFontDesc& font, double size,
-                                                std::int32_t style) {
+double CRecordingDrawContext::measureLineHeight(const CFontDesc& font, double size, std::int32_t style) {
     return measuring.measureLineHeight(font, size, style);
 }
 

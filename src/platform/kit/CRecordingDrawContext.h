@@ -32,13 +32,10 @@ public:
     void drawEllipse(const CRect& rect, CDrawStyle style) override;
     void drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) override;
     void lineTo(const CPoint& point) override;
-    void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
-                    bool antialias) override;
-    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
-                    std::uint8_t alpha) override;
+    void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) override;
+    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset, std::uint8_t alpha) override;
 
-    double measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
-                              std::string_view utf8) override;
+    double measureStringWidth(const CFontDesc& font, double size, std::int32_t style, std::string_view utf8) override;
     double measureLineHeight(const CFontDesc& font, double size, std::int32_t style) override;
 
     // Plays the recorded calls into target, in order. Can be repeated.

@@ -12,8 +12,7 @@ struct CRect {
     double bottom = 0.0;
 
     CRect() = default;
-    CRect(double left, double top, double right, double bottom)
-        : left(left), top(top), right(right), bottom(bottom) {}
+    CRect(double left, double top, double right, double bottom) : left(left), top(top), right(right), bottom(bottom) {}
 
     double width() const { return right - left; }
     double height() const { return bottom - top; }
@@ -34,13 +33,11 @@ struct CRect {
         return *this;
     }
 
-    bool pointInside(const CPoint& p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
+    bool pointInside(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
     CRect intersected(const CRect& other) const {
-        CRect r(std::max(left, other.left), std::max(top, other.top),
-                std::min(right, other.right), std::min(bottom, other.bottom));
+        CRect r(std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom));
         return r.isEmpty() ? CRect() : r;
     }
 
@@ -48,8 +45,8 @@ struct CRect {
     CRect united(const CRect& other) const {
         if (isEmpty()) return other;
         if (other.isEmpty()) return *this;
-        return CRect(std::min(left, other.left), std::min(top, other.top),
-                     std::max(right, other.right), std::max(bottom, other.bottom));
+        return CRect(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                     std::max(bottom, other.bottom));
     }
 
     bool operator==(const CRect&) const = default;

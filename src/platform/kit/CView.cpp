@@ -4,21 +4,13 @@
 
 void CView::draw(CDrawContext*) {}
 
-CMouseEventResult CView::onMouseDown(CPoint&, const std::int32_t&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseDown(CPoint&, const std::int32_t&) { return kMouseEventNotHandled; }
 
-CMouseEventResult CView::onMouseUp(CPoint&, const std::int32_t&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventNotHandled; }
 
-CMouseEventResult CView::onMouseMoved(CPoint&, const std::int32_t&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseMoved(CPoint&, const std::int32_t&) { return kMouseEventNotHandled; }
 
-CMouseEventResult CView::onMouseExited(CPoint&, const std::int32_t&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseExited(CPoint&, const std::int32_t&) { return kMouseEventNotHandled; }
 
 bool CView::onWheel(const CPoint&, const float&, const std::int32_t&) { return false; }
 

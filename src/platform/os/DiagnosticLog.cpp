@@ -5,16 +5,14 @@
 namespace {
 std::mutex overrideMutex;
 std::string overridePath;
-}
+}  // namespace
 
-std::string DiagnosticLogPath()
-{
+std::string DiagnosticLogPath() {
     std::lock_guard lock(overrideMutex);
     return overridePath.empty() ? std::string(DefaultDiagnosticLogPath()) : overridePath;
 }
 
-void OverrideDiagnosticLogPath(const std::string& path)
-{
+void OverrideDiagnosticLogPath(const std::string& path) {
     std::lock_guard lock(overrideMutex);
     overridePath = path;
 }

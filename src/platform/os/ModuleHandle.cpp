@@ -6,12 +6,6 @@ namespace {
 std::atomic<void*> recordedHandle{nullptr};
 }
 
-void RecordModuleHandle(void* handle)
-{
-    recordedHandle.store(handle);
-}
+void RecordModuleHandle(void* handle) { recordedHandle.store(handle); }
 
-void* RecordedModuleHandle()
-{
-    return recordedHandle.load();
-}
+void* RecordedModuleHandle() { return recordedHandle.load(); }

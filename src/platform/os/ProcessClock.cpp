@@ -6,13 +6,9 @@ namespace {
 std::atomic<ProcessClockSource> clockSource{nullptr};
 }
 
-std::int32_t ProcessClockMs()
-{
+std::int32_t ProcessClockMs() {
     const ProcessClockSource source = clockSource.load();
     return source != nullptr ? source() : SystemClockMs();
 }
 
-void SetProcessClockSource(ProcessClockSource source)
-{
-    clockSource.store(source);
-}
+void SetProcessClockSource(ProcessClockSource source) { clockSource.store(source); }

@@ -15,7 +15,6 @@ void SetProcessClockSource(ProcessClockSource source);
 std::int32_t SystemClockMs();
 
 // a - b on a wrapping 32-bit clock.
-inline std::int32_t ClockDifference(std::int32_t a, std::int32_t b)
-{
+inline std::int32_t ClockDifference(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }

@@ -21,8 +21,7 @@ using IntPtr = std::intptr_t;
 
 struct AEffect;
 
-using HostCallback = IntPtr(VST_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr,
-                                       float opt);
+using HostCallback = IntPtr(VST_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr, float opt);
 using DispatcherProc = IntPtr(VST_CALL*)(AEffect* effect, Int32 opcode, Int32 index, IntPtr value, void* ptr,
                                          float opt);
 using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs, Int32 frames);

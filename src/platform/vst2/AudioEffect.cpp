@@ -27,8 +27,7 @@ void VST_CALL processReplacingTrampoline(vst2::AEffect* effect, float** inputs, 
     }
 }
 
-void VST_CALL processDoubleReplacingTrampoline(vst2::AEffect* effect, double** inputs, double** outputs,
-                                               Int32 frames) {
+void VST_CALL processDoubleReplacingTrampoline(vst2::AEffect* effect, double** inputs, double** outputs, Int32 frames) {
     if (AudioEffect* self = owner(effect)) {
         self->processDoubleReplacing(inputs, outputs, frames);
     }
@@ -63,9 +62,7 @@ AudioEffect::AudioEffect(vst2::HostCallback audioMaster, Int32 numPrograms, Int3
     cEffect.processDoubleReplacing = processDoubleReplacingTrampoline;
 }
 
-AudioEffect::~AudioEffect() {
-    delete editor;
-}
+AudioEffect::~AudioEffect() { delete editor; }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
     editor = newEditor;

@@ -18,8 +18,7 @@ public:
     AudioEffect& operator=(const AudioEffect&) = delete;
 
     // The host's request, already routed to this object. effClose deletes it.
-    virtual vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr,
-                                    float opt);
+    virtual vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt);
 
     virtual void open() {}
     virtual void close() {}

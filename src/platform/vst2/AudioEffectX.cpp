@@ -62,17 +62,11 @@ vst2::VstTimeInfo* AudioEffectX::getTimeInfo(Int32 filter) {
     return reinterpret_cast<vst2::VstTimeInfo*>(callHost(vst2::audioMasterGetTime, 0, filter));
 }
 
-bool AudioEffectX::updateDisplay() {
-    return callHost(vst2::audioMasterUpdateDisplay) != 0;
-}
+bool AudioEffectX::updateDisplay() { return callHost(vst2::audioMasterUpdateDisplay) != 0; }
 
-bool AudioEffectX::beginEdit(vst2::Int32 index) {
-    return callHost(vst2::audioMasterBeginEdit, index) != 0;
-}
+bool AudioEffectX::beginEdit(vst2::Int32 index) { return callHost(vst2::audioMasterBeginEdit, index) != 0; }
 
-bool AudioEffectX::endEdit(vst2::Int32 index) {
-    return callHost(vst2::audioMasterEndEdit, index) != 0;
-}
+bool AudioEffectX::endEdit(vst2::Int32 index) { return callHost(vst2::audioMasterEndEdit, index) != 0; }
 
 bool AudioEffectX::sendVstEventsToHost(vst2::VstEvents* events) {
     return callHost(vst2::audioMasterProcessEvents, 0, 0, events) == 1;

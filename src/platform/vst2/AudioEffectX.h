@@ -8,8 +8,7 @@ class AudioEffectX : public AudioEffect {
 public:
     using AudioEffect::AudioEffect;
 
-    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr,
-                            float opt) override;
+    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) override;
 
     // Asks the host for MIDI when the effect is an instrument or says it
     // receives MIDI events.

@@ -11,16 +11,16 @@ namespace preamp_reference {
 
 // The ten controls with the defaults a fresh instance starts from.
 struct Controls {
-    double cutoff = 50;      // Input HP Cutoff, 0..100
-    double resonance = 0;    // Input HP Resonance, dB
-    double gain = 1;         // Gain
-    double stages = 9;       // Stages
-    double standby = 1;      // 0 mutes
+    double cutoff = 50;    // Input HP Cutoff, 0..100
+    double resonance = 0;  // Input HP Resonance, dB
+    double gain = 1;       // Gain
+    double stages = 9;     // Stages
+    double standby = 1;    // 0 mutes
     double bass = 0.5;
     double middle = 0.5;
     double treble = 0.5;
-    double output = 0;       // Output, dB
-    double oversample = 3;   // 0 Off, 1 2x, 2 4x, 3 8x
+    double output = 0;      // Output, dB
+    double oversample = 3;  // 0 Off, 1 2x, 2 4x, 3 8x
 };
 
 // Everything the audio path needs, derived once from the controls and the rate.
@@ -87,7 +87,8 @@ inline Design MakeDesign(const Controls& c, double rate) {
     double nb2 = t * (C1 * C2 * R1 * R4 + C1 * C3 * R1 * R4) - msq * (C1 * C3 * R3sq + C2 * C3 * R3sq) +
                  m * (C1 * C3 * R1 * R3 + C1 * C3 * R3sq + C2 * C3 * R3sq) +
                  l * (C1 * C2 * R1 * R2 + C1 * C2 * R2 * R4 + C1 * C3 * R2 * R4) +
-                 l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) + (C1 * C2 * R1 * R3 + C1 * C2 * R3 * R4 + C1 * C3 * R3 * R4);
+                 l * m * (C1 * C3 * R2 * R3 + C2 * C3 * R2 * R3) +
+                 (C1 * C2 * R1 * R3 + C1 * C2 * R3 * R4 + C1 * C3 * R3 * R4);
     double nb3 = l * m * (C1 * C2 * C3 * R1 * R2 * R3 + C1 * C2 * C3 * R2 * R3 * R4) -
                  msq * (C1 * C2 * C3 * R1 * R3sq + C1 * C2 * C3 * R3sq * R4) +
                  m * (C1 * C2 * C3 * R1 * R3sq + C1 * C2 * C3 * R3sq * R4) + t * C1 * C2 * C3 * R1 * R3 * R4 -
@@ -196,10 +197,18 @@ inline double ProcessFrame(const Design& d, ChainState& s, double x) {
     HalfbandLevel* const levels[3] = {&s.outer, &s.middle, &s.inner};
     double shaped;
     switch (d.oversampleIndex) {
-        case 0: shaped = Oversampled<0>(d, s, levels, y); break;
-        case 1: shaped = Oversampled<1>(d, s, levels + 2, y); break;
-        case 2: shaped = Oversampled<2>(d, s, levels + 1, y); break;
-        default: shaped = Oversampled<3>(d, s, levels, y); break;
+    case 0:
+        shaped = Oversampled<0>(d, s, levels, y);
+        break;
+    case 1:
+        shaped = Oversampled<1>(d, s, levels + 2, y);
+        break;
+    case 2:
+        shaped = Oversampled<2>(d, s, levels + 1, y);
+        break;
+    default:
+        shaped = Oversampled<3>(d, s, levels, y);
+        break;
     }
 
     double tx = shaped + 1e-10;

@@ -23,12 +23,10 @@ void CCairoCanvas::paint(CFrame& owner, const CRect& area) {
 }
 
 bool CCairoCanvas::readPixel(int x, int y, CColor& color) const {
-    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
-        y >= cairo_image_surface_get_height(surface)) {
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) || y >= cairo_image_surface_get_height(surface)) {
         return false;
     }
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
     const std::uint32_t alpha = pixel >> 24;
     auto unpremultiplied = [alpha](std::uint32_t channel) {

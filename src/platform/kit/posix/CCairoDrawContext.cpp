@@ -13,8 +13,7 @@
 namespace {
 
 void setSource(cairo_t* cr, const CColor& color) {
-    cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
-                          color.alpha / 255.0);
+    cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
 }
 
 double degrees(double angle) { return angle * std::numbers::pi / 180.0; }
@@ -24,13 +23,11 @@ double degrees(double angle) { return angle * std::numbers::pi / 180.0; }
 constexpr double kStrokeShift = 0.5;
 
 // Makes the font current on cr for text drawn or measured there.
-void selectFont(cairo_t* cr, const CFontDesc& font, double size, std::int32_t style,
-                bool antialias) {
+void selectFont(cairo_t* cr, const CFontDesc& font, double size, std::int32_t style, bool antialias) {
     cairo_set_font_face(cr, CairoFontFace(font.getName(), style));
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options,
-                                     antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
@@ -89,14 +86,13 @@ void CCairoDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
         fillAndStroke(kDrawFilled);
     }
     if (style == kDrawStroked || style == kDrawFilledAndStroked) {
-        cairo_rectangle(cr, r.left + kStrokeShift, r.top + kStrokeShift, r.width() - 1.0,
-                        r.height() - 1.0);
+        cairo_rectangle(cr, r.left + kStrokeShift, r.top + kStrokeShift, r.width() - 1.0, r.height() - 1.0);
         fillAndStroke(kDrawStroked);
     }
 }
 
-void CCairoDrawContext::ellipsePath(double x, double y, double width, double height,
-                                    double startRadians, double endRadians, bool pie) {
+void CCairoDrawContext::ellipsePath(double x, double y, double width, double height, double startRadians,
+                                    double endRadians, bool pie) {
     cairo_save(cr);
     cairo_translate(cr, x + width / 2.0, y + height / 2.0);
     cairo_scale(cr, width / 2.0, height / 2.0);
@@ -125,8 +121,7 @@ void CCairoDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     }
 }
 
-void CCairoDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle,
-                                CDrawStyle style) {
+void CCairoDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) {
     CRect r(rect);
     r.normalize().offset(getOffset().x, getOffset().y);
     if (r.isEmpty()) return;
@@ -137,8 +132,7 @@ void CCairoDrawContext::drawArc(const CRect& rect, float startAngle, float endAn
         fillAndStroke(kDrawFilled);
     }
     if (style == kDrawStroked || style == kDrawFilledAndStroked) {
-        ellipsePath(r.left + kStrokeShift, r.top + kStrokeShift, r.width(), r.height(), start,
-                    end, false);
+        ellipsePath(r.left + kStrokeShift, r.top + kStrokeShift, r.width(), r.height(), start, end, false);
         fillAndStroke(kDrawStroked);
     }
 }
@@ -152,8 +146,7 @@ void CCairoDrawContext::lineTo(const CPoint& point) {
     moveTo(point);
 }
 
-void CCairoDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
-                                   bool antialias) {
+void CCairoDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) {
     if (!isUsableFont(getFont(), getFontSize())) return;
     CRect r(rect);
     r.normalize().offset(getOffset().x, getOffset().y);
@@ -184,8 +177,8 @@ void CCairoDrawContext::drawString(std::string_view utf8, const CRect& rect, CHo
     cairo_restore(cr);
 }
 
-void CCairoDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
-                                   const CPoint& sourceOffset, std::uint8_t alpha) {
+void CCairoDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+                                   std::uint8_t alpha) {
     const auto& image = static_cast<const CCairoBitmap&>(bitmap.getPlatformBitmap());
     const int x = static_cast<int>(destination.left) + static_cast<int>(getOffset().x);
     const int y = static_cast<int>(destination.top) + static_cast<int>(getOffset().y);
@@ -210,8 +203,8 @@ void CCairoDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
     cairo_restore(cr);
 }
 
-double CCairoDrawContext::measureStringWidth(const CFontDesc& font, double size,
-                                             std::int32_t style, std::string_view utf8) {
+double CCairoDrawContext::measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
+                                             std::string_view utf8) {
     const std::string text = ValidUtf8(utf8);
     cairo_save(cr);
     selectFont(cr, font, size, style, true);
@@ -221,8 +214,7 @@ double CCairoDrawContext::measureStringWidth(const CFontDesc& font, double size,
     return extents.x_advance;
 }
 
-double CCairoDrawContext::measureLineHeight(const CFontDesc& font, double size,
-                                            std::int32_t style) {
+double CCairoDrawContext::measureLineHeight(const CFontDesc& font, double size, std::int32_t style) {
     cairo_save(cr);
     selectFont(cr, font, size, style, true);
     cairo_font_extents_t extents;

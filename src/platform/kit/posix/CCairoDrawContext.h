@@ -21,13 +21,10 @@ public:
     void drawEllipse(const CRect& rect, CDrawStyle style) override;
     void drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) override;
     void lineTo(const CPoint& point) override;
-    void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
-                    bool antialias) override;
-    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
-                    std::uint8_t alpha) override;
+    void drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) override;
+    void drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset, std::uint8_t alpha) override;
 
-    double measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
-                              std::string_view utf8) override;
+    double measureStringWidth(const CFontDesc& font, double size, std::int32_t style, std::string_view utf8) override;
     double measureLineHeight(const CFontDesc& font, double size, std::int32_t style) override;
 
 private:
@@ -35,8 +32,7 @@ private:
     // frame colour and line width, then clears it.
     void fillAndStroke(CDrawStyle style);
     // Adds the arc of the ellipse inscribed in the box, as a pie when asked.
-    void ellipsePath(double x, double y, double width, double height, double startRadians,
-                     double endRadians, bool pie);
+    void ellipsePath(double x, double y, double width, double height, double startRadians, double endRadians, bool pie);
 
     cairo_t* cr;
 };

@@ -6,14 +6,11 @@
 
 class COffscreenPlatformFrame : public CPlatformFrame {
 public:
-    COffscreenPlatformFrame(CFrame& owner, int width, int height)
-        : owner(owner), canvas(width, height) {}
+    COffscreenPlatformFrame(CFrame& owner, int width, int height) : owner(owner), canvas(width, height) {}
 
     void pumpEvents() override {}
     void paint(const CRect& area) override { canvas.paint(owner, area); }
-    bool readPixel(int x, int y, CColor& color) const override {
-        return canvas.readPixel(x, y, color);
-    }
+    bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
 private:

@@ -32,9 +32,8 @@ std::unique_ptr<CPlatformBitmap> asArgb32(cairo_surface_t* surface) {
         return nullptr;
     }
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-        cairo_surface_t* converted =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                       cairo_image_surface_get_height(surface));
+        cairo_surface_t* converted = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
         cairo_t* cr = cairo_create(converted);
         cairo_set_source_surface(cr, surface, 0.0, 0.0);
         cairo_paint(cr);
@@ -52,8 +51,7 @@ std::unique_ptr<CPlatformBitmap> asArgb32(cairo_surface_t* surface) {
 std::uint32_t premultiplied(std::uint32_t argb) {
     const std::uint32_t alpha = argb >> 24;
     auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
-    return (alpha << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) |
-           scale(argb & 0xFF);
+    return (alpha << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
 }
 
 }  // namespace
@@ -72,13 +70,11 @@ std::unique_ptr<CPlatformBitmap> LoadPlatformBitmapFile(const std::string& utf8P
     // Read whole and closed at once, so the file is not held while drawing.
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     return DecodePlatformBitmap(bytes.data(), bytes.size());
 }
 
-std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height,
-                                                      const std::uint32_t* argbPixels) {
+std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height, const std::uint32_t* argbPixels) {
     if (width <= 0 || height <= 0 || !argbPixels) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

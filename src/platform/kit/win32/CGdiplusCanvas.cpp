@@ -41,8 +41,8 @@ CGdiplusCanvas::CGdiplusCanvas(int width, int height)
     void* pixels = nullptr;
     section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (!section || !pixels) return;
-    if (gdip::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
-                                        static_cast<BYTE*>(pixels), &bitmap) != gdip::Ok) {
+    if (gdip::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(pixels),
+                                        &bitmap) != gdip::Ok) {
         bitmap = nullptr;
     }
 }
@@ -56,9 +56,9 @@ void CGdiplusCanvas::paint(CFrame& owner, const CRect& area) {
     if (!bitmap) return;
     gdip::GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(bitmap, &graphics) != gdip::Ok) return;
-    gdip::GdipSetClipRect(graphics, static_cast<gdip::REAL>(area.left),
-                          static_cast<gdip::REAL>(area.top), static_cast<gdip::REAL>(area.width()),
-                          static_cast<gdip::REAL>(area.height()), gdip::CombineModeReplace);
+    gdip::GdipSetClipRect(graphics, static_cast<gdip::REAL>(area.left), static_cast<gdip::REAL>(area.top),
+                          static_cast<gdip::REAL>(area.width()), static_cast<gdip::REAL>(area.height()),
+                          gdip::CombineModeReplace);
     {
         CGdiplusDrawContext context(graphics);
         owner.drawViews(context, area);
@@ -71,8 +71,8 @@ void CGdiplusCanvas::copyTo(HDC dc, const RECT& area) const {
     HDC memory = CreateCompatibleDC(dc);
     if (!memory) return;
     HGDIOBJ previous = SelectObject(memory, section);
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left,
-           area.top, SRCCOPY);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
+           SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
 }

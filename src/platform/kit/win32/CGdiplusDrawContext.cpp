@@ -30,8 +30,7 @@ bool deviceRect(const CRect& rect, const CPoint& origin, CRect& device) {
     for (const double edge : {r.left, r.top, r.right, r.bottom}) {
         if (!std::isfinite(edge)) return false;
     }
-    device = CRect(withinReach(r.left), withinReach(r.top), withinReach(r.right),
-                   withinReach(r.bottom));
+    device = CRect(withinReach(r.left), withinReach(r.top), withinReach(r.right), withinReach(r.bottom));
     return true;
 }
 
@@ -165,8 +164,8 @@ void CGdiplusDrawContext::setFrameColor(const CColor& color) {
 void CGdiplusDrawContext::setDrawMode(CDrawMode mode) {
     if (mode == getDrawMode()) return;
     CDrawContext::setDrawMode(mode);
-    gdip::GdipSetSmoothingMode(graphics, mode == kAntiAliasing ? gdip::SmoothingModeAntiAlias
-                                                               : gdip::SmoothingModeNone);
+    gdip::GdipSetSmoothingMode(graphics,
+                               mode == kAntiAliasing ? gdip::SmoothingModeAntiAlias : gdip::SmoothingModeNone);
 }
 
 void CGdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
@@ -174,14 +173,12 @@ void CGdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
     if (!deviceRect(rect, getOffset(), r)) return;
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
-        gdip::GdipFillRectangle(graphics, brush.get(), real(r.left), real(r.top), real(r.width()),
-                                real(r.height()));
+        gdip::GdipFillRectangle(graphics, brush.get(), real(r.left), real(r.top), real(r.width()), real(r.height()));
     }
     if (strokes(style)) {
         const Pen pen(getFrameColor(), getLineWidth());
-        gdip::GdipDrawRectangle(graphics, pen.get(), real(r.left) + kStrokeShift,
-                                real(r.top) + kStrokeShift, real(r.width() - 1.0),
-                                real(r.height() - 1.0));
+        gdip::GdipDrawRectangle(graphics, pen.get(), real(r.left) + kStrokeShift, real(r.top) + kStrokeShift,
+                                real(r.width() - 1.0), real(r.height() - 1.0));
     }
 }
 
@@ -200,13 +197,12 @@ void CGdiplusDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     }
     if (strokes(style)) {
         const Pen pen(getFrameColor(), getLineWidth());
-        gdip::GdipDrawEllipse(graphics, pen.get(), real(x) + kStrokeShift, real(y) + kStrokeShift,
-                              real(width), real(height));
+        gdip::GdipDrawEllipse(graphics, pen.get(), real(x) + kStrokeShift, real(y) + kStrokeShift, real(width),
+                              real(height));
     }
 }
 
-void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle,
-                                  CDrawStyle style) {
+void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, CDrawStyle style) {
     CRect r;
     if (!deviceRect(rect, getOffset(), r) || r.isEmpty()) return;
     if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
@@ -214,24 +210,22 @@ void CGdiplusDrawContext::drawArc(const CRect& rect, float startAngle, float end
     const gdip::REAL sweep = arcSweep(startAngle, endAngle);
     if (fills(style)) {
         const SolidBrush brush(getFillColor());
-        gdip::GdipFillPie(graphics, brush.get(), real(r.left), real(r.top), real(r.width()),
-                          real(r.height()), startAngle, sweep);
+        gdip::GdipFillPie(graphics, brush.get(), real(r.left), real(r.top), real(r.width()), real(r.height()),
+                          startAngle, sweep);
     }
     if (strokes(style)) {
         const Pen pen(getFrameColor(), getLineWidth());
-        gdip::GdipDrawArc(graphics, pen.get(), real(r.left) + kStrokeShift,
-                          real(r.top) + kStrokeShift, real(r.width()), real(r.height()), startAngle,
-                          sweep);
+        gdip::GdipDrawArc(graphics, pen.get(), real(r.left) + kStrokeShift, real(r.top) + kStrokeShift, real(r.width()),
+                          real(r.height()), startAngle, sweep);
     }
 }
 
 void CGdiplusDrawContext::lineTo(const CPoint& point) {
     gdip::REAL fromX, fromY, toX, toY;
-    if (devicePoint(getPenPosition(), getOffset(), fromX, fromY) &&
-        devicePoint(point, getOffset(), toX, toY)) {
+    if (devicePoint(getPenPosition(), getOffset(), fromX, fromY) && devicePoint(point, getOffset(), toX, toY)) {
         const Pen pen(getFrameColor(), getLineWidth());
-        gdip::GdipDrawLine(graphics, pen.get(), fromX + kStrokeShift, fromY + kStrokeShift,
-                           toX + kStrokeShift, toY + kStrokeShift);
+        gdip::GdipDrawLine(graphics, pen.get(), fromX + kStrokeShift, fromY + kStrokeShift, toX + kStrokeShift,
+                           toY + kStrokeShift);
     }
     moveTo(point);
 }
@@ -267,8 +261,7 @@ gdip::GpFont* anyFont(const std::wstring& family, gdip::REAL size, INT style) {
             size, style)) {
         return font;
     }
-    if (gdip::GpFont* font = fontOfOwnFamily(gdip::GdipGetGenericFontFamilySansSerif, size, style))
-        return font;
+    if (gdip::GpFont* font = fontOfOwnFamily(gdip::GdipGetGenericFontFamilySansSerif, size, style)) return font;
     // The installed collection belongs to GDI+, and so do the families it
     // lists; a font keeps its own copy of its family.
     gdip::GpFontCollection* installed = nullptr;
@@ -279,11 +272,9 @@ gdip::GpFont* anyFont(const std::wstring& family, gdip::REAL size, INT style) {
     }
     std::vector<gdip::GpFontFamily*> families(static_cast<std::size_t>(count));
     INT found = 0;
-    if (gdip::GdipGetFontCollectionFamilyList(installed, count, families.data(), &found) != gdip::Ok)
-        return nullptr;
+    if (gdip::GdipGetFontCollectionFamilyList(installed, count, families.data(), &found) != gdip::Ok) return nullptr;
     for (INT i = 0; i < found; ++i) {
-        if (gdip::GpFont* font = families[i] ? fontOfFamily(families[i], size, style) : nullptr)
-            return font;
+        if (gdip::GpFont* font = families[i] ? fontOfFamily(families[i], size, style) : nullptr) return font;
     }
     return nullptr;
 }
@@ -303,8 +294,8 @@ gdip::GpStringFormat* CGdiplusDrawContext::textFormat(CHoriTxtAlign align) const
     gdip::GpStringFormat* format = nullptr;
     gdip::GdipStringFormatGetGenericTypographic(&typographic);
     if (!typographic || gdip::GdipCloneStringFormat(typographic, &format) != gdip::Ok) return nullptr;
-    gdip::GdipSetStringFormatFlags(format, gdip::StringFormatFlagsNoWrap |
-                                               gdip::StringFormatFlagsMeasureTrailingSpaces);
+    gdip::GdipSetStringFormatFlags(format,
+                                   gdip::StringFormatFlagsNoWrap | gdip::StringFormatFlagsMeasureTrailingSpaces);
     gdip::StringAlignment horizontal = gdip::StringAlignmentCenter;
     if (align == kLeftText) horizontal = gdip::StringAlignmentNear;
     if (align == kRightText) horizontal = gdip::StringAlignmentFar;
@@ -313,8 +304,7 @@ gdip::GpStringFormat* CGdiplusDrawContext::textFormat(CHoriTxtAlign align) const
     return format;
 }
 
-void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align,
-                                     bool antialias) {
+void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, CHoriTxtAlign align, bool antialias) {
     if (!isUsableFont(getFont(), getFontSize())) return;
     CRect r;
     if (!deviceRect(rect, getOffset(), r) || r.isEmpty()) return;
@@ -324,21 +314,19 @@ void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, C
         const std::wstring text = wideText(utf8);
         const gdip::RectF layout(real(r.left), real(r.top), real(r.width()), real(r.height()));
         const SolidBrush brush(getFontColor());
-        gdip::GdipSetTextRenderingHint(graphics, antialias
-                                                     ? gdip::TextRenderingHintClearTypeGridFit
-                                                     : gdip::TextRenderingHintSingleBitPerPixelGridFit);
-        gdip::GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout,
-                             format, brush.get());
+        gdip::GdipSetTextRenderingHint(graphics, antialias ? gdip::TextRenderingHintClearTypeGridFit
+                                                           : gdip::TextRenderingHintSingleBitPerPixelGridFit);
+        gdip::GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout, format, brush.get());
     }
     if (format) gdip::GdipDeleteStringFormat(format);
 }
 
-void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
-                                     const CPoint& sourceOffset, std::uint8_t alpha) {
+void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
+                                     std::uint8_t alpha) {
     const auto& image = static_cast<const CGdiplusBitmap&>(bitmap.getPlatformBitmap());
     const CRect d(destination);
-    const double values[] = {d.left, d.top, d.right, d.bottom, sourceOffset.x, sourceOffset.y,
-                             getOffset().x, getOffset().y};
+    const double values[] = {d.left,         d.top,          d.right,       d.bottom,
+                             sourceOffset.x, sourceOffset.y, getOffset().x, getOffset().y};
     for (const double value : values) {
         if (!std::isfinite(value)) return;
     }
@@ -358,16 +346,16 @@ void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination,
         gdip::ColorMatrix scaleAlpha{};
         for (int i = 0; i < 5; ++i) scaleAlpha.m[i][i] = 1.0f;
         scaleAlpha.m[3][3] = alpha / 255.0f;
-        gdip::GdipSetImageAttributesColorMatrix(attributes, gdip::ColorAdjustTypeDefault, TRUE,
-                                                &scaleAlpha, nullptr, gdip::ColorMatrixFlagsDefault);
+        gdip::GdipSetImageAttributesColorMatrix(attributes, gdip::ColorAdjustTypeDefault, TRUE, &scaleAlpha, nullptr,
+                                                gdip::ColorMatrixFlagsDefault);
     }
-    gdip::GdipDrawImageRectRectI(graphics, image.get(), x, y, width, height, sourceX, sourceY, width,
-                                 height, gdip::UnitPixel, attributes, nullptr, nullptr);
+    gdip::GdipDrawImageRectRectI(graphics, image.get(), x, y, width, height, sourceX, sourceY, width, height,
+                                 gdip::UnitPixel, attributes, nullptr, nullptr);
     if (attributes) gdip::GdipDisposeImageAttributes(attributes);
 }
 
-double CGdiplusDrawContext::measureStringWidth(const CFontDesc& font, double size,
-                                               std::int32_t style, std::string_view utf8) {
+double CGdiplusDrawContext::measureStringWidth(const CFontDesc& font, double size, std::int32_t style,
+                                               std::string_view utf8) {
     gdip::GpFont* gpFont = fontFor(font, size, style);
     gdip::GpStringFormat* format = textFormat(kLeftText);
     double width = 0.0;
@@ -375,8 +363,8 @@ double CGdiplusDrawContext::measureStringWidth(const CFontDesc& font, double siz
     if (gpFont && format && !text.empty()) {
         const gdip::RectF layout(0.0f, 0.0f, kUnboundedLayout, kUnboundedLayout);
         gdip::RectF bounds;
-        if (gdip::GdipMeasureString(graphics, text.c_str(), static_cast<INT>(text.size()), gpFont,
-                                    &layout, format, &bounds, nullptr, nullptr) == gdip::Ok) {
+        if (gdip::GdipMeasureString(graphics, text.c_str(), static_cast<INT>(text.size()), gpFont, &layout, format,
+                                    &bounds, nullptr, nullptr) == gdip::Ok) {
             width = bounds.Width;
         }
     }
@@ -384,8 +372,7 @@ double CGdiplusDrawContext::measureStringWidth(const CFontDesc& font, double siz
     return width;
 }
 
-double CGdiplusDrawContext::measureLineHeight(const CFontDesc& font, double size,
-                                              std::int32_t style) {
+double CGdiplusDrawContext::measureLineHeight(const CFontDesc& font, double size, std::int32_t style) {
     gdip::GpFont* gpFont = fontFor(font, size, style);
     gdip::REAL height = 0.0f;
     if (gpFont) gdip::GdipGetFontHeight(gpFont, graphics, &height);

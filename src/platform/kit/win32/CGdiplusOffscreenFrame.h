@@ -7,16 +7,13 @@
 
 class CGdiplusOffscreenFrame : public CPlatformFrame {
 public:
-    CGdiplusOffscreenFrame(CFrame& owner, int width, int height)
-        : owner(owner), canvas(width, height) {}
+    CGdiplusOffscreenFrame(CFrame& owner, int width, int height) : owner(owner), canvas(width, height) {}
 
     bool isValid() const { return canvas.isValid(); }
 
     void pumpEvents() override {}
     void paint(const CRect& area) override { canvas.paint(owner, area); }
-    bool readPixel(int x, int y, CColor& color) const override {
-        return canvas.readPixel(x, y, color);
-    }
+    bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
 private:

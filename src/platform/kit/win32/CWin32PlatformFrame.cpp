@@ -75,8 +75,7 @@ CKeyCode keyCodeOf(std::int32_t character) {
 
 }  // namespace
 
-std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, const CRect& size,
-                                                                  HWND parent) {
+std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, const CRect& size, HWND parent) {
     const int width = static_cast<int>(std::ceil(size.width()));
     const int height = static_cast<int>(std::ceil(size.height()));
     if (!IsWindow(parent) || width <= 0 || height <= 0) return nullptr;
@@ -84,8 +83,8 @@ std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, 
     if (!frame->canvas.isValid() || !retainWindowClass(&CWin32PlatformFrame::windowProcedure)) {
         return nullptr;
     }
-    if (!CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                         width, height, parent, nullptr, moduleInstance(), frame.get())) {
+    if (!CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height, parent,
+                         nullptr, moduleInstance(), frame.get())) {
         frame->window = nullptr;
         releaseWindowClass();
         return nullptr;
@@ -93,8 +92,7 @@ std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, 
     return frame;
 }
 
-CWin32PlatformFrame::CWin32PlatformFrame(CFrame& owner, int width, int height)
-    : owner(owner), canvas(width, height) {}
+CWin32PlatformFrame::CWin32PlatformFrame(CFrame& owner, int width, int height) : owner(owner), canvas(width, height) {}
 
 CWin32PlatformFrame::~CWin32PlatformFrame() {
     if (!window) return;
@@ -104,13 +102,12 @@ CWin32PlatformFrame::~CWin32PlatformFrame() {
     releaseWindowClass();
 }
 
-LRESULT CALLBACK CWin32PlatformFrame::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                                      LPARAM lParam) {
+LRESULT CALLBACK CWin32PlatformFrame::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         // The first message: from here on the window knows its frame, and the
         // frame its window (CreateWindowEx has not returned yet).
-        auto* creating = static_cast<CWin32PlatformFrame*>(
-            reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* creating =
+            static_cast<CWin32PlatformFrame*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
         creating->window = window;
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
     }
@@ -121,66 +118,65 @@ LRESULT CALLBACK CWin32PlatformFrame::windowProcedure(HWND window, UINT message,
 
 LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT:
-            onPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            // The paint covers everything; erasing first would only flicker.
-            return 1;
-        case WM_LBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-            onButtonDown(message, wParam, lParam);
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_MBUTTONUP:
-        case WM_RBUTTONUP: {
-            const std::int32_t released = message == WM_LBUTTONUP   ? kLButton
-                                          : message == WM_MBUTTONUP ? kMButton
-                                                                    : kRButton;
-            lastPoint = pointOf(lParam);
-            capturedButtons = heldButtonFlags(wParam);
-            if (capturedButtons == 0) ReleaseCapture();
-            owner.mouseUp(lastPoint, released | modifierFlags(wParam));
-            return 0;
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        // The paint covers everything; erasing first would only flicker.
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        onButtonDown(message, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP: {
+        const std::int32_t released = message == WM_LBUTTONUP   ? kLButton
+                                      : message == WM_MBUTTONUP ? kMButton
+                                                                : kRButton;
+        lastPoint = pointOf(lParam);
+        capturedButtons = heldButtonFlags(wParam);
+        if (capturedButtons == 0) ReleaseCapture();
+        owner.mouseUp(lastPoint, released | modifierFlags(wParam));
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (!trackingLeave) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+            trackingLeave = TrackMouseEvent(&track) != FALSE;
         }
-        case WM_MOUSEMOVE:
-            if (!trackingLeave) {
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-                trackingLeave = TrackMouseEvent(&track) != FALSE;
-            }
-            lastPoint = pointOf(lParam);
-            owner.mouseMoved(lastPoint, heldButtonFlags(wParam) | modifierFlags(wParam));
-            return 0;
-        case WM_MOUSELEAVE:
-            trackingLeave = false;
-            owner.mouseExited(capturedButtons);
-            return 0;
-        case WM_MOUSEWHEEL:
-            onWheel(wParam, lParam);
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Capture taken away while a button is held (another window took
-            // it, a dialog opened): the release will never come, so the press
-            // ends here. Our own release has cleared the buttons first.
-            if (capturedButtons != 0) {
-                const std::int32_t held = capturedButtons;
-                capturedButtons = 0;
-                owner.mouseUp(lastPoint, held);
-            }
-            return 0;
-        case WM_CHAR:
-            owner.keyDown(keyCodeOf(static_cast<std::int32_t>(wParam)));
-            return 0;
-        case WM_KEYUP:
-            owner.keyUp(keyCodeOf(static_cast<std::int32_t>(MapVirtualKeyA(static_cast<UINT>(wParam),
-                                                                             MAPVK_VK_TO_CHAR))));
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
+        lastPoint = pointOf(lParam);
+        owner.mouseMoved(lastPoint, heldButtonFlags(wParam) | modifierFlags(wParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        trackingLeave = false;
+        owner.mouseExited(capturedButtons);
+        return 0;
+    case WM_MOUSEWHEEL:
+        onWheel(wParam, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Capture taken away while a button is held (another window took
+        // it, a dialog opened): the release will never come, so the press
+        // ends here. Our own release has cleared the buttons first.
+        if (capturedButtons != 0) {
+            const std::int32_t held = capturedButtons;
+            capturedButtons = 0;
+            owner.mouseUp(lastPoint, held);
+        }
+        return 0;
+    case WM_CHAR:
+        owner.keyDown(keyCodeOf(static_cast<std::int32_t>(wParam)));
+        return 0;
+    case WM_KEYUP:
+        owner.keyUp(keyCodeOf(static_cast<std::int32_t>(MapVirtualKeyA(static_cast<UINT>(wParam), MAPVK_VK_TO_CHAR))));
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

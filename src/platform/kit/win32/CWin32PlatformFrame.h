@@ -12,17 +12,14 @@
 class CWin32PlatformFrame : public CPlatformFrame {
 public:
     // Null when the parent is not a window or the child cannot be made.
-    static std::unique_ptr<CWin32PlatformFrame> create(CFrame& owner, const CRect& size,
-                                                       HWND parent);
+    static std::unique_ptr<CWin32PlatformFrame> create(CFrame& owner, const CRect& size, HWND parent);
     ~CWin32PlatformFrame() override;
     CWin32PlatformFrame(const CWin32PlatformFrame&) = delete;
     CWin32PlatformFrame& operator=(const CWin32PlatformFrame&) = delete;
 
     void pumpEvents() override;
     void paint(const CRect& area) override;
-    bool readPixel(int x, int y, CColor& color) const override {
-        return canvas.readPixel(x, y, color);
-    }
+    bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
     HWND getWindow() const { return window; }

@@ -25,12 +25,10 @@ CGdiplusBitmap::~CGdiplusBitmap() { gdip::GdipDisposeImage(bitmap); }
 
 namespace {
 
-std::unique_ptr<CPlatformBitmap> fromArgbRows(const std::shared_ptr<GdiplusSession>& session,
-                                              int width, int height, const void* rows,
-                                              INT stride) {
+std::unique_ptr<CPlatformBitmap> fromArgbRows(const std::shared_ptr<GdiplusSession>& session, int width, int height,
+                                              const void* rows, INT stride) {
     gdip::GpBitmap* bitmap = nullptr;
-    if (gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr,
-                                        &bitmap) != gdip::Ok) {
+    if (gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &bitmap) != gdip::Ok) {
         return nullptr;
     }
     // Writing through a caller buffer in plain ARGB lets GDI+ premultiply.
@@ -53,8 +51,7 @@ std::unique_ptr<CPlatformBitmap> fromArgbRows(const std::shared_ptr<GdiplusSessi
 }
 
 // Takes over decoded (which may be null).
-std::unique_ptr<CPlatformBitmap> ownedCopy(const std::shared_ptr<GdiplusSession>& session,
-                                           gdip::GpBitmap* decoded) {
+std::unique_ptr<CPlatformBitmap> ownedCopy(const std::shared_ptr<GdiplusSession>& session, gdip::GpBitmap* decoded) {
     if (!decoded) return nullptr;
     UINT width = 0;
     UINT height = 0;
@@ -64,8 +61,8 @@ std::unique_ptr<CPlatformBitmap> ownedCopy(const std::shared_ptr<GdiplusSession>
     if (width > 0 && height > 0 && width <= INT_MAX / 4 && height <= INT_MAX) {
         const gdip::GpRect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
         gdip::BitmapData data{};
-        if (gdip::GdipBitmapLockBits(decoded, &area, gdip::ImageLockModeRead, PixelFormat32bppARGB,
-                                     &data) == gdip::Ok) {
+        if (gdip::GdipBitmapLockBits(decoded, &area, gdip::ImageLockModeRead, PixelFormat32bppARGB, &data) ==
+            gdip::Ok) {
             copy = fromArgbRows(session, area.Width, area.Height, data.Scan0, data.Stride);
             gdip::GdipBitmapUnlockBits(decoded, &data);
         }
@@ -99,8 +96,7 @@ std::unique_ptr<CPlatformBitmap> LoadPlatformBitmapFile(const std::string& utf8P
     return ownedCopy(session, decoded);
 }
 
-std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height,
-                                                      const std::uint32_t* argbPixels) {
+std::unique_ptr<CPlatformBitmap> CreatePlatformBitmap(int width, int height, const std::uint32_t* argbPixels) {
     if (width <= 0 || height <= 0 || width > INT_MAX / 4 || !argbPixels) return nullptr;
     auto session = GdiplusSession::acquire();
     if (!session) return nullptr;

@@ -38,19 +38,26 @@ constexpr int kDoubleClickSlop = 4;
 // the sideways buttons 6 and 7 (and any others) are no wheel of the kit.
 float wheelNotches(unsigned int button) {
     switch (button) {
-        case Button4: return 1.0f;
-        case Button5: return -1.0f;
-        default: return 0.0f;
+    case Button4:
+        return 1.0f;
+    case Button5:
+        return -1.0f;
+    default:
+        return 0.0f;
     }
 }
 
 // The flag of the button an X button event is about; 0 for wheel and others.
 std::int32_t eventButtonFlag(unsigned int button) {
     switch (button) {
-        case Button1: return kLButton;
-        case Button2: return kMButton;
-        case Button3: return kRButton;
-        default: return 0;
+    case Button1:
+        return kLButton;
+    case Button2:
+        return kMButton;
+    case Button3:
+        return kRButton;
+    default:
+        return 0;
     }
 }
 
@@ -68,8 +75,7 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
 
 }  // namespace
 
-std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, const CRect& size,
-                                                              Window parent) {
+std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, const CRect& size, Window parent) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     const int width = static_cast<int>(std::ceil(size.width()));
@@ -80,9 +86,9 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, cons
     }
     // A parent id that names no window must fail here, not kill the host.
     auto errorTrap = std::make_unique<X11ErrorTrap>(display);
-    const Window window = XCreateSimpleWindow(display, parent, 0, 0, width, height, 0,
-                                              BlackPixel(display, DefaultScreen(display)),
-                                              BlackPixel(display, DefaultScreen(display)));
+    const Window window =
+        XCreateSimpleWindow(display, parent, 0, 0, width, height, 0, BlackPixel(display, DefaultScreen(display)),
+                            BlackPixel(display, DefaultScreen(display)));
     XSync(display, False);
     if (errorTrap->errorCount() != 0) {
         errorTrap.reset();
@@ -90,22 +96,17 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, cons
         return nullptr;
     }
     XSelectInput(display, window,
-                 ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     LeaveWindowMask | KeyPressMask | KeyReleaseMask);
+                 ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
+                     KeyPressMask | KeyReleaseMask);
     XMapWindow(display, window);
     XFlush(display);
     return std::unique_ptr<CX11PlatformFrame>(
         new CX11PlatformFrame(owner, display, std::move(errorTrap), window, width, height));
 }
 
-CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display,
-                                     std::unique_ptr<X11ErrorTrap> errorTrap, Window window,
-                                     int width, int height)
-    : owner(owner),
-      display(display),
-      errorTrap(std::move(errorTrap)),
-      window(window),
-      canvas(width, height) {
+CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
+                                     Window window, int width, int height)
+    : owner(owner), display(display), errorTrap(std::move(errorTrap)), window(window), canvas(width, height) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     visual = attributes.visual;
@@ -133,33 +134,31 @@ void CX11PlatformFrame::pumpEvents() {
 
 void CX11PlatformFrame::handle(XEvent& event) {
     switch (event.type) {
-        case Expose: {
-            const XExposeEvent& expose = event.xexpose;
-            owner.invalidRect(CRect(expose.x, expose.y, expose.x + expose.width,
-                                    expose.y + expose.height));
-            break;
-        }
-        case ButtonPress:
-        case ButtonRelease:
-            handleButton(event.xbutton, event.type == ButtonPress);
-            break;
-        case MotionNotify: {
-            const XMotionEvent& motion = event.xmotion;
-            owner.mouseMoved(CPoint(motion.x, motion.y),
-                             heldButtonFlags(motion.state) | modifierFlags(motion.state));
-            break;
-        }
-        case LeaveNotify:
-            handleLeave(event.xcrossing);
-            break;
-        case KeyPress:
-            owner.keyDown(keyCodeOf(event.xkey));
-            break;
-        case KeyRelease:
-            owner.keyUp(keyCodeOf(event.xkey));
-            break;
-        default:
-            break;
+    case Expose: {
+        const XExposeEvent& expose = event.xexpose;
+        owner.invalidRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        handleButton(event.xbutton, event.type == ButtonPress);
+        break;
+    case MotionNotify: {
+        const XMotionEvent& motion = event.xmotion;
+        owner.mouseMoved(CPoint(motion.x, motion.y), heldButtonFlags(motion.state) | modifierFlags(motion.state));
+        break;
+    }
+    case LeaveNotify:
+        handleLeave(event.xcrossing);
+        break;
+    case KeyPress:
+        owner.keyDown(keyCodeOf(event.xkey));
+        break;
+    case KeyRelease:
+        owner.keyUp(keyCodeOf(event.xkey));
+        break;
+    default:
+        break;
     }
 }
 
@@ -186,10 +185,9 @@ void CX11PlatformFrame::handleButton(const XButtonEvent& button, bool press) {
 bool CX11PlatformFrame::isDoubleClick(const XButtonEvent& button) {
     // Time 0 (CurrentTime) comes only with events another client made up;
     // it says nothing about when they happened.
-    const bool completes = button.time != CurrentTime && lastPressTime != CurrentTime &&
-                           button.time - lastPressTime <= kDoubleClickMs &&
-                           std::abs(button.x - lastPressX) <= kDoubleClickSlop &&
-                           std::abs(button.y - lastPressY) <= kDoubleClickSlop;
+    const bool completes =
+        button.time != CurrentTime && lastPressTime != CurrentTime && button.time - lastPressTime <= kDoubleClickMs &&
+        std::abs(button.x - lastPressX) <= kDoubleClickSlop && std::abs(button.y - lastPressY) <= kDoubleClickSlop;
     // A third press starts counting afresh.
     lastPressTime = completes ? CurrentTime : button.time;
     lastPressX = button.x;
@@ -214,10 +212,10 @@ void CX11PlatformFrame::paint(const CRect& area) {
     canvas.paint(owner, area);
     const int left = std::max(0, static_cast<int>(std::floor(area.left)));
     const int top = std::max(0, static_cast<int>(std::floor(area.top)));
-    const int right = std::min(cairo_image_surface_get_width(canvas.getSurface()),
-                               static_cast<int>(std::ceil(area.right)));
-    const int bottom = std::min(cairo_image_surface_get_height(canvas.getSurface()),
-                                static_cast<int>(std::ceil(area.bottom)));
+    const int right =
+        std::min(cairo_image_surface_get_width(canvas.getSurface()), static_cast<int>(std::ceil(area.right)));
+    const int bottom =
+        std::min(cairo_image_surface_get_height(canvas.getSurface()), static_cast<int>(std::ceil(area.bottom)));
     if (right > left && bottom > top) show(left, top, right - left, bottom - top);
     XFlush(display);
 }
@@ -254,8 +252,7 @@ void CX11PlatformFrame::show(int left, int top, int width, int height) {
     // Any other visual: convert the area pixel by pixel.
     XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
     if (!image) return;
-    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
-                                                 height));
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
     if (!image->data) {
         XDestroyImage(image);
         return;
@@ -273,8 +270,7 @@ void CX11PlatformFrame::show(int left, int top, int width, int height) {
             const std::uint32_t pixel = row[left + x];
             XPutPixel(image, x, y,
                       channel((pixel >> 16) & 0xFF, visual->red_mask) |
-                          channel((pixel >> 8) & 0xFF, visual->green_mask) |
-                          channel(pixel & 0xFF, visual->blue_mask));
+                          channel((pixel >> 8) & 0xFF, visual->green_mask) | channel(pixel & 0xFF, visual->blue_mask));
         }
     }
     XPutImage(display, window, gc, image, 0, 0, left, top, width, height);

@@ -14,23 +14,20 @@
 class CX11PlatformFrame : public CPlatformFrame {
 public:
     // Null when there is no display or the parent window is not usable.
-    static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size,
-                                                     Window parent);
+    static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size, Window parent);
     ~CX11PlatformFrame() override;
 
     void pumpEvents() override;
     void paint(const CRect& area) override;
-    bool readPixel(int x, int y, CColor& color) const override {
-        return canvas.readPixel(x, y, color);
-    }
+    bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
     Window getWindow() const { return window; }
     std::uintptr_t nativeWindow() const override { return window; }
 
 private:
-    CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
-                      Window window, int width, int height);
+    CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap, Window window,
+                      int width, int height);
     void handle(XEvent& event);
     void handleButton(const XButtonEvent& button, bool press);
     void handleLeave(const XCrossingEvent& crossing);
@@ -38,7 +35,6 @@ private:
     bool isDoubleClick(const XButtonEvent& button);
     // Copies the area of the back buffer to the window.
     void show(int left, int top, int width, int height);
-
 
     CFrame& owner;
     Display* display;

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size,
-                                                    void* parentWindow) {
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size, void* parentWindow) {
     if (!parentWindow) {
         const int width = static_cast<int>(std::ceil(size.width()));
         const int height = static_cast<int>(std::ceil(size.height()));

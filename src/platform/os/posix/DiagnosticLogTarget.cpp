@@ -1,9 +1,6 @@
 #include "platform/os/DiagnosticLog.h"
 
 // The root directory stands in for the root of the current drive.
-const char* DefaultDiagnosticLogPath()
-{
-    return "/tuvo.log.txt";
-}
+const char* DefaultDiagnosticLogPath() { return "/tuvo.log.txt"; }
 
 void DiagnosticBeep() {}

@@ -9,10 +9,9 @@
 namespace {
 // Any address inside our own code identifies the file it came from.
 void AddressInsideThisModule() {}
-}
+}  // namespace
 
-std::string ModuleFilePath()
-{
+std::string ModuleFilePath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&AddressInsideThisModule), &info) == 0 || info.dli_fname == nullptr ||
         info.dli_fname[0] == '\0')

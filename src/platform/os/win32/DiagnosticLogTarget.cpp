@@ -3,12 +3,6 @@
 #include <windows.h>
 
 // A single backslash: the root of the current drive.
-const char* DefaultDiagnosticLogPath()
-{
-    return "\\tuvo.log.txt";
-}
+const char* DefaultDiagnosticLogPath() { return "\\tuvo.log.txt"; }
 
-void DiagnosticBeep()
-{
-    Beep(2000, 200);
-}
+void DiagnosticBeep() { Beep(2000, 200); }

@@ -4,7 +4,4 @@
 
 // The C library's clock() counts wall-clock milliseconds since process start
 // on Windows (CLOCKS_PER_SEC is 1000).
-std::int32_t SystemClockMs()
-{
-    return static_cast<std::int32_t>(std::clock());
-}
+std::int32_t SystemClockMs() { return static_cast<std::int32_t>(std::clock()); }
