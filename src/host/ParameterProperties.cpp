@@ -27,10 +27,14 @@ bool DescribeParameterSteps(const TTavrin& runtime, vst2::Int32 index, vst2::Vst
         properties.flags = vst2::kVstParameterIsSwitch;
         return true;
     }
-    properties.flags = vst2::kVstParameterUsesIntegerMinMax | vst2::kVstParameterUsesIntStep;
-    properties.minInteger = stepping.first;
-    properties.maxInteger = stepping.last;
-    properties.stepInteger = stepping.step;
-    properties.largeStepInteger = stepping.step;
+    // setParameter takes a normalised value from every host, so the steps are
+    // described in that scale: the integer bounds would make hosts (Ardour
+    // among them) offer and send the slider's own numbers instead.
+    const auto normalisedStep =
+        static_cast<float>(static_cast<double>(stepping.step) / static_cast<double>(stepping.last - stepping.first));
+    properties.flags = vst2::kVstParameterUsesFloatStep;
+    properties.stepFloat = normalisedStep;
+    properties.smallStepFloat = normalisedStep;
+    properties.largeStepFloat = normalisedStep;
     return true;
 }

@@ -48,19 +48,32 @@ void CTavrinDescription::SliderFromNormalized(std::int32_t parameter, double nor
     SliderFromValue(parameter, info->Min + normalized * (info->Max - info->Min));
 }
 
-void CTavrinDescription::SliderFromValue(std::int32_t parameter, double x) {
+void CTavrinDescription::SliderFromValue(std::int32_t parameter, double value) {
+    const std::optional<double> changed = SliderChangeFor(parameter, value);
+    if (!changed) return;
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr) return;
+    SliderValues[static_cast<std::size_t>(info->Index)] = *changed;
+    if (info->BoundVariable != nullptr) *info->BoundVariable = *changed;
+    DoSlider();
+}
+
+std::optional<double> CTavrinDescription::SliderChangeFor(std::int32_t parameter, double x) const {
+    const SliderInfo* info = FindSlider(parameter);
+    if (info == nullptr) return std::nullopt;
+    // A host control ends at the slider's bounds: a value beyond them is the
+    // end it overshoots. A NaN passes both tests and is refused below.
+    if (x < info->Min) {
+        x = info->Min;
+    } else if (x > info->Max) {
+        x = info->Max;
+    }
     const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
     // A host value that is not a finite number would poison every
     // coefficient derived from this slider; it is ignored like a non-change.
-    if (!std::isfinite(q)) return;
-    double& value = SliderValues[static_cast<std::size_t>(info->Index)];
-    const double change = q - value;
-    if (change > -0.00001 && change < 0.00001) return;
-    value = q;
-    if (info->BoundVariable != nullptr) *info->BoundVariable = q;
-    DoSlider();
+    if (!std::isfinite(q)) return std::nullopt;
+    const double change = q - SliderValues[static_cast<std::size_t>(info->Index)];
+    if (change > -0.00001 && change < 0.00001) return std::nullopt;
+    return q;
 }
 
 std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,14 @@ public:
     double SliderToNormalized(std::int32_t parameter) const;
     void SliderFromNormalized(std::int32_t parameter, double normalized);
     // The same rule for a value in the slider's own units (formats whose
-    // controls carry those units): quantised to the step, dropped when it
-    // changes the slider by less than 0.00001, otherwise stored and DoSlider
-    // run.
+    // controls carry those units): held to the slider's range (as the
+    // normalised value is held to 0..1), quantised to the step, dropped when
+    // it is not a number or changes the slider by less than 0.00001,
+    // otherwise stored and DoSlider run.
     void SliderFromValue(std::int32_t parameter, double value);
+    // What SliderFromValue would store, without storing it; empty when it
+    // would leave the slider as it is.
+    std::optional<double> SliderChangeFor(std::int32_t parameter, double value) const;
     std::string SliderDisplayText(std::int32_t parameter) const;
     SliderStepping SliderSteppingOf(std::int32_t parameter) const;
     // The host parameter number of a slider number; -1 when it has no record.

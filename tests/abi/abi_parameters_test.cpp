@@ -2,6 +2,7 @@
 // quantisation of host values, and the state chunk.
 #include "AbiHost.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -151,29 +152,29 @@ TEST_F(AbiParameters, EveryParameterIsAutomatableAndNothingBeyondThem) {
     }
 }
 
-// Stages and Oversample step in whole numbers, Standby is a switch; the
-// continuous ones answer 0 and leave the host's record as it was.
-TEST_F(AbiParameters, SteppedParametersDescribeTheirSteps) {
+// Stages and Oversample step through their values in the normalised scale
+// every host sends (their integer bounds would make a host send the numbers
+// themselves), Standby is a switch; the continuous ones answer 0 and leave
+// the host's record as it was.
+TEST_F(AbiParameters, SteppedParametersDescribeTheirStepsInTheNormalisedScale) {
     struct Row {
         vst2::IntPtr answer;
         vst2::Int32 flags;
-        vst2::Int32 minInteger;
-        vst2::Int32 maxInteger;
+        float step;
         const char* label;
         const char* shortLabel;
     };
-    constexpr vst2::Int32 kIntegers = vst2::kVstParameterUsesIntegerMinMax | vst2::kVstParameterUsesIntStep;
     const std::array<Row, 10> rows{{
-        {0, 0, 0, 0, "", ""},
-        {0, 0, 0, 0, "", ""},
-        {0, 0, 0, 0, "", ""},
-        {1, kIntegers, 5, 10, "Stages", "Stages"},
-        {1, vst2::kVstParameterIsSwitch, 0, 0, "Standby", "Standby"},
-        {0, 0, 0, 0, "", ""},
-        {0, 0, 0, 0, "", ""},
-        {0, 0, 0, 0, "", ""},
-        {0, 0, 0, 0, "", ""},
-        {1, kIntegers, 0, 3, "Oversample", "Ovrsmpl"},
+        {0, 0, 0, "", ""},
+        {0, 0, 0, "", ""},
+        {0, 0, 0, "", ""},
+        {1, vst2::kVstParameterUsesFloatStep, 0.2f, "Stages", "Stages"},
+        {1, vst2::kVstParameterIsSwitch, 0, "Standby", "Standby"},
+        {0, 0, 0, "", ""},
+        {0, 0, 0, "", ""},
+        {0, 0, 0, "", ""},
+        {0, 0, 0, "", ""},
+        {1, vst2::kVstParameterUsesFloatStep, 1.0f / 3.0f, "Oversample", "Ovrsmpl"},
     }};
     for (vst2::Int32 index = -1; index <= 11; ++index) {
         vst2::VstParameterProperties properties;
@@ -190,14 +191,79 @@ TEST_F(AbiParameters, SteppedParametersDescribeTheirSteps) {
         EXPECT_STREQ(properties.label, row.label) << index;
         EXPECT_STREQ(properties.shortLabel, row.shortLabel) << index;
         EXPECT_EQ(properties.categoryLabel[0], '\0') << index;
-        if (row.flags == kIntegers) {
-            EXPECT_EQ(properties.minInteger, row.minInteger) << index;
-            EXPECT_EQ(properties.maxInteger, row.maxInteger) << index;
-            EXPECT_EQ(properties.stepInteger, 1) << index;
-            EXPECT_EQ(properties.largeStepInteger, 1) << index;
-        }
+        EXPECT_EQ(properties.minInteger, 0) << index;
+        EXPECT_EQ(properties.maxInteger, 0) << index;
+        EXPECT_EQ(properties.stepFloat, row.step) << index;
+        EXPECT_EQ(properties.smallStepFloat, row.step) << index;
+        EXPECT_EQ(properties.largeStepFloat, row.step) << index;
     }
     EXPECT_EQ(dispatch(vst2::effGetParameterProperties, 3, 0, nullptr), 0) << "no record to fill";
+}
+
+// Each step a host takes from 0 in the described step lands on the next
+// value, and the display names it (Oversample's four names among them).
+TEST_F(AbiParameters, HostStepsReachEveryValueOfASteppedParameter) {
+    const struct {
+        vst2::Int32 index;
+        std::vector<std::string> displays;
+    } parameters[] = {
+        {3, {"5.00", "6.00", "7.00", "8.00", "9.00", "10.00"}},
+        {9, {"Off", "2x", "4x", "8x"}},
+    };
+    for (const auto& parameter : parameters) {
+        vst2::VstParameterProperties properties{};
+        ASSERT_EQ(dispatch(vst2::effGetParameterProperties, parameter.index, 0, &properties), 1);
+        for (std::size_t step = 0; step < parameter.displays.size(); ++step) {
+            // As a host computes it: the step count times the step, in single precision.
+            const float value = static_cast<float>(step) * properties.stepFloat;
+            effect->setParameter(effect, parameter.index, value);
+            EXPECT_EQ(text(vst2::effGetParamDisplay, parameter.index), parameter.displays[step])
+                << parameter.index << " at " << value;
+        }
+    }
+}
+
+// A host value outside 0..1 is held to the end it overshoots, and the host
+// reads back the held value; a NaN changes nothing.
+TEST_F(AbiParameters, ValuesOutsideTheNormalisedRangeAreHeldToItsEnds) {
+    struct Reading {
+        float value;
+        std::string display;
+        bool operator==(const Reading&) const = default;
+    };
+    const auto read = [&](vst2::Int32 index) {
+        return Reading{effect->getParameter(effect, index), text(vst2::effGetParamDisplay, index)};
+    };
+    const struct {
+        float sent;
+        float heldTo;  // NaN: unchanged
+    } cases[] = {
+        {8.0f, 1.0f},
+        {1.7f, 1.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
+        {-3.0f, 0.0f},
+        {-std::numeric_limits<float>::infinity(), 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (vst2::Int32 index = 0; index < 10; ++index) {
+        for (const auto& c : cases) {
+            // From the middle of the range, so that either end is a change.
+            effect->setParameter(effect, index, 0.5f);
+            Reading expected = read(index);
+            if (!std::isnan(c.heldTo)) {
+                effect->setParameter(effect, index, c.heldTo);
+                expected = read(index);
+                effect->setParameter(effect, index, 0.5f);
+            }
+            effect->setParameter(effect, index, c.sent);
+            const Reading got = read(index);
+            EXPECT_EQ(got, expected) << "parameter " << index << " sent " << c.sent << ": reads " << got.value << " \""
+                                     << got.display << "\", expected " << expected.value << " \"" << expected.display
+                                     << "\"";
+            EXPECT_GE(got.value, 0.0f) << index;
+            EXPECT_LE(got.value, 1.0f) << index;
+        }
+    }
 }
 
 }  // namespace

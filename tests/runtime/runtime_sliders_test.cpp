@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,11 @@ TEST_P(SliderHostValue, ValueInSliderUnitsFollowsTheSameRule) {
     RecordingTavrin runtime;
     double bound = -123.0;
     runtime.DeclareSlider(3, &bound, c.current, c.min, c.max, c.step, "", "s");
-    runtime.SliderFromValue(0, c.min + c.normalized * (c.max - c.min));
+    const double value = c.min + c.normalized * (c.max - c.min);
+    // The change the rule predicts without making it is the one it makes.
+    EXPECT_EQ(runtime.SliderChangeFor(0, value), c.sectionRuns ? std::optional<double>(c.stored) : std::nullopt);
+    EXPECT_TRUE(runtime.Calls.empty());
+    runtime.SliderFromValue(0, value);
     EXPECT_EQ(runtime.SliderValues[3], c.stored);
     EXPECT_EQ(runtime.CountOf("slider"), c.sectionRuns ? 1 : 0);
     EXPECT_EQ(bound, c.sectionRuns ? c.stored : -123.0);
@@ -72,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HostValueCase{"from zero, not from min: 1 rounds up to 2", 1, 4, 2, 0, 0.0, 2, true},
                     HostValueCase{"from zero: 4 stays 4", 1, 4, 2, 0, 1.0, 4, true},
                     HostValueCase{"tie goes up", 0, 1, 1, 0, 0.5, 1, true},
-                    HostValueCase{"no clamp to the range", 0, 3, 1, 0, 2.0, 6, true},
+                    HostValueCase{"above the range held to its end", 0, 3, 1, 0, 2.0, 3, true},
+                    HostValueCase{"below the range held to its start", 1, 4, 1, 3, -5.0, 1, true},
+                    HostValueCase{"held to the end, then quantised from zero", 1, 4, 2, 4, -1.0, 2, true},
+                    HostValueCase{"infinity held to the end", 0, 3, 1, 0, HUGE_VAL, 3, true},
                     // Steps and values are powers of two so that the quantised value is exact:
                     // 2^-17 is below 0.00001, 2^-16 above it.
                     HostValueCase{"change below the epsilon dropped", 0, 1, 0x1p-20, 0, 0x1p-17, 0, false},

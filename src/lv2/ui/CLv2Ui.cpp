@@ -1,6 +1,5 @@
 #include "lv2/ui/CLv2Ui.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "editor/COrvelView.h"
@@ -53,9 +52,7 @@ void CLv2Ui::PortEvent(std::uint32_t port, std::uint32_t bufferSize, std::uint32
     std::memcpy(&value, buffer, sizeof value);
     {
         std::lock_guard lock(mutex);
-        const SliderInfo& slider = effect.SliderInfos[k];
-        effect.SliderFromValue(static_cast<std::int32_t>(k),
-                               std::clamp(static_cast<double>(value), slider.Min, slider.Max));
+        effect.SliderFromValue(static_cast<std::int32_t>(k), value);
         hostValues[k] = SliderValue(k);
     }
     RepaintEditor();
