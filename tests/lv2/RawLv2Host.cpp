@@ -98,13 +98,27 @@ RawLv2Instance::RawLv2Instance(RawLv2Host& host, double sampleRate, std::uint32_
         descriptor->connect_port(handle, 4 + k, &controls[k]);
     }
     descriptor->connect_port(handle, 4 + kControlCount, &latency);
-    descriptor->activate(handle);
+    Activate();
 }
 
 RawLv2Instance::~RawLv2Instance() {
     if (handle != nullptr) {
-        host.Descriptor()->deactivate(handle);
+        Deactivate();
         host.Descriptor()->cleanup(handle);
+    }
+}
+
+void RawLv2Instance::Activate() {
+    if (!active) {
+        host.Descriptor()->activate(handle);
+        active = true;
+    }
+}
+
+void RawLv2Instance::Deactivate() {
+    if (active) {
+        host.Descriptor()->deactivate(handle);
+        active = false;
     }
 }
 

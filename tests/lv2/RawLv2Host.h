@@ -72,6 +72,10 @@ public:
     // Runs a block over what the input buffers hold, allocating nothing.
     void RunInPlace(std::uint32_t frames);
 
+    // The host's activate and deactivate; the instance starts active.
+    void Activate();
+    void Deactivate();
+
     LV2_State_Status Save(StoredState& state);
     LV2_State_Status Restore(const StoredState& state);
 
@@ -83,4 +87,5 @@ private:
     std::vector<float> inLeft, inRight, outLeft, outRight;
     float controls[kControlCount] = {};
     float latency = -1.0f;
+    bool active = false;
 };

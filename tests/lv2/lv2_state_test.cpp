@@ -89,32 +89,113 @@ TEST_F(Lv2State, SavesTheChunkOfTheVst2Build) {
     EXPECT_EQ(std::memcmp(saved.bytes.data(), data, 260), 0);
 }
 
-TEST_F(Lv2State, RestoredSessionSoundsAndSavesExactlyAsSaved) {
+// A save holds what the control ports hold now, the values the next block
+// would apply, whether or not a block ran since the host changed them: a
+// host that saves an instance edited while bypassed or deactivated keeps the
+// settings it shows.
+TEST_F(Lv2State, SaveHoldsThePortValuesWithoutABlockInBetween) {
+    const std::vector<unsigned char> session = savedSession().at(chunkKey).bytes;
+    const struct {
+        const char* what;
+        void (*beforeSave)(RawLv2Instance& instance);
+    } cases[] = {
+        {"no block ever ran", [](RawLv2Instance& instance) { setControls(instance, kSession); }},
+        {"ports changed after a block",
+         [](RawLv2Instance& instance) {
+             setDefaults(instance);
+             instance.Run(testBlock(kBlock, 0));
+             setControls(instance, kSession);
+         }},
+        {"ports changed while deactivated",
+         [](RawLv2Instance& instance) {
+             setDefaults(instance);
+             instance.Run(testBlock(kBlock, 0));
+             instance.Deactivate();
+             setControls(instance, kSession);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawLv2Instance instance(host, kRate, kBlock);
+        c.beforeSave(instance);
+        StoredState state;
+        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        EXPECT_EQ(state.at(chunkKey).bytes, session);
+
+        // The save changed nothing the next block does: it sounds as an
+        // instance that went the same way without a save.
+        instance.Activate();
+        RawLv2Instance reference(host, kRate, kBlock);
+        c.beforeSave(reference);
+        reference.Activate();
+        const std::vector<float> block = testBlock(kBlock, kBlock);
+        EXPECT_EQ(instance.Run(block), reference.Run(block));
+        StoredState again;
+        ASSERT_EQ(instance.Save(again), LV2_STATE_SUCCESS);
+        EXPECT_EQ(again.at(chunkKey).bytes, session);
+    }
+}
+
+// Port values of a second session, differing from kSession in every control.
+constexpr float kOtherSession[RawLv2Instance::kControlCount] = {62.5f, -8.0f, 0.75f, 10.0f, 1.0f,
+                                                                0.5f,  0.5f,  0.75f, 6.0f,  2.0f};
+
+// A host restores the control ports along with the state (Ardour sets them
+// before it calls restore, jalv after); when the two differ, as in a session
+// saved while the state lagged behind the ports or by a host that restores
+// the state alone, the ports win in either order, so that the instance runs
+// and saves what the host shows.
+TEST_F(Lv2State, RestoredInstanceRunsAndSavesThePortValuesInEitherOrder) {
     const StoredState state = savedSession();
+    const struct {
+        const char* what;
+        const float (*ports)[RawLv2Instance::kControlCount];
+        bool portsBeforeRestore;
+    } cases[] = {
+        {"the session's ports before restore", &kSession, true},
+        {"the session's ports after restore", &kSession, false},
+        {"other ports before restore", &kOtherSession, true},
+        {"other ports after restore", &kOtherSession, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same history without the restore: a block at the defaults,
+        // then the ports.
+        RawLv2Instance reference(host, kRate, kBlock);
+        setDefaults(reference);
+        reference.Run(testBlock(kBlock, 0));
+        setControls(reference, *c.ports);
+        StoredState expected;
+        ASSERT_EQ(reference.Save(expected), LV2_STATE_SUCCESS);
 
-    // A fresh instance set up through its ports, and one restored from the
-    // saved state while the host's ports still hold the defaults (a host that
-    // restores the plug-in's state alone): the restored settings stand.
-    RawLv2Instance original(host, kRate, kBlock);
-    setControls(original, kSession);
-    RawLv2Instance restored(host, kRate, kBlock);
-    setDefaults(restored);
-    ASSERT_EQ(restored.Restore(state), LV2_STATE_SUCCESS);
-    EXPECT_TRUE(host.LogLines.empty());
+        RawLv2Instance restored(host, kRate, kBlock);
+        setDefaults(restored);
+        restored.Run(testBlock(kBlock, 0));
+        if (c.portsBeforeRestore) setControls(restored, *c.ports);
+        ASSERT_EQ(restored.Restore(state), LV2_STATE_SUCCESS);
+        if (!c.portsBeforeRestore) setControls(restored, *c.ports);
+        EXPECT_TRUE(host.LogLines.empty());
 
-    StoredState again;
-    ASSERT_EQ(restored.Save(again), LV2_STATE_SUCCESS);
-    EXPECT_EQ(again.at(chunkKey).bytes, state.at(chunkKey).bytes);
-
-    for (std::uint32_t offset = 0; offset < 4 * kBlock; offset += kBlock) {
-        const std::vector<float> block = testBlock(kBlock, offset);
-        EXPECT_EQ(original.Run(block), restored.Run(block)) << "block at frame " << offset;
+        StoredState beforeAnyBlock;
+        ASSERT_EQ(restored.Save(beforeAnyBlock), LV2_STATE_SUCCESS);
+        EXPECT_EQ(beforeAnyBlock.at(chunkKey).bytes, expected.at(chunkKey).bytes);
+        for (std::uint32_t offset = kBlock; offset < 4 * kBlock; offset += kBlock) {
+            const std::vector<float> block = testBlock(kBlock, offset);
+            EXPECT_EQ(restored.Run(block), reference.Run(block)) << "block at frame " << offset;
+        }
+        EXPECT_EQ(restored.Latency(), reference.Latency());
+        StoredState afterBlocks;
+        ASSERT_EQ(restored.Save(afterBlocks), LV2_STATE_SUCCESS);
+        EXPECT_EQ(afterBlocks.at(chunkKey).bytes, expected.at(chunkKey).bytes);
     }
 }
 
 // A host may save while the audio thread runs (the state interface allows
-// it); each save is the state of one moment, never half of a control change.
-TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
+// it). A save holds the ports as they stand, so a host midway through
+// writing two of them may see one moved and not yet the other; yet every
+// value saved is one the port held, never a slider caught halfway through
+// the audio thread's update.
+TEST_F(Lv2State, SaveWhileRunningSavesValuesThePortsHeld) {
     RawLv2Instance instance(host, kRate, kBlock);
     setDefaults(instance);
     constexpr std::uint32_t kGain = 2, kOutput = 8;
@@ -137,10 +218,8 @@ TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
         float gain, output;
         std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
         std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
-        const bool defaults = gain == 1.0f && output == 0.0f;
-        const bool low = gain == 0.25f && output == -6.0f;
-        const bool high = gain == 0.75f && output == 6.0f;
-        EXPECT_TRUE(defaults || low || high) << "Gain " << gain << " with Output " << output;
+        EXPECT_TRUE(gain == 1.0f || gain == 0.25f || gain == 0.75f) << "Gain " << gain;
+        EXPECT_TRUE(output == 0.0f || output == -6.0f || output == 6.0f) << "Output " << output;
     }
     running = false;
     audio.join();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,17 +74,23 @@ void CLv2Plugin::ApplyControlPorts() {
             continue;
         }
         appliedControls[k] = value;
-        if (adoptControlPorts) {
+        effect.SliderFromValue(static_cast<std::int32_t>(k), value);
+    }
+}
+
+void CLv2Plugin::PutPendingControlPorts(std::vector<unsigned char>& chunk) const {
+    for (std::uint32_t k = 0; k < kControlCount; ++k) {
+        if (controls[k] == nullptr) {
             continue;
         }
-        // A host keeps its controls inside the declared range; a value
-        // beyond it is taken as the end it overshoots, as a VST 2.x host's
-        // parameter can go no further.
-        const SliderInfo& slider = effect.SliderInfos[k];
-        const double clamped = std::clamp(static_cast<double>(value), slider.Min, slider.Max);
-        effect.SliderFromValue(static_cast<std::int32_t>(k), clamped);
+        const float value = *controls[k];
+        if (std::memcmp(&value, &appliedControls[k], sizeof value) == 0) {
+            continue;
+        }
+        if (const std::optional<double> changed = effect.SliderChangeFor(static_cast<std::int32_t>(k), value)) {
+            PutSliderInChunk(chunk, effect.SliderInfos[k].Index, *changed);
+        }
     }
-    adoptControlPorts = false;
 }
 
 void CLv2Plugin::Run(std::uint32_t frames) {
@@ -114,6 +121,7 @@ LV2_State_Status CLv2Plugin::Save(LV2_State_Store_Function store, LV2_State_Hand
     if (size > 0 && data != nullptr) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         chunk.assign(bytes, bytes + size);
+        PutPendingControlPorts(chunk);
     }
     sliderGuard.Leave();
     if (chunk.empty()) {
@@ -151,9 +159,11 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
         return LV2_STATE_ERR_UNKNOWN;
     }
     effect.SetChunk(value, static_cast<std::uint32_t>(size), false);
-    // The restored sliders stand until the host moves a control; ports the
-    // host has not set to the restored values yet must not undo them.
-    adoptControlPorts = true;
+    // A host restores the control ports along with the state, before or
+    // after this call; the ports win, so that the effect always runs what
+    // the host shows whichever order it uses. The next block applies every
+    // port value over the restored sliders.
+    appliedControls.fill(std::numeric_limits<float>::quiet_NaN());
     return LV2_STATE_SUCCESS;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <lv2/core/lv2.h>
 #include <lv2/log/logger.h>
@@ -52,6 +53,12 @@ private:
     // Hands every control port whose value moved since the last look to the
     // slider rule. Runs on the audio thread while it holds the slider guard.
     void ApplyControlPorts();
+    // Writes into a saved chunk what the next ApplyControlPorts would set, so
+    // that a save holds the settings the host shows even when no block ran
+    // since they changed (a bypassed or deactivated instance). Reads the
+    // sliders only, for a save may run beside the audio thread; the caller
+    // holds the slider guard.
+    void PutPendingControlPorts(std::vector<unsigned char>& chunk) const;
     void LogError(const std::string& text);
     void LogNote(const std::string& text);
 
@@ -63,12 +70,9 @@ private:
     float* outputs[2] = {nullptr, nullptr};
     std::array<const float*, kControlCount> controls{};
     float* latencyOut = nullptr;
-    // The port value last handed to the slider rule; NaN before the first,
-    // so that the first block applies every port.
+    // The port value last handed to the slider rule; NaN before the first
+    // block and after a restore, so that the next block applies every port.
     std::array<float, kControlCount> appliedControls{};
-    // Set by a restore: the next block takes the port values as they stand
-    // as already applied.
-    bool adoptControlPorts = false;
     std::int32_t latency = 0;
 
     LV2_URID_Map* map = nullptr;

@@ -1,5 +1,7 @@
 #include "lv2/dsp/StateChunk.h"
 
+#include <cstring>
+
 #include "runtime/ChunkCheck.h"
 
 namespace lv2glue {
@@ -18,6 +20,14 @@ std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t e
         return "state holds a value that is not a finite number (value " + std::to_string(verdict.valueIndex) + ")";
     }
     return {};
+}
+
+void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, double value) {
+    if (slider < 1 || static_cast<std::size_t>(slider) >= chunk.size() / sizeof(float)) {
+        return;
+    }
+    const auto stored = static_cast<float>(value);
+    std::memcpy(chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), &stored, sizeof stored);
 }
 
 }  // namespace lv2glue

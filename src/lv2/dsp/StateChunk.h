@@ -6,12 +6,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lv2glue {
 
 // Empty when the bytes are a chunk of ours of the expected length; otherwise
 // why not, as one line for the host's log.
 std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize);
+
+// Sets slider number `slider` in a chunk of ours: the serialize section writes
+// slider numbers 1 to 64 in order after the marker, so slider n is float n.
+// A number the chunk does not hold changes nothing.
+void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, double value);
 
 }  // namespace lv2glue
