@@ -140,8 +140,8 @@ TEST_F(Lv2State, SaveHoldsThePortValuesWithoutABlockInBetween) {
 constexpr float kOtherSession[RawLv2Instance::kControlCount] = {62.5f, -8.0f, 0.75f, 10.0f, 1.0f,
                                                                 0.5f,  0.5f,  0.75f, 6.0f,  2.0f};
 
-// A host restores the control ports along with the state (Ardour sets them
-// before it calls restore, jalv after); when the two differ, as in a session
+// A host restores the control ports along with the state, some before the
+// restore call and some after it; when the two differ, as in a session
 // saved while the state lagged behind the ports or by a host that restores
 // the state alone, the ports win in either order, so that the instance runs
 // and saves what the host shows.
