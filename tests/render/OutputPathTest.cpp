@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,7 +143,7 @@ TEST_F(OutputPath, DashStreamsIntoAPipe) {
 }
 
 TEST_F(OutputPath, StreamNeedsAStreamingContainer) {
-    const RunResult run = runRender(scratch, {in, "-o", "-", "--container", "wav"});
+    const RunResult run = runRender(scratch, {in, "-o", "-", "--container", "aiff"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("cannot be streamed"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -164,7 +165,24 @@ TEST_F(OutputPath, ClosedPipeEndsTheRender) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
-class InterruptedRender : public testing::TestWithParam<int> {};
+// A name as long as a file name may be: the temporary file beside it must
+// still fit.
+TEST_F(OutputPath, LongestFileNameIsWritten) {
+    std::string name(250, 'a');
+    name.append(".wav");
+    const RunResult run = runRender(scratch, {in, "-o", (scratch / name).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readAudio(scratch / name).frames(), 4800u);
+    EXPECT_EQ(scratch.files(), (std::vector<std::string>{name, "in.wav"}));
+}
+
+class InterruptedRender : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        const struct rlimit noCore {};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+};
 
 // A long render is stopped once its temporary file exists: nothing is left
 // behind, and the process ends by the signal, as its caller expects.
@@ -184,7 +202,13 @@ TEST_P(InterruptedRender, LeavesNothingBehind) {
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"long.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+// Every signal whose default ends the process, from outside; a core-dumping
+// one (SIGQUIT) must not leave a core file from the test.
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN),
+                         [](const testing::TestParamInfo<int>& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name != nullptr ? std::string(name) : "RealTime" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -105,6 +106,30 @@ TEST_F(Presets, ChunkBankLoads) {
     EXPECT_EQ(readAudio(scratch / "set.wav").samples, readAudio(scratch / "bank.wav").samples);
 }
 
+Bytes noise(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 7;
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+
+// A program file (chunk size at 56, the chunk from 60) given another chunk.
+void replaceChunk(Bytes& file, const Bytes& chunk) {
+    file.resize(56);
+    appendBigEndian(file, static_cast<std::uint32_t>(chunk.size()));
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    const auto size = static_cast<std::uint32_t>(file.size() - 8);
+    for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+}
+
+// Every aligned float of the chunk equal to from becomes to (the preset sets
+// Gain to 0.5, so Gain is among them).
+void replaceFloats(Bytes& file, float from, float to) {
+    for (std::size_t at = 60; at + 4 <= file.size(); at += 4) {
+        if (std::memcmp(file.data() + at, &from, sizeof from) == 0) std::memcpy(file.data() + at, &to, sizeof to);
+    }
+}
+
 struct BadPresetCase {
     const char* name;
     void (*spoil)(Bytes&);
@@ -133,15 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "is for another plug-in (id 'Dfly'; this one is 'GM10')"},
         BadPresetCase{"Truncated", [](Bytes& b) { b.resize(b.size() - 10); }, "damaged preset file"},
         BadPresetCase{"HeaderOnly", [](Bytes& b) { b.resize(30); }, "damaged preset file"},
-        BadPresetCase{"RandomBytes",
-                      [](Bytes& b) {
-                          std::uint32_t noise = 7;
-                          for (auto& byte : b)
-                              byte = static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
-                      },
+        BadPresetCase{"RandomBytes", [](Bytes& b) { b = noise(b.size()); },
                       "is not a VST preset (.fxp) or bank (.fxb)"},
         BadPresetCase{"UnknownKind", [](Bytes& b) { std::copy_n("Junk", 4, b.begin() + 8); }, "unknown program kind"},
-        BadPresetCase{"NegativeChunk", [](Bytes& b) { std::fill_n(b.begin() + 56, 4, 0xff); }, "damaged preset file"}),
+        BadPresetCase{"NegativeChunk", [](Bytes& b) { std::fill_n(b.begin() + 56, 4, 0xff); }, "damaged preset file"},
+        // Well-formed files for our id whose chunk is no state of ours.
+        BadPresetCase{"ChunkOfZeros", [](Bytes& b) { replaceChunk(b, Bytes(260, 0)); }, "damaged preset file"},
+        BadPresetCase{"ChunkOfNoise", [](Bytes& b) { replaceChunk(b, noise(260)); }, "damaged preset file"},
+        BadPresetCase{"ChunkOfOneByte", [](Bytes& b) { replaceChunk(b, Bytes(1, 0x2a)); }, "damaged preset file"},
+        BadPresetCase{"ChunkHoldingNotANumber", [](Bytes& b) { replaceFloats(b, 0.5f, std::nanf("")); },
+                      "damaged preset file"}),
     [](const testing::TestParamInfo<BadPresetCase>& info) { return info.param.name; });
 
 // A plug-in without chunks gets its parameter values written as the list form.

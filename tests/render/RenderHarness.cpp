@@ -16,13 +16,13 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
-
 std::string shellQuoted(const std::string& word) {
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+namespace {
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -169,7 +169,7 @@ RenderProcess::RenderProcess(const std::vector<std::string>& args, int stdoutFd)
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, number);
+    sigfillset(&defaults);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t none;
     sigemptyset(&none);

@@ -47,6 +47,9 @@ private:
     std::filesystem::path path_;
 };
 
+// word in single quotes for sh, quotes inside it escaped.
+std::string shellQuoted(const std::string& word);
+
 // Runs grombler-render with args (each passed as one word), capturing its
 // output streams in the scratch directory.
 RunResult runRender(const ScratchDirectory& scratch, const std::vector<std::string>& args);
