@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/os/ProcessClock.h"
+#include "runtime/ChunkCheck.h"
 
 TTavrin::TTavrin() {
     // The same clearing as DoReset, without reaching a derived override.
@@ -63,19 +64,18 @@ std::int32_t TTavrin::SetChunk(const void* data, std::uint32_t byteCount, bool /
     // Counts that do not fit the signed result, and bytes promised at no
     // address, are refused before anything is read or changed.
     if (byteCount > static_cast<std::uint32_t>(INT32_MAX) || (data == nullptr && byteCount != 0)) return 0;
+    // The whole chunk is checked before anything changes, so that a refused
+    // one leaves no setting half restored.
+    if (CheckChunk(data, byteCount).fault != ChunkFault::None) return 0;
     CloseFileHandle(0);
     FileHandle& file = FileHandles[0];
     file.Mode = FileHandle::Reading;
     file.Data.resize(byteCount / sizeof(float));
-    if (!file.Data.empty()) std::memcpy(file.Data.data(), data, file.Data.size() * sizeof(float));
-    file.Position = 0;
-    const auto accepted = static_cast<std::int32_t>(byteCount);
-    if (file.Data.empty()) return accepted;
-    const float marker = file.Data[0];
+    std::memcpy(file.Data.data(), data, file.Data.size() * sizeof(float));
+    // Past the marker.
     file.Position = 1;
-    if (marker != ChunkMarker) return accepted;
     DoInitOnce();
     DoSerialize();
     DoSlider();
-    return accepted;
+    return static_cast<std::int32_t>(byteCount);
 }

@@ -41,7 +41,8 @@ public:
     virtual void DoSerialize() {}
     // Restores state from a chunk: the marker -1000.0 followed by the values
     // the serialize section reads. Returns byteCount, or 0 when the chunk is
-    // refused unread (null data with bytes, or 2^31 bytes or more).
+    // refused with nothing changed (null data with bytes, 2^31 bytes or more,
+    // no marker, or a value that is not finite; see ChunkCheck.h).
     virtual std::int32_t SetChunk(const void* data, std::uint32_t byteCount, bool isPreset);
     // Produces the state chunk; returns its byte count, 0 when the serialize
     // section wrote nothing (data is then left untouched). The bytes belong to

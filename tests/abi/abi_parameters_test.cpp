@@ -3,6 +3,9 @@
 #include "AbiHost.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,51 @@ TEST_F(AbiParameters, ChunkCarriesTheStateAndRestoresIt) {
     EXPECT_EQ(dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(restored.size()), restored.data()),
               static_cast<vst2::IntPtr>(saved.size()));
     EXPECT_EQ(text(vst2::effGetParamDisplay, kGain), changed);
+}
+
+// A damaged chunk is refused whole: effSetChunk answers 0 and every
+// parameter, as the host reads it, stays as it was.
+TEST_F(AbiParameters, DamagedChunkIsRefusedAndChangesNoParameter) {
+    effect->setParameter(effect, 2, 0.5f);
+    effect->setParameter(effect, 9, 1.0f / 3.0f);
+    void* data = nullptr;
+    const vst2::IntPtr size = dispatch(vst2::effGetChunk, 0, 0, &data);
+    ASSERT_EQ(size, 260);
+    const std::vector<char> good(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    const auto readAll = [&] {
+        std::vector<std::string> seen;
+        for (vst2::Int32 index = 0; index < 10; ++index) {
+            seen.push_back(std::to_string(effect->getParameter(effect, index)) + " " +
+                           text(vst2::effGetParamDisplay, index));
+        }
+        return seen;
+    };
+    const std::vector<std::string> before = readAll();
+
+    // Each damage lands in a chunk whose other values differ from the current
+    // settings, so that a partial restore would show.
+    const struct {
+        const char* what;
+        std::size_t position;  // of the float replaced, 0 being the marker
+        float value;
+    } damages[] = {
+        {"NaN gain", 3, std::numeric_limits<float>::quiet_NaN()},
+        {"infinite output", 16, std::numeric_limits<float>::infinity()},
+        {"NaN in an unused slider", 64, -std::numeric_limits<float>::quiet_NaN()},
+        {"no marker", 0, -999.0f},
+    };
+    for (const auto& damage : damages) {
+        std::vector<char> chunk = good;
+        const float otherGain = 0.125f;
+        std::memcpy(chunk.data() + 3 * sizeof(float), &otherGain, sizeof otherGain);
+        std::memcpy(chunk.data() + damage.position * sizeof(float), &damage.value, sizeof damage.value);
+        EXPECT_EQ(dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()), chunk.data()), 0)
+            << damage.what;
+        EXPECT_EQ(readAll(), before) << damage.what;
+        const vst2::IntPtr savedSize = dispatch(vst2::effGetChunk, 0, 0, &data);
+        ASSERT_EQ(savedSize, size) << damage.what;
+        EXPECT_EQ(std::memcmp(data, good.data(), good.size()), 0) << damage.what;
+    }
 }
 
 TEST_F(AbiParameters, EveryParameterIsAutomatableAndNothingBeyondThem) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "effect/TTavrinEffect.h"
@@ -89,7 +90,8 @@ TEST_F(EffectChunk, RestoreRunsInitialisationOnlyTheFirstTime) {
     EXPECT_EQ(effect.initCalls, 1);
 }
 
-// Chunks the effect must accept without changing what they do not carry.
+// Chunks the effect takes without changing what they do not carry, or
+// refuses (answering 0) without changing anything.
 struct DamagedChunk {
     const char* what;
     std::vector<float> values;
@@ -98,15 +100,21 @@ struct DamagedChunk {
     size_t slidersCarried;
 };
 
-TEST_F(EffectChunk, ShortOrForeignChunksChangeOnlyWhatTheyCarry) {
+TEST_F(EffectChunk, ShortChunksChangeOnlyWhatTheyCarryAndDamagedOnesNothing) {
     std::vector<float> marked(65, 2.0f);
     marked[0] = -1000.0f;
     std::vector<float> tenValues(marked.begin(), marked.begin() + 11);
     std::vector<float> foreign = marked;
     foreign[0] = -999.0f;
+    std::vector<float> nanGain = marked;
+    nanGain[3] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> infiniteLastSlider = marked;
+    infiniteLastSlider[64] = -std::numeric_limits<float>::infinity();
     const DamagedChunk cases[] = {
         {"three bytes", {}, 3, false, 0},
         {"wrong marker", foreign, 0, false, 0},
+        {"NaN gain", nanGain, 0, false, 0},
+        {"infinite last slider", infiniteLastSlider, 0, false, 0},
         {"marker and ten values", tenValues, 0, true, 10},
         {"two trailing bytes", marked, 2, true, 64},
     };
@@ -118,7 +126,7 @@ TEST_F(EffectChunk, ShortOrForeignChunksChangeOnlyWhatTheyCarry) {
         std::vector<std::uint8_t> bytes = ChunkFromFloats(c.values);
         bytes.resize(bytes.size() + c.extraBytes, 0xAB);
         EXPECT_EQ(fresh.SetChunk(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false),
-                  static_cast<std::int32_t>(bytes.size()));
+                  c.restores ? static_cast<std::int32_t>(bytes.size()) : 0);
         for (size_t number = 1; number < before.size(); ++number) {
             bool carried = c.restores && number <= c.slidersCarried;
             EXPECT_EQ(fresh.SliderValues[number], carried ? 2.0 : before[number]) << number;

@@ -1,5 +1,6 @@
-// Any bytes as a restored state: the instance takes them or refuses them, then
-// still saves a state and still makes finite sound.
+// Any bytes as a restored state: the instance takes them whole or refuses them
+// with its state unchanged, then still saves a state and still makes finite
+// sound.
 #include "FuzzChecks.h"
 
 #include <cstdint>
@@ -10,15 +11,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(plugin.created(), "instance not created");
     plugin.start(44100.0f, 256);
 
+    void* saved = nullptr;
+    plugin.dispatch(vst2::effGetChunk, 0, 0, &saved);
+    const auto* savedBytes = static_cast<const std::uint8_t*>(saved);
+    const std::vector<std::uint8_t> before(savedBytes, savedBytes + 260);
+
     // A copy, so that the sanitizer sees every read past the host's bytes.
     std::vector<std::uint8_t> chunk(data, data + size);
     const vst2::IntPtr answer =
         plugin.dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(size), chunk.empty() ? nullptr : chunk.data());
-    FuzzCheck(answer == static_cast<vst2::IntPtr>(size), "a chunk of valid length was not taken");
+    FuzzCheck(answer == static_cast<vst2::IntPtr>(size) || answer == 0, "a chunk was neither taken nor refused");
 
-    void* saved = nullptr;
     const vst2::IntPtr savedSize = plugin.dispatch(vst2::effGetChunk, 0, 0, &saved);
     FuzzCheck(savedSize == 260 && saved != nullptr, "the saved state is not 260 bytes");
+    savedBytes = static_cast<const std::uint8_t*>(saved);
+    FuzzCheck(answer != 0 || std::vector<std::uint8_t>(savedBytes, savedBytes + 260) == before,
+              "a refused chunk changed the state");
 
     CheckNoiseComesOutFinite(plugin, 256);
     return 0;

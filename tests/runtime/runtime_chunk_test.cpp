@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,18 +85,23 @@ struct ChunkCase {
     const char* what;
     std::vector<float> values;
     std::size_t trailingBytes;
-    std::vector<double> after;  // empty: unchanged, and no section runs
+    std::vector<double> after;  // empty: refused, unchanged, and no section runs
 };
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class IncomingChunk : public StateChunk, public testing::WithParamInterface<ChunkCase> {};
 
-TEST_P(IncomingChunk, RestoresWhatIsThereAndReturnsTheLength) {
+// A chunk is taken whole (its length is the answer) or refused whole (0).
+TEST_P(IncomingChunk, RestoresWhatIsThereOrRefusesTheWhole) {
     const ChunkCase& c = GetParam();
     const auto bytes = ChunkOf(c.values, c.trailingBytes);
     const std::uint8_t* data = bytes.empty() ? nullptr : bytes.data();
+    const bool refused = c.after.empty();
     EXPECT_EQ(runtime.SetChunk(data, static_cast<std::uint32_t>(bytes.size()), false),
-              static_cast<std::int32_t>(bytes.size()));
-    if (c.after.empty()) {
+              refused ? 0 : static_cast<std::int32_t>(bytes.size()));
+    if (refused) {
         EXPECT_EQ(Serialized(), before);
         EXPECT_TRUE(runtime.Calls.empty());
     } else {
@@ -106,13 +112,18 @@ TEST_P(IncomingChunk, RestoresWhatIsThereAndReturnsTheLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncomingChunk,
-    testing::Values(ChunkCase{"exact", {ChunkMarker, 1, 2, 3, 4}, 0, {1, 2, 3, 4}},
-                    ChunkCase{"trailing bytes ignored", {ChunkMarker, 1, 2, 3, 4}, 2, {1, 2, 3, 4}},
-                    ChunkCase{"fewer values keep the rest", {ChunkMarker, 1, 2}, 0, {1, 2, 7.25, 100}},
-                    ChunkCase{"extra values ignored", {ChunkMarker, 1, 2, 3, 4, 5, 6}, 0, {1, 2, 3, 4}},
-                    ChunkCase{"marker only", {ChunkMarker}, 3, {0.5, -2.0, 7.25, 100.0}},
-                    ChunkCase{"wrong marker", {-999, 1, 2, 3, 4}, 0, {}}, ChunkCase{"three bytes", {}, 3, {}},
-                    ChunkCase{"empty", {}, 0, {}}),
+    testing::Values(
+        ChunkCase{"exact", {ChunkMarker, 1, 2, 3, 4}, 0, {1, 2, 3, 4}},
+        ChunkCase{"trailing bytes ignored", {ChunkMarker, 1, 2, 3, 4}, 2, {1, 2, 3, 4}},
+        ChunkCase{"fewer values keep the rest", {ChunkMarker, 1, 2}, 0, {1, 2, 7.25, 100}},
+        ChunkCase{"extra values ignored", {ChunkMarker, 1, 2, 3, 4, 5, 6}, 0, {1, 2, 3, 4}},
+        ChunkCase{"marker only", {ChunkMarker}, 3, {0.5, -2.0, 7.25, 100.0}},
+        ChunkCase{"finite values beyond any range kept", {ChunkMarker, 1e30f, -1e30f, 3, 4}, 0, {1e30f, -1e30f, 3, 4}},
+        ChunkCase{"wrong marker", {-999, 1, 2, 3, 4}, 0, {}}, ChunkCase{"three bytes", {}, 3, {}},
+        ChunkCase{"empty", {}, 0, {}}, ChunkCase{"NaN first", {ChunkMarker, kNaN, 2, 3, 4}, 0, {}},
+        ChunkCase{"infinity after good values", {ChunkMarker, 1, 2, 3, kInfinity}, 0, {}},
+        ChunkCase{"NaN among the values it does not read", {ChunkMarker, 1, 2, 3, 4, -kNaN}, 0, {}},
+        ChunkCase{"negative infinity with trailing bytes", {ChunkMarker, 1, -kInfinity}, 2, {}}),
     [](const testing::TestParamInfo<ChunkCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched) {
@@ -122,6 +133,8 @@ TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched) {
     runtime.Calls.clear();
 
     const std::uint8_t small[4] = {0x00, 0x00, 0x7A, 0xC4};
+    const auto notFinite = ChunkOf({ChunkMarker, 1, kNaN});
+    const auto noMarker = ChunkOf({1, 2});
     const struct {
         const char* what;
         const void* data;
@@ -130,6 +143,8 @@ TEST_F(StateChunk, ChunksThatCannotBeReadAreRefusedUntouched) {
         {"no data with bytes", nullptr, 260},
         {"count of 2^31", small, 0x80000000u},
         {"largest count", small, 0xFFFFFFFFu},
+        {"a value not finite", notFinite.data(), static_cast<std::uint32_t>(notFinite.size())},
+        {"no marker", noMarker.data(), static_cast<std::uint32_t>(noMarker.size())},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runtime.SetChunk(c.data, c.byteCount, false), 0) << c.what;

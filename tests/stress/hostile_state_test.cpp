@@ -1,8 +1,9 @@
 // Restored states that no instance of the effect ever saved: values far
 // outside every slider's range, not-a-number and infinities, and what the
-// fuzzer found. The instance takes them as they are (states are restored
-// value by value), yet its output stays finite, its panel draws them, and a
-// block costs no more than at the most expensive setting the controls allow.
+// fuzzer found. The instance takes finite values as they are (states are
+// restored value by value) and refuses a state holding any other whole, yet
+// its output stays finite, its panel draws them, and a block costs no more
+// than at the most expensive setting the controls allow.
 #include "HostedPlugin.h"
 
 #include "platform/kit/CButtonState.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -30,9 +33,12 @@ std::vector<float> DefaultState() {
     return state;
 }
 
+// Taken (the answer is its length) when every value is finite, refused (0)
+// otherwise.
 void Restore(HostedPlugin& plugin, std::vector<float> state) {
     const auto bytes = static_cast<vst2::IntPtr>(state.size() * sizeof(float));
-    ASSERT_EQ(plugin.dispatch(vst2::effSetChunk, 0, bytes, state.data()), bytes);
+    const bool finite = std::all_of(state.begin(), state.end(), [](float value) { return std::isfinite(value); });
+    ASSERT_EQ(plugin.dispatch(vst2::effSetChunk, 0, bytes, state.data()), finite ? bytes : 0);
 }
 
 struct HostileState {
