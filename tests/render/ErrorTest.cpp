@@ -78,7 +78,7 @@ TEST_P(RenderErrors, ReportOneLineAndLeaveNoOutput) {
     std::ofstream(scratch / "text.wav") << "this is not audio\n";
     const std::map<std::string, std::string> before = contentsOf(scratch);
 
-    const RunResult run = runRender(scratch, inScratch(scratch, GetParam().args));
+    const ProgramResult run = runRender(inScratch(scratch, GetParam().args));
     EXPECT_EQ(run.exitCode, GetParam().status);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

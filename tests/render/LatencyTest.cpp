@@ -47,8 +47,8 @@ TEST_P(LatencyCompensation, AlignsAnImpulseWithTheInput) {
     compensated.insert(compensated.end(), {"--compensate-latency", "-o", (scratch / "aligned.wav").string()});
     std::vector<std::string> plain = settings;
     plain.insert(plain.end(), {"-o", (scratch / "delayed.wav").string()});
-    const RunResult aligned = runRender(scratch, compensated);
-    const RunResult delayed = runRender(scratch, plain);
+    const ProgramResult aligned = runRender(compensated);
+    const ProgramResult delayed = runRender(plain);
     ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
     ASSERT_EQ(delayed.exitCode, 0) << delayed.err;
 
@@ -68,7 +68,7 @@ TEST_P(LatencyCompensation, AlignsAnImpulseWithTheInput) {
     std::vector<std::string> info = settings;
     info.erase(info.begin());
     info.push_back("--info");
-    const RunResult described = runRender(scratch, info);
+    const ProgramResult described = runRender(info);
     ASSERT_EQ(described.exitCode, 0) << described.err;
     EXPECT_NE(described.out.find(reported + "\n"), std::string::npos) << described.out;
 }

@@ -53,7 +53,7 @@ TEST_P(Pipelines, WorkAsFilesDo) {
 
     const std::string script =
         replaceAll(replaceAll(c.script, "@R", shellQuoted(RENDER_BINARY)), "@/", scratch.path().string() + "/");
-    const RunResult run = runProgram(scratch, "/bin/bash", {"-o", "pipefail", "-c", script});
+    const ProgramResult run = runProgram({"/bin/bash", "-o", "pipefail", "-c", script});
     ASSERT_EQ(run.exitCode, c.status) << run.err;
     if (c.message != nullptr) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;

@@ -49,12 +49,12 @@ protected:
         preset = (scratch / "crunch.fxp").string();
         std::vector<std::string> saving = {in, "-o", (scratch / "set.wav").string(), "--save-preset", preset};
         saving.insert(saving.end(), crunch.begin(), crunch.end());
-        ASSERT_EQ(runRender(scratch, saving).exitCode, 0);
-        ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
+        ASSERT_EQ(runRender(saving).exitCode, 0);
+        ASSERT_EQ(runRender({in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
     }
 
-    RunResult renderWith(const std::string& file, const std::string& output) {
-        return runRender(scratch, {in, "-o", (scratch / output).string(), "--load-preset", file});
+    ProgramResult renderWith(const std::string& file, const std::string& output) {
+        return runRender({in, "-o", (scratch / output).string(), "--load-preset", file});
     }
 
     ScratchDirectory scratch;
@@ -77,7 +77,7 @@ TEST_F(Presets, ProgramIsAnFxpWithTheChunkAndOurId) {
 }
 
 TEST_F(Presets, RoundTripRestoresTheSound) {
-    const RunResult loaded = renderWith(preset, "loaded.wav");
+    const ProgramResult loaded = renderWith(preset, "loaded.wav");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     const Audio set = readAudio(scratch / "set.wav");
     EXPECT_NE(set.samples, readAudio(scratch / "default.wav").samples);
@@ -101,7 +101,7 @@ TEST_F(Presets, ChunkBankLoads) {
     for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     writeBytes(scratch / "crunch.fxb", bank);
 
-    const RunResult loaded = renderWith((scratch / "crunch.fxb").string(), "bank.wav");
+    const ProgramResult loaded = renderWith((scratch / "crunch.fxb").string(), "bank.wav");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(readAudio(scratch / "set.wav").samples, readAudio(scratch / "bank.wav").samples);
 }
@@ -144,7 +144,7 @@ TEST_P(BadPresets, AreRefusedWithOneLine) {
     Bytes file = bytesOf(preset);
     GetParam().spoil(file);
     writeBytes(scratch / "bad.fxp", file);
-    const RunResult run = renderWith((scratch / "bad.fxp").string(), "out.wav");
+    const ProgramResult run = renderWith((scratch / "bad.fxp").string(), "out.wav");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -174,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParameterListPreset, RoundTripsAPluginWithoutChunks) {
     ScratchDirectory scratch;
     const std::string preset = (scratch / "fixture.fxp").string();
-    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "-p", "Level=@0.25", "--save-preset", preset}).exitCode, 0);
+    ASSERT_EQ(runRender({"-P", FIXTURE_MAIN_ONLY, "-p", "Level=@0.25", "--save-preset", preset}).exitCode, 0);
     const Bytes file = bytesOf(preset);
     ASSERT_GE(file.size(), 60u);
     EXPECT_EQ(textAt(file, 8, 4), "FxCk");
-    const RunResult loaded = runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", preset, "--list-params"});
+    const ProgramResult loaded = runRender({"-P", FIXTURE_MAIN_ONLY, "--load-preset", preset, "--list-params"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
     EXPECT_EQ(listedParameter(loaded.out, 0).display, "0.50");
@@ -190,7 +190,7 @@ TEST(ParameterListPreset, RoundTripsAPluginWithoutChunks) {
 TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     ScratchDirectory scratch;
     const std::string preset = (scratch / "fixture.fxp").string();
-    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--save-preset", preset}).exitCode, 0);
+    ASSERT_EQ(runRender({"-P", FIXTURE_MAIN_ONLY, "--save-preset", preset}).exitCode, 0);
     const Bytes program = bytesOf(preset);
     Bytes bank;
     for (char c : std::string("CcnK")) bank.push_back(static_cast<std::uint8_t>(c));
@@ -210,8 +210,8 @@ TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     writeBytes(scratch / "fixture.fxb", bank);
 
-    const RunResult loaded = runRender(
-        scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
+    const ProgramResult loaded =
+        runRender({"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
 }

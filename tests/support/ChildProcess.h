@@ -1,42 +1,37 @@
-// Runs a command-line program of the LV2 tool set (or our own renderer) with
-// its arguments as separate words, no shell, and collects what it printed.
+// Running a built program (the renderer, the LV2 tools, a shell for a
+// pipeline) as a child process: its arguments as separate words with no
+// shell in between, standard input from /dev/null, every signal at its
+// default, and what it printed on each stream collected apart.
 #pragma once
 
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 struct ProgramResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error, interleaved
+    int exitCode = -1;  // -1 when the program could not start or ended by a signal
+    std::string out;
+    std::string err;
 };
 
-// environment: variables set for the program on top of the test's own.
-ProgramResult RunProgram(const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment = {});
+// command: the program's path, then its arguments. environment: NAME=VALUE
+// set, NAME= removed, on top of the test's own.
+ProgramResult runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
-// A fresh directory per test, removed afterwards.
-class ScratchDirectory {
+// A program started in the background, its standard output on stdoutFd
+// (/dev/null when -1; standard input and error go there too). Never left
+// running: the destructor kills and reaps it.
+class BackgroundProcess {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    explicit BackgroundProcess(const std::vector<std::string>& command, int stdoutFd = -1);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+    void signal(int number) const;
+    // The wait status once the process ends within seconds; it is killed
+    // when it does not, and the answer is -1.
+    int wait(double seconds);
 
 private:
-    std::filesystem::path path;
-};
-
-// A directory to use as LV2_PATH that holds our bundle and nothing else.
-class BundlePath {
-public:
-    BundlePath();
-    std::string Value() const { return scratch.Path().string(); }
-
-private:
-    ScratchDirectory scratch;
+    int pid_ = -1;
 };

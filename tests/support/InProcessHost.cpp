@@ -1,21 +1,20 @@
 #include "InProcessHost.h"
 
-#include "platform/vst2/AEffect.h"
+#include "HostedInstance.h"
+#include "PluginLibrary.h"
 
-#include <dlfcn.h>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-vst2::IntPtr VST_CALL referenceHost(vst2::AEffect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 template <typename Sample>
-Audio processBlocks(vst2::AEffect* effect, const Audio& input, int blockSize) {
-    const int inputs = effect->numInputs;
-    const int outputs = effect->numOutputs;
+Audio processBlocks(HostedInstance& instance, const Audio& input, int blockSize) {
+    const int inputs = instance.record()->numInputs;
+    const int outputs = instance.record()->numOutputs;
     std::vector<std::vector<Sample>> in(inputs, std::vector<Sample>(blockSize));
     std::vector<std::vector<Sample>> out(outputs, std::vector<Sample>(blockSize));
     std::vector<Sample*> inPointers, outPointers;
@@ -28,11 +27,7 @@ Audio processBlocks(vst2::AEffect* effect, const Audio& input, int blockSize) {
         for (int c = 0; c < inputs; ++c) {
             for (int i = 0; i < frames; ++i) in[c][i] = input.at(start + i, input.channels == 1 ? 0 : c);
         }
-        if constexpr (sizeof(Sample) == sizeof(double)) {
-            effect->processDoubleReplacing(effect, inPointers.data(), outPointers.data(), frames);
-        } else {
-            effect->processReplacing(effect, inPointers.data(), outPointers.data(), frames);
-        }
+        instance.process(inPointers.data(), outPointers.data(), frames);
         for (int i = 0; i < frames; ++i) {
             for (int c = 0; c < outputs; ++c) result.samples.push_back(static_cast<float>(out[c][i]));
         }
@@ -40,24 +35,24 @@ Audio processBlocks(vst2::AEffect* effect, const Audio& input, int blockSize) {
     return result;
 }
 
+// Loaded once and kept for the whole run, as grombler-render keeps its library.
+const PluginLibrary& loadedLibrary(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<PluginLibrary>> libraries;
+    std::unique_ptr<PluginLibrary>& library = libraries[path];
+    if (!library) library = std::make_unique<PluginLibrary>(path);
+    if (!library->loaded()) throw std::runtime_error("the reference host cannot load " + path);
+    return *library;
+}
+
 }  // namespace
 
 Audio processInProcess(const char* library, const Audio& input, const InProcessSettings& settings) {
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) throw std::runtime_error(dlerror());
-    using Entry = vst2::AEffect*(VST_CALL*)(vst2::HostCallback);
-    const auto entry = reinterpret_cast<Entry>(dlsym(handle, "VSTPluginMain"));
-    vst2::AEffect* effect = entry != nullptr ? entry(referenceHost) : nullptr;
-    if (effect == nullptr) throw std::runtime_error("no instance from the reference host");
-
-    effect->dispatcher(effect, vst2::effOpen, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(input.sampleRate));
-    effect->dispatcher(effect, vst2::effSetBlockSize, 0, settings.blockSize, nullptr, 0.0f);
-    effect->dispatcher(effect, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
-    for (const auto& [index, value] : settings.parameters) effect->setParameter(effect, index, value);
-    Audio result = settings.doublePrecision ? processBlocks<double>(effect, input, settings.blockSize)
-                                            : processBlocks<float>(effect, input, settings.blockSize);
-    effect->dispatcher(effect, vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
-    return result;  // the library stays loaded, as grombler-render keeps it
+    HostedInstance instance(loadedLibrary(library).entry("VSTPluginMain"));
+    if (!instance.created()) throw std::runtime_error("no instance from the reference host");
+    instance.start(static_cast<float>(input.sampleRate), settings.blockSize);
+    for (const auto& [index, value] : settings.parameters) instance.setParameter(index, value);
+    Audio result = settings.doublePrecision ? processBlocks<double>(instance, input, settings.blockSize)
+                                            : processBlocks<float>(instance, input, settings.blockSize);
+    instance.dispatch(vst2::effMainsChanged, 0, 0);
+    return result;
 }
