@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "out.wav", nullptr, kFrames, nullptr},
         PipelineCase{"LossyOutputBeyondFullScaleWarns", "@R @/hot.wav --dry -o @/out.ogg", 0, "beyond full scale in",
                      "out.ogg", nullptr, kFrames, nullptr},
-        PipelineCase{"SalvageKeepsWhatCameBefore", "@R @/cut.wav --dry --salvage -o @/out.wav", 0, "warning: input",
+        PipelineCase{"SalvageKeepsWhatCameBefore", "@R @/cut.wav --dry --salvage -o @/out.wav", 0, "cut.wav ends early",
                      "out.wav", "cut.wav", 0, nullptr}),
     [](const testing::TestParamInfo<PipelineCase>& info) { return info.param.name; });
 

@@ -99,10 +99,8 @@ private:
             problem = "its header promises " + std::to_string(info_.frames) + " frames";
         }
         if (problem.empty()) return;
-        damage_ = "input " + name_ + " ends early, after " + std::to_string(position_) + " frames: " + problem;
-        if (damaged_ == DamagedInput::Refuse) {
-            throw RenderError(damage_ + " (--salvage renders what came before the damage)");
-        }
+        damage_ = name_ + " ends early, after " + std::to_string(position_) + " frames: " + problem;
+        if (damaged_ == DamagedInput::Refuse) throw DamagedInputError(damage_);
     }
 
     std::string name_;

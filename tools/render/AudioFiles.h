@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OutputFile.h"
+#include "RenderError.h"
 #include "StreamedOutput.h"
 
 #include <sndfile.h>
@@ -30,8 +31,13 @@ public:
 // What to do with an input that ends before its header says it does, or
 // whose decoder fails part way (a cut WAV, a FLAC with a corrupt frame).
 enum class DamagedInput {
-    Refuse,  // RenderError when the damage is reached
+    Refuse,  // DamagedInputError when the damage is reached
     Keep,    // what came before it is the input; damage() says where it ended
+};
+
+class DamagedInputError : public RenderError {
+public:
+    using RenderError::RenderError;
 };
 
 // "-" is standard input. Throws RenderError for a missing or unreadable file.

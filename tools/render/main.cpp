@@ -99,6 +99,15 @@ void warnAboutFullScale(const AudioFileWriter& writer, int format, const std::fi
     }
 }
 
+RenderReport renderOrCopy(PluginInstance* plugin, AudioSource& source, AudioFileWriter& writer,
+                          const RenderSettings& settings) {
+    try {
+        return plugin ? render(*plugin, source, writer, settings) : copyUnprocessed(source, writer, settings);
+    } catch (const DamagedInputError& error) {
+        throw RenderError(std::string(error.what()) + " (--salvage renders what came before the damage)");
+    }
+}
+
 void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibrary* library, bool batch) {
     const bool stream = writesAsStream(job.output);
     const Container& container = outputContainer(commandLine.container, job.output, stream);
@@ -139,8 +148,7 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     settings.tailFrames = std::llround(commandLine.tailSeconds * sampleRate);
     settings.cabinet = cabinet.get();
     settings.showProgress = !commandLine.quiet;
-    const RenderReport result =
-        plugin ? render(*plugin, *source, writer, settings) : copyUnprocessed(*source, writer, settings);
+    const RenderReport result = renderOrCopy(plugin.get(), *source, writer, settings);
     writer.commit();
 
     const std::string title = (job.input ? job.input->string() : std::string("demo riff")) + " -> " +
