@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -70,6 +71,26 @@ void refuseOverwritingInputs(const std::vector<NamedFile>& inputs, const std::ve
             if (input.path == "-" || stat(input.path.c_str(), &in) != 0 || !sameFile(in, out)) continue;
             throw UsageError("the " + output.role + " " + output.path.string() + " is the " + input.role +
                              (input.path == output.path ? "" : " " + input.path.string()) + "; choose another name");
+        }
+    }
+}
+
+void refuseSharedOutputs(const std::vector<NamedFile>& outputs) {
+    const auto fileOf = [](const NamedFile& output) -> std::optional<std::filesystem::path> {
+        struct stat status {};
+        if (output.path == "-" || (stat(output.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))) return {};
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(output.path, error);
+        if (error) return {};
+        return resolved;
+    };
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const std::optional<std::filesystem::path> first = fileOf(outputs[i]);
+            if (!first || first != fileOf(outputs[j])) continue;
+            throw UsageError("the " + outputs[j].role + " " + outputs[j].path.string() + " is the " + outputs[i].role +
+                             (outputs[i].path == outputs[j].path ? "" : " " + outputs[i].path.string()) +
+                             "; choose another name");
         }
     }
 }

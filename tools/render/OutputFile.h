@@ -65,6 +65,10 @@ struct NamedFile {
 // (through a link or another name), so that nothing is written over what is
 // still to be read. "-" (standard input or output) is never a file here.
 void refuseOverwritingInputs(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
+// Throws UsageError when two outputs would end up in the same file (the
+// preset saved where the audio goes), so that neither silently replaces the
+// other. Streams (standard output, devices, FIFOs) may be shared.
+void refuseSharedOutputs(const std::vector<NamedFile>& outputs);
 
 // Whether path is where standard output goes ("-", /dev/stdout, or the very
 // file or pipe standard output is), so that nothing else is printed there.

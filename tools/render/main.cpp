@@ -194,8 +194,9 @@ std::vector<Job> jobsOf(const CommandLine& commandLine) {
     return jobs;
 }
 
-// Every file the command line reads is safe from every file it writes.
-void refuseOverwritingInputs(const CommandLine& commandLine, const std::vector<Job>& jobs) {
+// Every file the command line reads is safe from every file it writes, and
+// no file is written twice.
+void refuseClashingFiles(const CommandLine& commandLine, const std::vector<Job>& jobs) {
     std::vector<NamedFile> inputs, outputs;
     for (const Job& job : jobs) {
         if (job.input) inputs.push_back({"input file", *job.input});
@@ -205,6 +206,7 @@ void refuseOverwritingInputs(const CommandLine& commandLine, const std::vector<J
     if (commandLine.loadPreset) inputs.push_back({"preset file", *commandLine.loadPreset});
     if (commandLine.savePreset) outputs.push_back({"preset output", *commandLine.savePreset});
     refuseOverwritingInputs(inputs, outputs);
+    refuseSharedOutputs(outputs);
 }
 
 // --dry loads no plug-in, so an option for the plug-in could not even be
@@ -229,7 +231,7 @@ void refusePluginOptionsWhenDry(const CommandLine& commandLine) {
 int run(const CommandLine& commandLine) {
     refusePluginOptionsWhenDry(commandLine);
     const std::vector<Job> jobs = jobsOf(commandLine);
-    refuseOverwritingInputs(commandLine, jobs);
+    refuseClashingFiles(commandLine, jobs);
     const bool pluginOnly = commandLine.info || commandLine.listParameters || commandLine.savePreset;
     if (jobs.empty() && !commandLine.inputs.empty()) throw UsageError("no output file: give --output FILE");
     if (jobs.empty() && (commandLine.dry || !pluginOnly)) {
