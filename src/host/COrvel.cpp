@@ -149,7 +149,6 @@ bool COrvel::getParameterProperties(Int32 index, vst2::VstParameterProperties* p
 }
 
 float COrvel::SampleRate() { return HostGetSampleRate(this); }
-std::int32_t COrvel::BlockSize() { return HostGetBlockSize(this); }
 void COrvel::ReportLatency(std::int32_t samples) { HostSetInitialDelay(this, samples); }
 void COrvel::BeginEdit(std::int32_t parameter) { beginEdit(parameter); }
 // The value is the instance's already (the panel set it): only the notice

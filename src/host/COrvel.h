@@ -66,7 +66,6 @@ public:
 
     // RuntimeHost: what the runtime asks of its host.
     float SampleRate() override;
-    std::int32_t BlockSize() override;
     void ReportLatency(std::int32_t samples) override;
     bool AskTime(std::int32_t wanted, HostTime& time) override;
     void BeginEdit(std::int32_t parameter) override;

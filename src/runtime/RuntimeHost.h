@@ -34,7 +34,6 @@ class RuntimeHost {
 public:
     // What the host last told the instance.
     virtual float SampleRate() = 0;
-    virtual std::int32_t BlockSize() = 0;
 
     // The delay, in samples, of the output behind the input.
     virtual void ReportLatency(std::int32_t samples) = 0;

@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProgramRun.h"
+#include "BundlePath.h"
+#include "ChildProcess.h"
 #include "effect/TTavrinEffect.h"
 #include "lv2/Lv2Identity.h"
 
@@ -148,15 +149,15 @@ std::string single(const PortListing& port, const std::string& field) {
 
 TEST(Lv2Description, Lv2infoListsEveryPortWithItsProperties) {
     const BundlePath bundles;
-    const ProgramResult info = RunProgram({LV2INFO, lv2glue::kPluginUri}, {{"LV2_PATH", bundles.Value()}});
-    ASSERT_EQ(info.exitCode, 0) << info.output;
-    EXPECT_NE(info.output.find("Name:              Grombler (Guitar Preamp)"), std::string::npos) << info.output;
-    EXPECT_NE(info.output.find("Has latency:       yes, reported by port 14"), std::string::npos) << info.output;
-    EXPECT_NE(info.output.find("lv2core#hardRTCapable"), std::string::npos) << info.output;
-    EXPECT_NE(info.output.find("state#interface"), std::string::npos) << info.output;
+    const ProgramResult info = runProgram({LV2INFO, lv2glue::kPluginUri}, {bundles.variable()});
+    ASSERT_EQ(info.exitCode, 0) << info.out << info.err;
+    EXPECT_NE(info.out.find("Name:              Grombler (Guitar Preamp)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Has latency:       yes, reported by port 14"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("lv2core#hardRTCapable"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("state#interface"), std::string::npos) << info.out;
 
-    const std::map<int, PortListing> ports = parsePorts(info.output);
-    ASSERT_EQ(ports.size(), kPorts.size()) << info.output;
+    const std::map<int, PortListing> ports = parsePorts(info.out);
+    ASSERT_EQ(ports.size(), kPorts.size()) << info.out;
     for (const ExpectedPort& expected : kPorts) {
         SCOPED_TRACE(expected.symbol);
         ASSERT_EQ(ports.count(expected.index), 1u);

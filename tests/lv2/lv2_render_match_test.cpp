@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include "ProgramRun.h"
+#include "BundlePath.h"
+#include "ChildProcess.h"
+#include "ScratchDirectory.h"
 #include "lv2/Lv2Identity.h"
 
 namespace {
@@ -93,8 +95,8 @@ TEST(Lv2RenderMatch, Lv2applyRenderIsTheVst2RenderBitForBit) {
         for (const std::string& parameter : setting.vstParameters) {
             vst.insert(vst.end(), {"-p", parameter});
         }
-        const ProgramResult vstRun = RunProgram(vst);
-        ASSERT_EQ(vstRun.exitCode, 0) << vstRun.output;
+        const ProgramResult vstRun = runProgram(vst);
+        ASSERT_EQ(vstRun.exitCode, 0) << vstRun.out << vstRun.err;
 
         std::vector<std::string> lv2 = {LV2APPLY, "-i", (scratch / "in.wav").string(), "-o",
                                         (scratch / "lv2.wav").string()};
@@ -102,8 +104,8 @@ TEST(Lv2RenderMatch, Lv2applyRenderIsTheVst2RenderBitForBit) {
             lv2.insert(lv2.end(), {"-c", symbol, value});
         }
         lv2.emplace_back(lv2glue::kPluginUri);
-        const ProgramResult lv2Run = RunProgram(lv2, {{"LV2_PATH", bundles.Value()}});
-        ASSERT_EQ(lv2Run.exitCode, 0) << lv2Run.output;
+        const ProgramResult lv2Run = runProgram(lv2, {bundles.variable()});
+        ASSERT_EQ(lv2Run.exitCode, 0) << lv2Run.out << lv2Run.err;
 
         const std::vector<float> expected = readSamples(scratch / "vst.wav");
         const std::vector<float> actual = readSamples(scratch / "lv2.wav");

@@ -28,7 +28,7 @@ TEST_P(Channels, FollowTheInputUnlessChosen) {
     writeAudio(scratch / "in.wav", testSignal(c.inputChannels, 48000, 2400), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::vector<std::string> args = {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readAudio(scratch / "out.wav").channels, c.outputChannels);
     const bool warned = run.err.find("only processes its first input") != std::string::npos;
@@ -54,10 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, Channels,
 TEST(Channels, MonoOutputIsTheFirstPluginOutput) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 2400), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    ASSERT_EQ(runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "mono.wav").string()}).exitCode, 0);
+    ASSERT_EQ(runRender({(scratch / "in.wav").string(), "-o", (scratch / "mono.wav").string()}).exitCode, 0);
     ASSERT_EQ(
-        runRender(scratch, {(scratch / "in.wav").string(), "--channels", "2", "-o", (scratch / "two.wav").string()})
-            .exitCode,
+        runRender({(scratch / "in.wav").string(), "--channels", "2", "-o", (scratch / "two.wav").string()}).exitCode,
         0);
     const Audio mono = readAudio(scratch / "mono.wav");
     const Audio two = readAudio(scratch / "two.wav");
@@ -68,8 +67,8 @@ TEST(Channels, MonoOutputIsTheFirstPluginOutput) {
 TEST(Channels, MoreThanThePluginHasIsAnError) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run =
-        runRender(scratch, {(scratch / "in.wav").string(), "--channels", "3", "-o", (scratch / "out.wav").string()});
+    const ProgramResult run =
+        runRender({(scratch / "in.wav").string(), "--channels", "3", "-o", (scratch / "out.wav").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("--channels 3 is more than the 2 plug-in outputs"), std::string::npos) << run.err;
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"in.wav"});

@@ -19,7 +19,7 @@ std::size_t lineCount(const std::string& text) {
 
 TEST(CommandLine, VersionIsOneLine) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"--version"});
+    const ProgramResult run = runRender({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("grombler-render ", 0), 0u) << run.out;
     EXPECT_EQ(lineCount(run.out), 1u);
@@ -27,14 +27,14 @@ TEST(CommandLine, VersionIsOneLine) {
 
 TEST(CommandLine, HelpDocumentsTheExitStatus) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"--help"});
+    const ProgramResult run = runRender({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos) << run.out;
 }
 
 TEST(CommandLine, InfoDescribesThePlugin) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"--info"});
+    const ProgramResult run = runRender({"--info"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* expected : {"name         Grombler (Guitar Preamp)", "vendor       vornak", "unique id    'GM10'",
                                  "inputs       2", "outputs      2", "latency      ", "parameters   10"}) {
@@ -79,7 +79,7 @@ protected:
 TEST_F(Batch, RendersEachInputIntoTheDirectory) {
     std::vector<std::string> args = inputs({"a.wav", "b.flac", "c.wav"});
     args.insert(args.end(), {"-O", (scratch / "amped").string()});
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(rendered(), (std::vector<std::string>{"a.wav", "b.flac", "c.wav"}));
     EXPECT_EQ(lineCount(run.out), 3u) << run.out;
@@ -89,14 +89,14 @@ TEST_F(Batch, RendersEachInputIntoTheDirectory) {
 TEST_F(Batch, ContainerNamesEveryOutput) {
     std::vector<std::string> args = inputs({"a.wav", "b.flac"});
     args.insert(args.end(), {"-O", (scratch / "amped").string(), "--container", "caf"});
-    ASSERT_EQ(runRender(scratch, args).exitCode, 0);
+    ASSERT_EQ(runRender(args).exitCode, 0);
     EXPECT_EQ(rendered(), (std::vector<std::string>{"a.caf", "b.caf"}));
 }
 
 TEST_F(Batch, StopsAtTheFirstFailure) {
     std::vector<std::string> args = inputs({"a.wav", "broken.wav", "c.wav"});
     args.insert(args.end(), {"-O", (scratch / "amped").string()});
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(rendered(), std::vector<std::string>{"a.wav"});
     EXPECT_EQ(lineCount(run.err), 1u) << run.err;
@@ -105,7 +105,7 @@ TEST_F(Batch, StopsAtTheFirstFailure) {
 TEST_F(Batch, KeepsGoingWhenAsked) {
     std::vector<std::string> args = inputs({"a.wav", "broken.wav", "c.wav"});
     args.insert(args.end(), {"-O", (scratch / "amped").string(), "--keep-going"});
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(rendered(), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_NE(run.err.find("broken.wav"), std::string::npos) << run.err;
@@ -114,8 +114,8 @@ TEST_F(Batch, KeepsGoingWhenAsked) {
 TEST_F(Batch, TwoInputsWithOneNameAreRefused) {
     std::filesystem::create_directory(scratch / "other");
     writeAudio(scratch / "other" / "a.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "a.wav").string(), (scratch / "other" / "a.wav").string(),
-                                              "-O", (scratch / "amped").string()});
+    const ProgramResult run = runRender(
+        {(scratch / "a.wav").string(), (scratch / "other" / "a.wav").string(), "-O", (scratch / "amped").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("would both render to"), std::string::npos) << run.err;
     EXPECT_TRUE(rendered().empty());
@@ -130,23 +130,23 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     std::filesystem::copy_file(RENDER_BINARY, program);
     const std::vector<std::string> elsewhere = {"HOME=" + (scratch / "home").string(), "VST_PATH="};
 
-    const RunResult alone = runProgram(scratch, program.string(), {"--info"}, elsewhere);
+    const ProgramResult alone = runProgram({program.string(), "--info"}, elsewhere);
     EXPECT_EQ(alone.exitCode, 1);
     EXPECT_NE(alone.err.find("give --plugin PATH"), std::string::npos) << alone.err;
     EXPECT_NE(alone.err.find((scratch / "bin").string()), std::string::npos) << alone.err;
     // A plug-in named on the command line needs no default one.
-    const RunResult named = runProgram(scratch, program.string(), {"--info", "-P", GROMBLER_LIBRARY}, elsewhere);
+    const ProgramResult named = runProgram({program.string(), "--info", "-P", GROMBLER_LIBRARY}, elsewhere);
     EXPECT_EQ(named.exitCode, 0) << named.err;
 
     std::filesystem::copy_file(GROMBLER_LIBRARY, scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename());
-    const RunResult beside = runProgram(scratch, program.string(), {"--info"}, elsewhere);
+    const ProgramResult beside = runProgram({program.string(), "--info"}, elsewhere);
     EXPECT_EQ(beside.exitCode, 0) << beside.err;
 
     std::filesystem::create_directories(scratch / "vst");
     std::filesystem::rename(scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename(),
                             scratch / "vst" / std::filesystem::path(GROMBLER_LIBRARY).filename());
-    const RunResult installed =
-        runProgram(scratch, program.string(), {"--info"},
+    const ProgramResult installed =
+        runProgram({program.string(), "--info"},
                    {"HOME=" + (scratch / "home").string(), "VST_PATH=" + (scratch / "vst").string()});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
 }
@@ -157,8 +157,7 @@ TEST(Summary, CountsSamplesThatAreNotNumbers) {
     input.samples[10] = std::numeric_limits<float>::quiet_NaN();
     input.samples[20] = std::numeric_limits<float>::infinity();
     writeAudio(scratch / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run =
-        runRender(scratch, {(scratch / "in.wav").string(), "--dry", "-o", (scratch / "out.wav").string()});
+    const ProgramResult run = runRender({(scratch / "in.wav").string(), "--dry", "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("2 samples not a number or infinite"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("-inf dBFS"), std::string::npos) << run.out;
@@ -167,7 +166,7 @@ TEST(Summary, CountsSamplesThatAreNotNumbers) {
 TEST(Summary, EmptyInputHasNoSpeed) {
     ScratchDirectory scratch;
     writeAudio(scratch / "empty.wav", Audio{1, 48000, {}}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run = runRender(scratch, {(scratch / "empty.wav").string(), "-o", (scratch / "out.wav").string()});
+    const ProgramResult run = runRender({(scratch / "empty.wav").string(), "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("realtime"), std::string::npos) << run.out;

@@ -1,12 +1,15 @@
 // Every failure ends the same way: one line on stderr that names the
 // problem, exit status 2 for a command line that asks for what cannot be and
-// 1 for a failure, and no output file (complete or partial) left in the
-// output's directory.
+// 1 for a failure, no output file (complete or partial) left in the output's
+// directory, and every file that was there as it was.
 #include "RenderHarness.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -28,20 +31,58 @@ std::vector<std::string> inScratch(const ScratchDirectory& scratch, const std::v
     return resolved;
 }
 
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> contentsOf(const ScratchDirectory& scratch) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : scratch.files()) contents[name] = contentsOf(scratch / name);
+    return contents;
+}
+
+// The first bytes of an audio file, as if the disk had filled up or the
+// copy been cut off.
+void cutShort(const std::filesystem::path& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+// A FLAC file with bytes spoilt in the middle, as a bad sector leaves it.
+void damageTheMiddle(const std::filesystem::path& path) {
+    std::string bytes = contentsOf(path);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void writeResponseHolding(const std::filesystem::path& path, float unusable) {
+    Audio response{1, 48000, std::vector<float>(256, 0.0f)};
+    response.samples[0] = 1.0f;
+    response.samples[100] = unusable;
+    writeAudio(path, response, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+}
+
 class RenderErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(RenderErrors, ReportOneLineAndLeaveNoOutput) {
     ScratchDirectory scratch;
+    writeAudio(scratch / "mono.wav", testSignal(1, 48000, 2048), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "stereo.wav", testSignal(2, 48000, 2048), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "three.wav", testSignal(3, 48000, 2048), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    writeAudio(scratch / "cut.wav", testSignal(1, 48000, 48000), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    cutShort(scratch / "cut.wav");
+    writeAudio(scratch / "damaged.flac", testSignal(1, 48000, 96000), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    damageTheMiddle(scratch / "damaged.flac");
+    writeResponseHolding(scratch / "nan-ir.wav", std::numeric_limits<float>::quiet_NaN());
+    writeResponseHolding(scratch / "infinite-ir.wav", std::numeric_limits<float>::infinity());
     std::ofstream(scratch / "text.wav") << "this is not audio\n";
-    const std::vector<std::string> inputs = scratch.files();
+    const std::map<std::string, std::string> before = contentsOf(scratch);
 
-    const RunResult run = runRender(scratch, inScratch(scratch, GetParam().args));
+    const ProgramResult run = runRender(inScratch(scratch, GetParam().args));
     EXPECT_EQ(run.exitCode, GetParam().status);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(scratch.files(), inputs);
+    EXPECT_EQ(contentsOf(scratch), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +144,58 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BlockSizeZero", {"@/stereo.wav", "-b", "0", "-o", "@/out.wav"}, "not in range 1 to 8192", 2},
         ErrorCase{"UnknownCommandLineOption", {"@/stereo.wav", "--loud", "-o", "@/out.wav"}, "--loud", 2},
         ErrorCase{"NegativeTail", {"@/stereo.wav", "--tail", "-1", "-o", "@/out.wav"}, "--tail", 2},
+        ErrorCase{"TailNotANumber", {"@/stereo.wav", "--tail", "nan", "-o", "@/three.wav"}, "not a finite number", 2},
+        ErrorCase{"TailInfinite", {"@/stereo.wav", "--tail", "inf", "-o", "@/out.wav"}, "not a finite number", 2},
+        ErrorCase{"PresetOverTheInput",
+                  {"@/stereo.wav", "-o", "@/out.wav", "--save-preset", "@/stereo.wav"},
+                  "is the input file",
+                  2},
+        ErrorCase{"PresetOverTheResponse",
+                  {"@/mono.wav", "--ir", "@/stereo.wav", "--channels", "2", "-o", "@/out.wav", "--save-preset",
+                   "@/stereo.wav"},
+                  "is the impulse response",
+                  2},
+        ErrorCase{"OutputOverTheResponse",
+                  {"@/stereo.wav", "--ir", "@/mono.wav", "-o", "@/mono.wav"},
+                  "is the impulse response",
+                  2},
+        ErrorCase{"OutputOverTheLoadedPreset",
+                  {"@/stereo.wav", "--load-preset", "@/text.wav", "-o", "@/text.wav"},
+                  "is the preset file",
+                  2},
+        ErrorCase{"PresetOverTheAudioOutput",
+                  {"@/mono.wav", "-o", "@/out.wav", "--save-preset", "@/./out.wav"},
+                  "the preset output",
+                  2},
+        ErrorCase{"BatchOutputOverAnInput", {"@/stereo.wav", "@/mono.wav", "-O", "@/"}, "is the input file", 2},
+        ErrorCase{"InputCutShort", {"@/cut.wav", "-o", "@/out.wav"}, "ends early", 1},
+        ErrorCase{"InputWithADamagedFrame", {"@/damaged.flac", "-o", "@/out.wav"}, "ends early", 1},
+        ErrorCase{"ResponseCutShort", {"@/mono.wav", "--ir", "@/cut.wav", "-o", "@/out.wav"}, "ends early", 1},
+        ErrorCase{"ResponseNotANumber", {"@/mono.wav", "--ir", "@/nan-ir.wav", "-o", "@/out.wav"}, "not a number", 1},
+        ErrorCase{"ResponseInfinite", {"@/mono.wav", "--ir", "@/infinite-ir.wav", "-o", "@/out.wav"}, "infinite", 1},
+        ErrorCase{"StereoResponseOnMonoOutput",
+                  {"@/mono.wav", "--ir", "@/stereo.wav", "-o", "@/out.wav"},
+                  "has 2 channels and the output 1",
+                  2},
+        ErrorCase{"ResponseWithMoreChannelsThanOutput",
+                  {"@/mono.wav", "--channels", "2", "--ir", "@/three.wav", "-o", "@/out.wav"},
+                  "has 3 channels and the output 2",
+                  2},
+        ErrorCase{"DryWithAParameter", {"@/mono.wav", "--dry", "-p", "Gain=banana", "-o", "@/out.wav"}, "--param", 2},
+        ErrorCase{"DryWithAMissingPreset",
+                  {"@/mono.wav", "--dry", "--load-preset", "@/absent.fxp", "-o", "@/out.wav"},
+                  "--load-preset",
+                  2},
+        ErrorCase{"DryWithSavePreset",
+                  {"@/mono.wav", "--dry", "--save-preset", "@/dry.fxp", "-o", "@/out.wav"},
+                  "--save-preset",
+                  2},
+        ErrorCase{"WveChangesTheRate", {"@/mono.wav", "-o", "@/out.wve"}, "would store 8000 Hz", 2},
+        ErrorCase{"XiChangesTheRate", {"@/mono.wav", "-o", "@/out.xi"}, "would store 44100 Hz", 2},
+        ErrorCase{"HtkChangesTheRate", {"@/mono.wav", "-o", "@/out.htk"}, "would store 48076 Hz", 2},
+        ErrorCase{"Sd2IsNotOffered", {"@/mono.wav", "-o", "@/out.sd2"}, "unknown output container 'sd2'", 2},
+        ErrorCase{"PresetSavedAsABank", {"--save-preset", "@/bank.fxb"}, "not a bank", 2},
+        ErrorCase{"StandardInputInABatch", {"-", "@/mono.wav", "-O", "@/"}, "standard input", 2},
         ErrorCase{"NothingToDo", {}, "nothing to do", 2}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 

@@ -1,6 +1,7 @@
 // --compensate-latency: the plug-in's reported delay is trimmed from the
 // start and the tail rendered, so an impulse at the input's first sample
-// peaks at the output's first sample; without it the peak sits at the delay.
+// peaks at the output's first sample; without it the peak sits at the delay,
+// which --info reports too.
 #include "RenderHarness.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ TEST_P(LatencyCompensation, AlignsAnImpulseWithTheInput) {
     compensated.insert(compensated.end(), {"--compensate-latency", "-o", (scratch / "aligned.wav").string()});
     std::vector<std::string> plain = settings;
     plain.insert(plain.end(), {"-o", (scratch / "delayed.wav").string()});
-    const RunResult aligned = runRender(scratch, compensated);
-    const RunResult delayed = runRender(scratch, plain);
+    const ProgramResult aligned = runRender(compensated);
+    const ProgramResult delayed = runRender(plain);
     ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
     ASSERT_EQ(delayed.exitCode, 0) << delayed.err;
 
@@ -63,6 +64,13 @@ TEST_P(LatencyCompensation, AlignsAnImpulseWithTheInput) {
     const std::string reported = "latency      " + std::to_string(GetParam().latency) + " samples";
     EXPECT_NE(aligned.out.find(reported + " (compensated)"), std::string::npos) << aligned.out;
     EXPECT_NE(delayed.out.find(reported), std::string::npos) << delayed.out;
+    // --info tells what a render with the same settings reports.
+    std::vector<std::string> info = settings;
+    info.erase(info.begin());
+    info.push_back("--info");
+    const ProgramResult described = runRender(info);
+    ASSERT_EQ(described.exitCode, 0) << described.err;
+    EXPECT_NE(described.out.find(reported + "\n"), std::string::npos) << described.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Oversampling, LatencyCompensation,

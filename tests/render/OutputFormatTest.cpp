@@ -45,7 +45,7 @@ TEST_P(Containers, ExtensionChoosesTheContainer) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 4800), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const std::string out = (scratch / (std::string("out.") + c.extension)).string();
-    const RunResult byExtension = runRender(scratch, {(scratch / "in.wav").string(), "-o", out});
+    const ProgramResult byExtension = runRender({(scratch / "in.wav").string(), "-o", out});
     ASSERT_EQ(byExtension.exitCode, 0) << byExtension.err;
     EXPECT_EQ(headOf(out, c.magic.size()), c.magic);
     if (c.alsoContains != nullptr) {
@@ -59,8 +59,7 @@ TEST_P(Containers, ExtensionChoosesTheContainer) {
 
     // --container overrides whatever the name says.
     const std::string named = (scratch / "named.audio").string();
-    const RunResult byName =
-        runRender(scratch, {(scratch / "in.wav").string(), "-o", named, "--container", c.extension});
+    const ProgramResult byName = runRender({(scratch / "in.wav").string(), "-o", named, "--container", c.extension});
     ASSERT_EQ(byName.exitCode, 0) << byName.err;
     EXPECT_EQ(headOf(named, c.magic.size()), c.magic);
 }
@@ -93,7 +92,7 @@ TEST_P(ContainerErrors, NameTheChoices) {
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::vector<std::string> args = {(scratch / "in.wav").string(), "-o", (scratch / GetParam().output).string()};
     args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("w64, wav"), std::string::npos) << "the choices are listed: " << run.err;
@@ -129,7 +128,7 @@ TEST_P(SampleTypes, FollowTheInputOrTheNearestSensible) {
     writeAudio(scratch / c.inputName, testSignal(1, 48000, 4800), c.inputFormat);
     std::vector<std::string> args = {(scratch / c.inputName).string(), "-o", (scratch / c.outputName).string()};
     if (c.format != nullptr) args.insert(args.end(), {"--format", c.format});
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(formatOf(scratch / c.outputName), c.expected);
     EXPECT_EQ(readAudio(scratch / c.outputName).sampleRate, 48000);
@@ -169,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SampleTypes, RequestTheContainerCannotHoldIsAnError) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run =
-        runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.flac").string(), "--format", "float"});
+    const ProgramResult run =
+        runRender({(scratch / "in.wav").string(), "-o", (scratch / "out.flac").string(), "--format", "float"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("a flac file cannot hold 32-bit float"), std::string::npos) << run.err;
 }
@@ -182,8 +181,8 @@ TEST(OutputClipping, IntegerOutputClipsInsteadOfWrappingAndSaysSo) {
     std::vector<std::string> asFloat = loud, asInteger = loud;
     asFloat.insert(asFloat.end(), {"--format", "float", "-o", (scratch / "float.wav").string()});
     asInteger.insert(asInteger.end(), {"-o", (scratch / "integer.wav").string()});
-    const RunResult floatRun = runRender(scratch, asFloat);
-    const RunResult integerRun = runRender(scratch, asInteger);
+    const ProgramResult floatRun = runRender(asFloat);
+    const ProgramResult integerRun = runRender(asInteger);
     ASSERT_EQ(floatRun.exitCode, 0);
     ASSERT_EQ(integerRun.exitCode, 0);
     EXPECT_EQ(floatRun.err.find("clipped"), std::string::npos) << floatRun.err;

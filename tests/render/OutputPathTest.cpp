@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,12 +44,12 @@ protected:
 TEST_F(OutputPath, SymlinkIsFollowedAndKept) {
     std::filesystem::create_directory(scratch / "takes");
     std::filesystem::create_symlink("takes/amped.wav", scratch / "latest.wav");
-    const RunResult run = runRender(scratch, {in, "-o", (scratch / "latest.wav").string()});
+    const ProgramResult run = runRender({in, "-o", (scratch / "latest.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_symlink(scratch / "latest.wav"));
     EXPECT_EQ(readAudio(scratch / "takes" / "amped.wav").frames(), 4800u);
     // Rendering again through the link replaces the target, still not the link.
-    ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "latest.wav").string(), "-p", "Gain=0.2"}).exitCode, 0);
+    ASSERT_EQ(runRender({in, "-o", (scratch / "latest.wav").string(), "-p", "Gain=0.2"}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch / "latest.wav"));
     EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.wav", "latest.wav", "takes"}));
 }
@@ -58,7 +59,7 @@ TEST_F(OutputPath, ExistingFileKeepsItsPermissions) {
     std::filesystem::permissions(scratch / "out.wav", std::filesystem::perms::owner_read |
                                                           std::filesystem::perms::owner_write |
                                                           std::filesystem::perms::group_read);
-    ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "out.wav").string()}).exitCode, 0);
+    ASSERT_EQ(runRender({in, "-o", (scratch / "out.wav").string()}).exitCode, 0);
     struct stat status {};
     ASSERT_EQ(stat((scratch / "out.wav").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -69,7 +70,7 @@ TEST_F(OutputPath, SameFileAsInputIsRefusedBeforeReading) {
     std::filesystem::create_symlink("in.wav", scratch / "alias.wav");
     const std::vector<char> before = bytesOf(scratch / "in.wav");
     for (const std::string& output : {in, (scratch / "alias.wav").string(), (scratch / "." / "in.wav").string()}) {
-        const RunResult run = runRender(scratch, {in, "-o", output});
+        const ProgramResult run = runRender({in, "-o", output});
         EXPECT_EQ(run.exitCode, 2) << output;
         EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
     }
@@ -78,7 +79,7 @@ TEST_F(OutputPath, SameFileAsInputIsRefusedBeforeReading) {
 }
 
 TEST_F(OutputPath, CharacterDeviceIsWrittenNotReplaced) {
-    const RunResult run = runRender(scratch, {in, "-o", "/dev/null"});
+    const ProgramResult run = runRender({in, "-o", "/dev/null"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     struct stat status {};
     ASSERT_EQ(stat("/dev/null", &status), 0);
@@ -90,7 +91,7 @@ TEST_F(OutputPath, CharacterDeviceIsWrittenNotReplaced) {
 TEST_F(OutputPath, FifoIsStreamedToItsReader) {
     const std::filesystem::path fifo = scratch / "live.au";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "file.au").string()}).exitCode, 0);
+    ASSERT_EQ(runRender({in, "-o", (scratch / "file.au").string()}).exitCode, 0);
 
     int received[2];
     ASSERT_EQ(pipe2(received, O_CLOEXEC), 0);
@@ -103,7 +104,7 @@ TEST_F(OutputPath, FifoIsStreamedToItsReader) {
         _exit(written == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
     }
     close(received[1]);
-    const int fifoStatus = RenderProcess({in, "-o", fifo.string()}).wait(60);
+    const int fifoStatus = BackgroundProcess(renderCommand({in, "-o", fifo.string()})).wait(60);
     // A reader still waiting for a writer (the render failed before opening)
     // is let go: opening the FIFO for writing and closing it gives it the end.
     const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -125,10 +126,10 @@ TEST_F(OutputPath, FifoIsStreamedToItsReader) {
 
 // "-o -" writes to a pipe; the summary goes to stderr, out of the audio's way.
 TEST_F(OutputPath, DashStreamsIntoAPipe) {
-    ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "file.flac").string()}).exitCode, 0);
+    ASSERT_EQ(runRender({in, "-o", (scratch / "file.flac").string()}).exitCode, 0);
     int audio[2];
     ASSERT_EQ(pipe2(audio, O_CLOEXEC), 0);  // the render must not inherit the reading end
-    RenderProcess render({in, "-o", "-", "--container", "flac"}, audio[1]);
+    BackgroundProcess render(renderCommand({in, "-o", "-", "--container", "flac"}), audio[1]);
     close(audio[1]);
     const std::vector<char> streamed = drain(audio[0]);
     close(audio[0]);
@@ -142,7 +143,7 @@ TEST_F(OutputPath, DashStreamsIntoAPipe) {
 }
 
 TEST_F(OutputPath, StreamNeedsAStreamingContainer) {
-    const RunResult run = runRender(scratch, {in, "-o", "-", "--container", "wav"});
+    const ProgramResult run = runRender({in, "-o", "-", "--container", "aiff"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("cannot be streamed"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
@@ -154,7 +155,8 @@ TEST_F(OutputPath, ClosedPipeEndsTheRender) {
     writeAudio(scratch / "long.wav", testSignal(1, 48000, 48000 * 60), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     int audio[2];
     ASSERT_EQ(pipe2(audio, O_CLOEXEC), 0);  // the render must not inherit the reading end
-    RenderProcess render({(scratch / "long.wav").string(), "-o", "-", "--container", "au"}, audio[1]);
+    BackgroundProcess render(renderCommand({(scratch / "long.wav").string(), "-o", "-", "--container", "au"}),
+                             audio[1]);
     close(audio[1]);
     char first[64];
     ASSERT_GT(read(audio[0], first, sizeof first), 0);
@@ -164,14 +166,31 @@ TEST_F(OutputPath, ClosedPipeEndsTheRender) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
-class InterruptedRender : public testing::TestWithParam<int> {};
+// A name as long as a file name may be: the temporary file beside it must
+// still fit.
+TEST_F(OutputPath, LongestFileNameIsWritten) {
+    std::string name(250, 'a');
+    name.append(".wav");
+    const ProgramResult run = runRender({in, "-o", (scratch / name).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readAudio(scratch / name).frames(), 4800u);
+    EXPECT_EQ(scratch.files(), (std::vector<std::string>{name, "in.wav"}));
+}
+
+class InterruptedRender : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        const struct rlimit noCore {};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
+};
 
 // A long render is stopped once its temporary file exists: nothing is left
 // behind, and the process ends by the signal, as its caller expects.
 TEST_P(InterruptedRender, LeavesNothingBehind) {
     ScratchDirectory scratch;
     writeAudio(scratch / "long.wav", testSignal(1, 48000, 48000 * 120), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    RenderProcess render({(scratch / "long.wav").string(), "-o", (scratch / "out.wav").string()});
+    BackgroundProcess render(renderCommand({(scratch / "long.wav").string(), "-o", (scratch / "out.wav").string()}));
     const auto started = std::chrono::steady_clock::now();
     while (scratch.files().size() < 2 && std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -184,7 +203,13 @@ TEST_P(InterruptedRender, LeavesNothingBehind) {
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"long.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+// Every signal whose default ends the process, from outside; a core-dumping
+// one (SIGQUIT) must not leave a core file from the test.
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRender,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN),
+                         [](const testing::TestParamInfo<int>& info) {
+                             const char* name = sigabbrev_np(info.param);
+                             return name != nullptr ? std::string(name) : "RealTime" + std::to_string(info.param);
+                         });
 
 }  // namespace

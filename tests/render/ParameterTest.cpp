@@ -23,7 +23,7 @@ class ParameterSetting : public testing::TestWithParam<ParameterCase> {};
 
 TEST_P(ParameterSetting, ShowsTheRequestedValue) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"-p", GetParam().setting, "--list-params"});
+    const ProgramResult run = runRender({"-p", GetParam().setting, "--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(listedParameter(run.out, GetParam().index).display, GetParam().display) << run.out;
 }
@@ -57,7 +57,7 @@ class ParameterExact : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(ParameterExact, HitsTheValueItself) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"-p", GetParam().setting, "--list-params"});
+    const ProgramResult run = runRender({"-p", GetParam().setting, "--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_DOUBLE_EQ(listedParameter(run.out, GetParam().index).normalised, GetParam().normalised) << run.out;
 }
@@ -78,7 +78,7 @@ class ParameterRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(ParameterRefused, NamesTheProblemAsAUsageError) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"-p", GetParam().setting, "--list-params"});
+    const ProgramResult run = runRender({"-p", GetParam().setting, "--list-params"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -106,10 +106,12 @@ TEST(SnapshotParameters, AgreeWithRender) {
     std::ofstream(scratch / "leaks.supp") << "leak:libfontconfig\n";
     const std::vector<std::string> environment = {"LSAN_OPTIONS=suppressions=" + (scratch / "leaks.supp").string()};
     const auto snapshot = [&](const std::vector<std::string>& args) {
-        return runProgram(scratch, SNAPSHOT_BINARY, args, environment);
+        std::vector<std::string> command = {SNAPSHOT_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        return runProgram(command, environment);
     };
-    const RunResult index = snapshot({"-o", byIndex, "--set", "3=7", "--set", "8=-6dB"});
-    const RunResult name = snapshot({"-o", byName, "--param", "Stages=7", "--param", "Output=-6"});
+    const ProgramResult index = snapshot({"-o", byIndex, "--set", "3=7", "--set", "8=-6dB"});
+    const ProgramResult name = snapshot({"-o", byName, "--param", "Stages=7", "--param", "Output=-6"});
     ASSERT_EQ(index.exitCode, 0) << index.err;
     ASSERT_EQ(name.exitCode, 0) << name.err;
     const auto bytes = [](const std::string& path) {
@@ -117,7 +119,7 @@ TEST(SnapshotParameters, AgreeWithRender) {
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     };
     EXPECT_EQ(bytes(byIndex), bytes(byName));
-    const RunResult refused = snapshot({"-o", byName, "--param", "Stages=7.5"});
+    const ProgramResult refused = snapshot({"-o", byName, "--param", "Stages=7.5"});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_NE(refused.err.find("no setting of parameter 3 (Stages) displays 7.5"), std::string::npos) << refused.err;
     EXPECT_EQ(snapshot({"-o", byName, "--param", "Gain=@0.5"}).exitCode, 0);
@@ -127,7 +129,7 @@ TEST(SnapshotParameters, AgreeWithRender) {
 // A normalised value reaches the plug-in as given.
 TEST(ParameterNormalised, IsPassedThrough) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"-p", "Bass=@0.25", "-p", "Input HP Cutoff=@0.75", "--list-params"});
+    const ProgramResult run = runRender({"-p", "Bass=@0.25", "-p", "Input HP Cutoff=@0.75", "--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_DOUBLE_EQ(listedParameter(run.out, 5).normalised, 0.25);
     EXPECT_DOUBLE_EQ(listedParameter(run.out, 0).normalised, 0.75);
@@ -135,7 +137,7 @@ TEST(ParameterNormalised, IsPassedThrough) {
 
 TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
     ScratchDirectory scratch;
-    const RunResult run = runRender(scratch, {"--list-params"});
+    const ProgramResult run = runRender({"--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     struct Row {
         int index;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -48,12 +49,12 @@ protected:
         preset = (scratch / "crunch.fxp").string();
         std::vector<std::string> saving = {in, "-o", (scratch / "set.wav").string(), "--save-preset", preset};
         saving.insert(saving.end(), crunch.begin(), crunch.end());
-        ASSERT_EQ(runRender(scratch, saving).exitCode, 0);
-        ASSERT_EQ(runRender(scratch, {in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
+        ASSERT_EQ(runRender(saving).exitCode, 0);
+        ASSERT_EQ(runRender({in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
     }
 
-    RunResult renderWith(const std::string& file, const std::string& output) {
-        return runRender(scratch, {in, "-o", (scratch / output).string(), "--load-preset", file});
+    ProgramResult renderWith(const std::string& file, const std::string& output) {
+        return runRender({in, "-o", (scratch / output).string(), "--load-preset", file});
     }
 
     ScratchDirectory scratch;
@@ -76,7 +77,7 @@ TEST_F(Presets, ProgramIsAnFxpWithTheChunkAndOurId) {
 }
 
 TEST_F(Presets, RoundTripRestoresTheSound) {
-    const RunResult loaded = renderWith(preset, "loaded.wav");
+    const ProgramResult loaded = renderWith(preset, "loaded.wav");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     const Audio set = readAudio(scratch / "set.wav");
     EXPECT_NE(set.samples, readAudio(scratch / "default.wav").samples);
@@ -100,9 +101,33 @@ TEST_F(Presets, ChunkBankLoads) {
     for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     writeBytes(scratch / "crunch.fxb", bank);
 
-    const RunResult loaded = renderWith((scratch / "crunch.fxb").string(), "bank.wav");
+    const ProgramResult loaded = renderWith((scratch / "crunch.fxb").string(), "bank.wav");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(readAudio(scratch / "set.wav").samples, readAudio(scratch / "bank.wav").samples);
+}
+
+Bytes noise(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 7;
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+
+// A program file (chunk size at 56, the chunk from 60) given another chunk.
+void replaceChunk(Bytes& file, const Bytes& chunk) {
+    file.resize(56);
+    appendBigEndian(file, static_cast<std::uint32_t>(chunk.size()));
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    const auto size = static_cast<std::uint32_t>(file.size() - 8);
+    for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+}
+
+// Every aligned float of the chunk equal to from becomes to (the preset sets
+// Gain to 0.5, so Gain is among them).
+void replaceFloats(Bytes& file, float from, float to) {
+    for (std::size_t at = 60; at + 4 <= file.size(); at += 4) {
+        if (std::memcmp(file.data() + at, &from, sizeof from) == 0) std::memcpy(file.data() + at, &to, sizeof to);
+    }
 }
 
 struct BadPresetCase {
@@ -119,7 +144,7 @@ TEST_P(BadPresets, AreRefusedWithOneLine) {
     Bytes file = bytesOf(preset);
     GetParam().spoil(file);
     writeBytes(scratch / "bad.fxp", file);
-    const RunResult run = renderWith((scratch / "bad.fxp").string(), "out.wav");
+    const ProgramResult run = renderWith((scratch / "bad.fxp").string(), "out.wav");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -133,26 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "is for another plug-in (id 'Dfly'; this one is 'GM10')"},
         BadPresetCase{"Truncated", [](Bytes& b) { b.resize(b.size() - 10); }, "damaged preset file"},
         BadPresetCase{"HeaderOnly", [](Bytes& b) { b.resize(30); }, "damaged preset file"},
-        BadPresetCase{"RandomBytes",
-                      [](Bytes& b) {
-                          std::uint32_t noise = 7;
-                          for (auto& byte : b)
-                              byte = static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
-                      },
+        BadPresetCase{"RandomBytes", [](Bytes& b) { b = noise(b.size()); },
                       "is not a VST preset (.fxp) or bank (.fxb)"},
         BadPresetCase{"UnknownKind", [](Bytes& b) { std::copy_n("Junk", 4, b.begin() + 8); }, "unknown program kind"},
-        BadPresetCase{"NegativeChunk", [](Bytes& b) { std::fill_n(b.begin() + 56, 4, 0xff); }, "damaged preset file"}),
+        BadPresetCase{"NegativeChunk", [](Bytes& b) { std::fill_n(b.begin() + 56, 4, 0xff); }, "damaged preset file"},
+        // Well-formed files for our id whose chunk is no state of ours.
+        BadPresetCase{"ChunkOfZeros", [](Bytes& b) { replaceChunk(b, Bytes(260, 0)); }, "damaged preset file"},
+        BadPresetCase{"ChunkOfNoise", [](Bytes& b) { replaceChunk(b, noise(260)); }, "damaged preset file"},
+        BadPresetCase{"ChunkOfOneByte", [](Bytes& b) { replaceChunk(b, Bytes(1, 0x2a)); }, "damaged preset file"},
+        BadPresetCase{"ChunkHoldingNotANumber", [](Bytes& b) { replaceFloats(b, 0.5f, std::nanf("")); },
+                      "damaged preset file"}),
     [](const testing::TestParamInfo<BadPresetCase>& info) { return info.param.name; });
 
 // A plug-in without chunks gets its parameter values written as the list form.
 TEST(ParameterListPreset, RoundTripsAPluginWithoutChunks) {
     ScratchDirectory scratch;
     const std::string preset = (scratch / "fixture.fxp").string();
-    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "-p", "Level=@0.25", "--save-preset", preset}).exitCode, 0);
+    ASSERT_EQ(runRender({"-P", FIXTURE_MAIN_ONLY, "-p", "Level=@0.25", "--save-preset", preset}).exitCode, 0);
     const Bytes file = bytesOf(preset);
     ASSERT_GE(file.size(), 60u);
     EXPECT_EQ(textAt(file, 8, 4), "FxCk");
-    const RunResult loaded = runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", preset, "--list-params"});
+    const ProgramResult loaded = runRender({"-P", FIXTURE_MAIN_ONLY, "--load-preset", preset, "--list-params"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
     EXPECT_EQ(listedParameter(loaded.out, 0).display, "0.50");
@@ -164,7 +190,7 @@ TEST(ParameterListPreset, RoundTripsAPluginWithoutChunks) {
 TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     ScratchDirectory scratch;
     const std::string preset = (scratch / "fixture.fxp").string();
-    ASSERT_EQ(runRender(scratch, {"-P", FIXTURE_MAIN_ONLY, "--save-preset", preset}).exitCode, 0);
+    ASSERT_EQ(runRender({"-P", FIXTURE_MAIN_ONLY, "--save-preset", preset}).exitCode, 0);
     const Bytes program = bytesOf(preset);
     Bytes bank;
     for (char c : std::string("CcnK")) bank.push_back(static_cast<std::uint8_t>(c));
@@ -184,8 +210,8 @@ TEST(ParameterListPreset, BankOfProgramsLoadsTheFirst) {
     for (int i = 0; i < 4; ++i) bank[4 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     writeBytes(scratch / "fixture.fxb", bank);
 
-    const RunResult loaded = runRender(
-        scratch, {"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
+    const ProgramResult loaded =
+        runRender({"-P", FIXTURE_MAIN_ONLY, "--load-preset", (scratch / "fixture.fxb").string(), "--list-params"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_DOUBLE_EQ(listedParameter(loaded.out, 0).normalised, 0.25);
 }

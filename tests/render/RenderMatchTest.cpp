@@ -36,7 +36,7 @@ TEST_P(RenderMatch, EqualsInProcessProcessing) {
         std::snprintf(setting, sizeof setting, "%d=@%.9g", index, static_cast<double>(value));
         args.insert(args.end(), {"-p", setting});
     }
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Audio rendered = readAudio(scratch / "out.wav");
@@ -71,10 +71,9 @@ TEST(RenderChannels, ChosenChannelEqualsMonoFileOfIt) {
     writeAudio(scratch / "wide.wav", wide, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "second.wav", second, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
-    const RunResult picked = runRender(
-        scratch, {(scratch / "wide.wav").string(), "--channel", "2", "-o", (scratch / "picked.wav").string()});
-    const RunResult mono =
-        runRender(scratch, {(scratch / "second.wav").string(), "-o", (scratch / "mono.wav").string()});
+    const ProgramResult picked =
+        runRender({(scratch / "wide.wav").string(), "--channel", "2", "-o", (scratch / "picked.wav").string()});
+    const ProgramResult mono = runRender({(scratch / "second.wav").string(), "-o", (scratch / "mono.wav").string()});
     ASSERT_EQ(picked.exitCode, 0) << picked.err;
     ASSERT_EQ(mono.exitCode, 0) << mono.err;
     EXPECT_EQ(readAudio(scratch / "picked.wav").samples, readAudio(scratch / "mono.wav").samples);
@@ -84,12 +83,12 @@ TEST(RenderChannels, ChosenChannelEqualsMonoFileOfIt) {
 // built-in one, and it is the eight-odd seconds at 48 kHz it claims to be.
 TEST(RenderDemo, BuiltInRiffIsTheDryFile) {
     ScratchDirectory scratch;
-    const RunResult dry = runRender(scratch, {"--dry", "-o", (scratch / "dry.wav").string()});
-    const RunResult builtIn = runRender(scratch, {"-o", (scratch / "built-in.wav").string()});
+    const ProgramResult dry = runRender({"--dry", "-o", (scratch / "dry.wav").string()});
+    const ProgramResult builtIn = runRender({"-o", (scratch / "built-in.wav").string()});
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
     ASSERT_EQ(builtIn.exitCode, 0) << builtIn.err;
-    const RunResult fromFile =
-        runRender(scratch, {(scratch / "dry.wav").string(), "-o", (scratch / "from-file.wav").string()});
+    const ProgramResult fromFile =
+        runRender({(scratch / "dry.wav").string(), "-o", (scratch / "from-file.wav").string()});
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
 
     const Audio riff = readAudio(scratch / "dry.wav");

@@ -53,7 +53,7 @@ TEST_P(Tail, AddsItsLength) {
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 4800), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::vector<std::string> args = {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string()};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const RunResult run = runRender(scratch, args);
+    const ProgramResult run = runRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readAudio(scratch / "out.wav").frames(), GetParam().expectedFrames);
 }
@@ -70,9 +70,7 @@ TEST(Tail, HoldsWhatRingsOn) {
     ScratchDirectory scratch;
     writeAudio(scratch / "in.wav", testSignal(1, 48000, 4800), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     ASSERT_EQ(
-        runRender(scratch, {(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(), "--tail", "0.01"})
-            .exitCode,
-        0);
+        runRender({(scratch / "in.wav").string(), "-o", (scratch / "out.wav").string(), "--tail", "0.01"}).exitCode, 0);
     const Audio out = readAudio(scratch / "out.wav");
     EXPECT_NE(out.at(4800, 0), 0.0f);
 }
@@ -100,9 +98,8 @@ TEST_P(Cabinet, EqualsDirectFormConvolution) {
     writeAudio(scratch / "cab.wav", response, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const std::size_t frames = input.frames() + c.responseFrames;
     const std::string tail = std::to_string(static_cast<double>(c.responseFrames) / 48000.0);
-    const RunResult run =
-        runRender(scratch, {(scratch / "di.wav").string(), "--dry", "--ir", (scratch / "cab.wav").string(), "--tail",
-                            tail, "-o", (scratch / "out.wav").string()});
+    const ProgramResult run = runRender({(scratch / "di.wav").string(), "--dry", "--ir", (scratch / "cab.wav").string(),
+                                         "--tail", tail, "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio out = readAudio(scratch / "out.wav");
     ASSERT_EQ(out.channels, c.inputChannels);
@@ -133,9 +130,9 @@ TEST(Cabinet, UnitImpulseAfterThePluginChangesNothing) {
     writeAudio(scratch / "di.wav", testSignal(1, 48000, 4800), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "unit.wav", Audio{1, 48000, {1.0f}}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     const std::string di = (scratch / "di.wav").string();
-    ASSERT_EQ(runRender(scratch, {di, "-o", (scratch / "plain.wav").string()}).exitCode, 0);
-    const RunResult run =
-        runRender(scratch, {di, "--ir", (scratch / "unit.wav").string(), "-o", (scratch / "cab.wav").string()});
+    ASSERT_EQ(runRender({di, "-o", (scratch / "plain.wav").string()}).exitCode, 0);
+    const ProgramResult run =
+        runRender({di, "--ir", (scratch / "unit.wav").string(), "-o", (scratch / "cab.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio plain = readAudio(scratch / "plain.wav");
     const Audio cab = readAudio(scratch / "cab.wav");
@@ -151,9 +148,8 @@ TEST(Cabinet, ResponseAtAnotherRateKeepsItsGain) {
     writeAudio(scratch / "dc.wav", Audio{1, 48000, std::vector<float>(9600, 0.5f)}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "average.wav", Audio{1, 96000, std::vector<float>(96, 1.0f / 96)},
                SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const RunResult run =
-        runRender(scratch, {(scratch / "dc.wav").string(), "--dry", "--ir", (scratch / "average.wav").string(), "-o",
-                            (scratch / "out.wav").string()});
+    const ProgramResult run = runRender({(scratch / "dc.wav").string(), "--dry", "--ir",
+                                         (scratch / "average.wav").string(), "-o", (scratch / "out.wav").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Audio out = readAudio(scratch / "out.wav");
     EXPECT_NEAR(out.at(4800, 0), 0.5f, 0.005f);
@@ -164,8 +160,8 @@ TEST(Cabinet, UnreadableResponseIsAFailure) {
     writeAudio(scratch / "di.wav", testSignal(1, 48000, 480), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch / "empty.wav", Audio{1, 48000, {}}, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     for (const char* response : {"absent.wav", "empty.wav"}) {
-        const RunResult run = runRender(scratch, {(scratch / "di.wav").string(), "--ir", (scratch / response).string(),
-                                                  "-o", (scratch / "out.wav").string()});
+        const ProgramResult run = runRender({(scratch / "di.wav").string(), "--ir", (scratch / response).string(), "-o",
+                                             (scratch / "out.wav").string()});
         EXPECT_EQ(run.exitCode, 1) << response;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(scratch / "out.wav"));

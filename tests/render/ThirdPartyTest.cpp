@@ -18,8 +18,8 @@ TEST_P(ThirdPartyPlugin, LoadsAndRenders) {
     std::fill(input.samples.begin() + input.samples.size() / 2, input.samples.end(), 0.0f);
     writeAudio(scratch / "in.wav", input, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
 
-    const RunResult run = runRender(scratch, {"-P", library.string(), (scratch / "in.wav").string(), "-o",
-                                              (scratch / "out.wav").string(), "-p", "Dry Level=0", "--list-params"});
+    const ProgramResult run = runRender({"-P", library.string(), (scratch / "in.wav").string(), "-o",
+                                         (scratch / "out.wav").string(), "-p", "Dry Level=0", "--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(listedParameter(run.out, 0).display.rfind("0.0", 0), 0u) << run.out;
 

@@ -3,46 +3,114 @@
 #include "OutputFormat.h"
 #include "RenderError.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
 
+// libsndfile's messages may run over several lines; ours take one.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// What the header says of the audio's length. libsndfile shortens the audio
+// of a file cut short to what is there and says so only in its log, on the
+// line of the audio chunk: "data : 768000 (should be 299956)". A size of 0
+// or 0xffffffff is a stream's "up to the end": no length, and no damage.
+struct DeclaredLength {
+    bool known = true;
+    std::string cutShort;  // empty when the file holds what its header says
+};
+
+DeclaredLength declaredLengthAccordingToLog(SNDFILE* sound) {
+    char log[8192] = {};
+    sf_command(sound, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream lines(log);
+    DeclaredLength length;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("data :", 0) != 0 && line.rfind("SSND :", 0) != 0) continue;
+        unsigned long long declared = 0, present = 0;
+        const int numbers = std::sscanf(line.c_str() + 6, "%llu (should be %llu)", &declared, &present);
+        if (numbers >= 1 && (declared == 0 || declared == 0xffffffffULL)) {
+            length.known = false;
+        } else if (numbers == 2 && present < declared) {
+            length.cutShort = "its header promises " + std::to_string(declared) + " bytes of audio, the file holds " +
+                              std::to_string(present);
+        }
+    }
+    return length;
+}
+
 class SoundFileSource : public AudioSource {
 public:
-    explicit SoundFileSource(const std::filesystem::path& path) {
-        std::error_code error;
-        if (!std::filesystem::exists(path, error)) throw RenderError("input file not found: " + path.string());
-        sound_ = sf_open(path.c_str(), SFM_READ, &info_);
+    SoundFileSource(const std::filesystem::path& path, DamagedInput damaged)
+        : name_(path == "-" ? "standard input" : path.string()), damaged_(damaged) {
+        if (path == "-") {
+            sound_ = sf_open_fd(STDIN_FILENO, SFM_READ, &info_, SF_FALSE);
+        } else {
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) throw RenderError("input file not found: " + path.string());
+            sound_ = sf_open(path.c_str(), SFM_READ, &info_);
+        }
         if (sound_ == nullptr) {
-            throw RenderError("cannot read input file " + path.string() + ": " + oneLine(sf_strerror(nullptr)));
+            throw RenderError("cannot read input file " + name_ + ": " + oneLine(sf_strerror(nullptr)));
         }
         if (info_.channels <= 0 || info_.samplerate <= 0) {
             sf_close(sound_);
-            throw RenderError("input file " + path.string() + " has no channels or no sample rate");
+            throw RenderError("input file " + name_ + " has no channels or no sample rate");
         }
+        declared_ = declaredLengthAccordingToLog(sound_);
     }
     ~SoundFileSource() override { sf_close(sound_); }
 
     int channels() const override { return info_.channels; }
     int sampleRate() const override { return info_.samplerate; }
-    std::int64_t frames() const override { return info_.frames; }
+    // A pipe's length is unknown (the largest count): kept far enough from
+    // overflowing that a tail can be added to it.
+    std::int64_t frames() const override {
+        return std::min<std::int64_t>(info_.frames, std::numeric_limits<std::int64_t>::max() / 4);
+    }
     int format() const override { return info_.format; }
     std::int64_t read(double* interleaved, std::int64_t frames) override {
-        return sf_readf_double(sound_, interleaved, frames);
+        const std::int64_t got = std::max<sf_count_t>(0, sf_readf_double(sound_, interleaved, frames));
+        position_ += got;
+        if (!ended_ && (got < frames || position_ >= info_.frames)) {
+            ended_ = true;
+            checkEnd();
+        }
+        return got;
     }
+    std::string damage() const override { return damage_; }
 
 private:
-    // libsndfile's messages may run over several lines; ours take one.
-    static std::string oneLine(std::string text) {
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
+    // At the end of the audio: was it the end the file promised?
+    void checkEnd() {
+        std::string problem = declared_.cutShort;
+        if (sf_error(sound_) != SF_ERR_NO_ERROR) {
+            problem = oneLine(sf_strerror(sound_));
+        } else if (problem.empty() && declared_.known && info_.frames != SF_COUNT_MAX && position_ < info_.frames) {
+            problem = "its header promises " + std::to_string(info_.frames) + " frames";
+        }
+        if (problem.empty()) return;
+        damage_ = name_ + " ends early, after " + std::to_string(position_) + " frames: " + problem;
+        if (damaged_ == DamagedInput::Refuse) throw DamagedInputError(damage_);
     }
 
+    std::string name_;
+    DamagedInput damaged_;
     SF_INFO info_{};
     SNDFILE* sound_ = nullptr;
+    DeclaredLength declared_;
+    std::string damage_;
+    std::int64_t position_ = 0;
+    bool ended_ = false;
 };
 
 class MemorySource : public AudioSource {
@@ -68,8 +136,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path) {
-    return std::make_unique<SoundFileSource>(path);
+std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path, DamagedInput damaged) {
+    return std::make_unique<SoundFileSource>(path, damaged);
 }
 
 std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleRate) {
@@ -77,15 +145,28 @@ std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleR
 }
 
 AudioFileWriter::AudioFileWriter(OutputFile& file, int format, int channels, int sampleRate)
-    : file_(file), channels_(channels), clips_(clipsAtFullScale(format)) {
+    : file_(file), channels_(channels), countsBeyondFullScale_(clipsAtFullScale(format) || isLossy(format)) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
-    sound_ = sf_open_fd(file_.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    const int major = format & SF_FORMAT_TYPEMASK;
+    // Standard output may be a regular file, which libsndfile seeks in as usual.
+    const bool pipe = file_.streams() && lseek(file_.descriptor(), 0, SEEK_CUR) < 0;
+    if (pipe && (major == SF_FORMAT_WAV || major == SF_FORMAT_FLAC)) {
+        if (major == SF_FORMAT_WAV) {
+            const std::vector<std::uint8_t> header = streamedWavHeader(format, channels, sampleRate);
+            writeAll(file_.descriptor(), header.data(), header.size(), file_.path());
+            info.format = streamedWavSamples(format);
+        }
+        forwardOnly_ = std::make_unique<ForwardOnlyOutput>(file_.descriptor(), file_.path());
+        sound_ = forwardOnly_->open(info);
+    } else {
+        sound_ = sf_open_fd(file_.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    }
     if (sound_ == nullptr) throw RenderError("cannot write " + file_.path().string() + ": " + sf_strerror(nullptr));
     // Integer samples wrap around past full scale unless clipped.
-    if (clips_) sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (clipsAtFullScale(format)) sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioFileWriter::~AudioFileWriter() {
@@ -94,8 +175,9 @@ AudioFileWriter::~AudioFileWriter() {
 
 void AudioFileWriter::write(const double* interleaved, std::int64_t frames) {
     const std::int64_t samples = frames * channels_;
-    if (clips_) {
-        clipped_ += std::count_if(interleaved, interleaved + samples, [](double s) { return !(std::abs(s) <= 1.0); });
+    if (countsBeyondFullScale_) {
+        beyondFullScale_ +=
+            std::count_if(interleaved, interleaved + samples, [](double s) { return !(std::abs(s) <= 1.0); });
     }
     if (sf_writef_double(sound_, interleaved, frames) != frames) {
         throw RenderError("cannot write " + file_.path().string() + ": " + sf_strerror(sound_));

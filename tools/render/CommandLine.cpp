@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -10,6 +13,14 @@ namespace {
 constexpr const char* kExitStatus =
     "Exit status: 0 when everything was done, 1 when something failed (a file, the plug-in), 2 for a command line "
     "that asks for what cannot be. Every failure prints one line on stderr.";
+
+// Numbers CLI11 reads include nan and inf, which its range checks let through.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+        const double value = std::strtod(text.c_str(), nullptr);
+        return std::isfinite(value) ? std::string() : "Value " + text + " is not a finite number";
+    },
+    "FINITE");
 
 // CLI11 may answer with several lines; the tool's errors take one.
 std::string oneLine(std::string text) {
@@ -35,7 +46,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     std::string precision = "single", format = "same";
     int channel = 0, outputChannels = 0;
     app.add_option("inputs", inputs,
-                   "Audio files to render (any format libsndfile reads); none: the demo riff. Several need -O DIR");
+                   "Audio files to render (any format libsndfile reads), - for standard input; none: the demo riff. "
+                   "Several need -O DIR");
     app.add_option("-o,--output", output,
                    "Output file, or - for standard output. Its extension chooses the container (see --container); "
                    "a link is followed, a device or FIFO written straight through");
@@ -58,7 +70,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--info", commandLine.info,
                  "Print the plug-in's name, vendor, version, unique id, inputs, outputs, latency and parameters");
     app.add_option("--save-preset,--save-state", savePreset,
-                   "Write the program (after --load-preset and --param) as a VST preset file (.fxp)");
+                   "Write the program (after --load-preset and --param) as a VST preset file (.fxp; not a bank)")
+        ->check(CLI::Validator(
+            [](const std::string& path) {
+                std::string extension = std::filesystem::path(path).extension().string();
+                std::transform(extension.begin(), extension.end(), extension.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                return extension == ".fxb" ? "a preset is one program, not a bank (.fxb): name it .fxp" : std::string();
+            },
+            "FXP"));
     app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param");
     app.add_option("--ir", impulseResponse,
                    "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
@@ -66,7 +86,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--compensate-latency", commandLine.compensateLatency,
                  "Remove the plug-in's reported delay so the output lines up with the input, and render the tail");
     app.add_option("--tail", commandLine.tailSeconds, "Seconds of silence rendered after the input (reverb, delay, IR)")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->check(kFinite & CLI::Range(0.0, 3600.0));
     app.add_option("-b,--block-size", commandLine.blockSize, "Frames per processing call (1 .. 8192)")
         ->check(CLI::Range(1, 8192));
     app.add_option("--precision", precision, "Process in single or double precision (double needs plug-in support)")
@@ -80,6 +100,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_flag("--dry", commandLine.dry,
                  "Write the input unprocessed, without loading a plug-in (--ir still applies)");
     app.add_flag("--keep-going", commandLine.keepGoing, "In a batch, go on with the next input after a failure");
+    app.add_flag("--salvage", commandLine.salvage,
+                 "Render what a damaged or cut-short input holds before the damage, with a warning (default: fail)");
+    app.add_flag("-q,--quiet", commandLine.quiet, "Print nothing but errors (no summary, warning or progress)");
 
     try {
         app.parse(argc, argv);

@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> impulseResponse;
     bool dry = false;
     bool keepGoing = false;
+    bool salvage = false;  // render what a damaged input holds before the damage
+    bool quiet = false;    // errors only: no summary, warning or progress
 };
 
 // Parses argv. Answers the exit code when the program should stop at once:

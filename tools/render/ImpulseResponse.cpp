@@ -4,6 +4,8 @@
 #include "RenderError.h"
 
 #include <samplerate.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,9 +35,16 @@ std::vector<float> resampled(const std::vector<float>& response, int fromRate, i
 
 }  // namespace
 
-std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate) {
+std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate,
+                                                    int outputChannels) {
     const std::unique_ptr<AudioSource> file = openAudioFile(path);
     const int channels = file->channels();
+    if (channels > outputChannels) {
+        throw UsageError("impulse response " + path.string() + " has " + std::to_string(channels) +
+                         " channels and the output " + std::to_string(outputChannels) +
+                         ", so some would go unused; give a response with at most as many channels or --channels " +
+                         std::to_string(channels));
+    }
     if (file->frames() <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
     if (file->frames() > static_cast<std::int64_t>(kMaxSeconds) * file->sampleRate()) {
         throw RenderError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) +
@@ -44,6 +53,14 @@ std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path&
     std::vector<double> interleaved(static_cast<std::size_t>(file->frames()) * channels);
     const std::int64_t frames = file->read(interleaved.data(), file->frames());
     if (frames <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
+    // One such sample turns every output sample after it into one too.
+    const auto unusable = std::find_if_not(interleaved.begin(), interleaved.begin() + frames * channels,
+                                           [](double sample) { return std::isfinite(sample); });
+    if (unusable != interleaved.begin() + frames * channels) {
+        throw RenderError("impulse response " + path.string() +
+                          " holds a sample that is not a number or infinite (frame " +
+                          std::to_string((unusable - interleaved.begin()) / channels) + ")");
+    }
     std::vector<std::vector<float>> responses(static_cast<std::size_t>(channels));
     for (int c = 0; c < channels; ++c) {
         std::vector<float>& response = responses[static_cast<std::size_t>(c)];

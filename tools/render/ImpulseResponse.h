@@ -6,5 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-// Throws RenderError for an unreadable, empty or implausibly long file.
-std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate);
+// Throws RenderError for an unreadable, damaged, empty or implausibly long
+// file, or one holding a sample that is not a finite number; UsageError for a
+// file with more channels than the output, which could not all be used.
+std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate,
+                                                    int outputChannels);

@@ -1,9 +1,18 @@
-// Ctrl-C, termination requests, a closed terminal (SIGHUP) and a closed pipe
-// (SIGPIPE) end a render between two blocks, or interrupt a wait for a FIFO's
-// reader, so that the usual clean-up (no half-written output) still runs.
+// Every signal whose default action ends the process (Ctrl-C, termination
+// requests, a closed terminal, a closed pipe, SIGQUIT, timers, user signals,
+// the real-time signals ...) ends a render between two blocks, or interrupts
+// a wait for a FIFO's reader, so that the usual clean-up (no half-written
+// output) still runs. Faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS) and SIGABRT are left alone: their handler could not return to
+// anything sane. A signal ignored when the program started stays ignored
+// (nohup).
 #pragma once
 
+#include <vector>
+
 void catchInterruptions();
+// The signals catchInterruptions() handles (when not ignored at start).
+std::vector<int> interruptingSignals();
 bool interruptionRequested();
 // Throws RenderError("interrupted ...") when a signal arrived.
 void stopIfInterrupted();

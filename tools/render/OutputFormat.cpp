@@ -1,6 +1,7 @@
 #include "OutputFormat.h"
 
 #include "RenderError.h"
+#include "TrialWrite.h"
 
 #include <sndfile.h>
 #include <algorithm>
@@ -44,12 +45,15 @@ std::vector<int> subtypesOf(int major) {
     return subtypes;
 }
 
-// Containers that can be written front to back without seeking (what
-// libsndfile accepts on a pipe).
+// Containers written front to back into a pipe whole, so that the usual
+// decoder for each reads every sample: AU, Ogg and MPEG as libsndfile writes
+// them there, FLAC without the summary it would go back to fill in, WAV with
+// its sizes at the largest value (as sox and ffmpeg stream it). AIFF is no
+// stream: libsndfile cannot write it to a pipe.
 bool streamable(int major) {
     switch (major) {
     case SF_FORMAT_AU:
-    case SF_FORMAT_AIFF:
+    case SF_FORMAT_WAV:
     case SF_FORMAT_FLAC:
     case SF_FORMAT_OGG:
     case SF_FORMAT_MPEG:
@@ -68,8 +72,11 @@ std::vector<Container> listWritableContainers() {
         if (known) return;
         const int major = format & SF_FORMAT_TYPEMASK;
         const bool codecGiven = (format & SF_FORMAT_SUBMASK) != 0;
-        if (codecGiven ? writable(format) : !subtypesOf(major).empty())
-            containers.push_back({name, format, streamable(major)});
+        const std::vector<int> subtypes = codecGiven ? std::vector<int>{} : subtypesOf(major);
+        if (!codecGiven && subtypes.empty()) return;
+        // Offered only when a file of it can really be written and read back.
+        if (!sampleRateAfterWriting(codecGiven ? format : major | subtypes.front(), 1, kProbeRate)) return;
+        containers.push_back({name, format, streamable(major)});
     };
     // Lossy codecs live in shared containers; their usual extensions name the codec.
     add("ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
@@ -223,6 +230,12 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
         throw UsageError("a " + container.name + " file cannot hold " + std::to_string(channels) + " channel(s) at " +
                          std::to_string(sampleRate) + " Hz");
     }
+    const std::optional<int> storedRate = sampleRateAfterWriting(chosen.format, channels, sampleRate);
+    if (storedRate != sampleRate) {
+        throw UsageError("a " + container.name + " file cannot hold " + std::to_string(sampleRate) + " Hz" +
+                         (storedRate ? " (it would store " + std::to_string(*storedRate) + " Hz)" : "") +
+                         "; choose another container");
+    }
     return chosen;
 }
 
@@ -266,3 +279,5 @@ bool clipsAtFullScale(int format) {
     const int subtype = format & SF_FORMAT_SUBMASK;
     return subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE && !isCodec(subtype);
 }
+
+bool isLossy(int format) { return isCodec(format & SF_FORMAT_SUBMASK); }

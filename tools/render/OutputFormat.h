@@ -27,7 +27,8 @@ std::string streamingContainerChoices();
 // The container named by --container (name given) or else by the output's
 // extension; a stream without an extension gets AU. Throws UsageError for an
 // unknown or missing name, listing the choices, and for a container that
-// cannot be streamed when the output is a stream.
+// cannot be streamed when the output is a stream. Only containers a file can
+// really be written in are offered.
 const Container& outputContainer(const std::string& name, const std::filesystem::path& output, bool stream);
 
 struct OutputFormat {
@@ -36,7 +37,8 @@ struct OutputFormat {
 };
 
 // Throws UsageError when the container cannot hold an explicitly requested
-// type, the channel count or the sample rate.
+// type, the channel count or the sample rate (also when it would store the
+// file at another rate).
 OutputFormat chooseOutputFormat(const Container& container, int inputFormat, SampleType requested, int channels,
                                 int sampleRate);
 
@@ -44,3 +46,6 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
 std::string sampleTypeName(int format);
 // Integer sample types clip at full scale.
 bool clipsAtFullScale(int format);
+// Lossy codecs (Vorbis, Opus, MPEG) carry samples beyond full scale, but
+// decoders to integer samples clip them.
+bool isLossy(int format);

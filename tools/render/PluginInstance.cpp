@@ -84,9 +84,22 @@ std::vector<std::uint8_t> PluginInstance::chunk(ChunkScope scope) const {
 }
 
 bool PluginInstance::setChunk(const std::vector<std::uint8_t>& bytes, ChunkScope scope) {
+    const std::vector<std::uint8_t> before = chunk(scope);
     std::vector<std::uint8_t> copy = bytes;  // the plug-in may keep or modify what it is given
-    return dispatch(vst2::effSetChunk, static_cast<vst2::Int32>(scope), static_cast<vst2::IntPtr>(copy.size()),
-                    copy.data()) != 0;
+    if (dispatch(vst2::effSetChunk, static_cast<vst2::Int32>(scope), static_cast<vst2::IntPtr>(copy.size()),
+                 copy.data()) != 0) {
+        return true;
+    }
+    const std::vector<std::uint8_t> after = chunk(scope);
+    return after == bytes || after != before;
+}
+
+int PluginInstance::settledLatency() {
+    std::vector<float> silence(1, 0.0f);
+    std::vector<float*> inputs(static_cast<std::size_t>(numInputs()), silence.data());
+    std::vector<float*> outputs(static_cast<std::size_t>(numOutputs()), silence.data());
+    process(inputs.data(), outputs.data(), 0);
+    return latency();
 }
 
 void PluginInstance::resume() {

@@ -32,6 +32,10 @@ public:
     // The delay the plug-in reports now; it may change after resuming and
     // after processing, so callers read it again when it matters.
     int latency() const { return effect_->initialDelay > 0 ? effect_->initialDelay : 0; }
+    // The delay a render sees: the plug-in may only know it once it has seen
+    // a block, so it is given an empty one first. The instance must be
+    // resumed.
+    int settledLatency();
 
     vst2::Int32 uniqueId() const { return effect_->uniqueID; }
     vst2::Int32 version() const { return effect_->version; }
@@ -50,7 +54,9 @@ public:
     // The state of the current program (preset) or of every program (bank).
     enum class ChunkScope { Bank = 0, Program = 1 };
     std::vector<std::uint8_t> chunk(ChunkScope scope) const;
-    // False when the plug-in refuses the bytes.
+    // False when the plug-in refuses the bytes. A plug-in that answers 0 (as
+    // many do even for a state they took) is asked for its state again: it
+    // took the bytes when it now holds them, or at least something new.
     bool setChunk(const std::vector<std::uint8_t>& bytes, ChunkScope scope);
 
     void resume();

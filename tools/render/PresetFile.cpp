@@ -139,9 +139,8 @@ void applyChunk(PluginInstance& plugin, Reader& in, PluginInstance::ChunkScope s
     }
     const std::int32_t size = in.i32();
     if (size <= 0) in.damaged("an empty chunk");
-    if (!plugin.setChunk(in.raw(static_cast<std::size_t>(size)), scope)) {
-        throw RenderError("the plug-in rejected the state in " + path.string());
-    }
+    if (!plugin.setChunk(in.raw(static_cast<std::size_t>(size)), scope))
+        in.damaged("the plug-in does not take its state");
 }
 
 // The parameter values of a program, each checked before any is set.

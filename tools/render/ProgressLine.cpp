@@ -3,8 +3,10 @@
 #include <unistd.h>
 #include <cstdio>
 
-ProgressLine::ProgressLine(std::int64_t totalFrames, int sampleRate)
-    : enabled_(isatty(STDERR_FILENO) == 1 && totalFrames > 0), totalFrames_(totalFrames), sampleRate_(sampleRate) {}
+ProgressLine::ProgressLine(std::int64_t totalFrames, int sampleRate, bool wanted)
+    : enabled_(wanted && isatty(STDERR_FILENO) == 1 && totalFrames > 0),
+      totalFrames_(totalFrames),
+      sampleRate_(sampleRate) {}
 
 ProgressLine::~ProgressLine() {
     if (enabled_ && lastPercent_ >= 0) std::fprintf(stderr, "\r\033[K");

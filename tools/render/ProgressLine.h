@@ -1,12 +1,12 @@
 // A progress line on stderr, redrawn in place; silent unless stderr is a
-// terminal, so logs and pipes stay clean.
+// terminal, so logs and pipes stay clean, and when the user asks for quiet.
 #pragma once
 
 #include <cstdint>
 
 class ProgressLine {
 public:
-    ProgressLine(std::int64_t totalFrames, int sampleRate);
+    ProgressLine(std::int64_t totalFrames, int sampleRate, bool wanted);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

@@ -105,9 +105,7 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
 
     std::int64_t trim = 0;
     if (settings.compensateLatency) {
-        // The plug-in may only know its delay once it has seen a block.
-        plugin.process(inputs.pointers(), outputs.pointers(), 0);
-        trim = plugin.latency();
+        trim = plugin.settledLatency();
         if (trim > static_cast<std::int64_t>(kMaxLatencySeconds) * report.sampleRate) {
             throw RenderError("the plug-in reports an implausible latency of " + std::to_string(trim) + " samples");
         }
@@ -117,7 +115,7 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
     SourceReader reader(source);
     const auto wanted = [&] { return reader.frames() + settings.tailFrames; };
     std::int64_t fed = 0;
-    ProgressLine progress(wanted() + trim, report.sampleRate);
+    ProgressLine progress(wanted() + trim, report.sampleRate, settings.showProgress);
     using Clock = std::chrono::steady_clock;
     Clock::duration processing{};
     while (fed < wanted() + trim) {

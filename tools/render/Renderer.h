@@ -24,6 +24,8 @@ struct RenderSettings {
     std::int64_t tailFrames = 0;
     // Convolved with the output (its channels are the output's); may be null.
     Convolver* cabinet = nullptr;
+    // A progress line on a terminal's stderr.
+    bool showProgress = true;
 };
 
 struct RenderReport {

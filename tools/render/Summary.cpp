@@ -67,7 +67,7 @@ void printParameterList(std::FILE* stream, const PluginInstance& plugin) {
     }
 }
 
-void printPluginInfo(std::FILE* stream, PluginInstance& plugin) {
+void printPluginInfo(std::FILE* stream, PluginInstance& plugin, int latency) {
     const vst2::Int32 version = plugin.vendorVersion();
     std::fprintf(stream, "name         %s\n", plugin.effectName().c_str());
     std::fprintf(stream, "vendor       %s\n", plugin.vendorName().c_str());
@@ -77,7 +77,7 @@ void printPluginInfo(std::FILE* stream, PluginInstance& plugin) {
                  static_cast<unsigned>(plugin.uniqueId()));
     std::fprintf(stream, "inputs       %d\n", plugin.numInputs());
     std::fprintf(stream, "outputs      %d\n", plugin.numOutputs());
-    std::fprintf(stream, "latency      %d samples\n", plugin.latency());
+    std::fprintf(stream, "latency      %d samples\n", latency);
     std::fprintf(stream, "chunks       %s\n", plugin.hasChunks() ? "yes" : "no");
     std::fprintf(stream, "double       %s\n", plugin.canProcessDouble() ? "yes" : "no");
     EffectParameters& parameters = plugin.parameters();

@@ -14,4 +14,4 @@ void printSummary(std::FILE* stream, const std::string& title, const RenderRepor
 void printSummaryLine(std::FILE* stream, const std::string& title, const RenderReport& report);
 void printParameterList(std::FILE* stream, const PluginInstance& plugin);
 // Probes every parameter's range; the parameters are left as they were.
-void printPluginInfo(std::FILE* stream, PluginInstance& plugin);
+void printPluginInfo(std::FILE* stream, PluginInstance& plugin, int latency);

@@ -21,8 +21,10 @@
 #include "Summary.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -33,10 +35,17 @@ struct Job {
     std::filesystem::path output;
 };
 
-void note(const std::string& text) { std::fprintf(stderr, "grombler-render: %s\n", text.c_str()); }
+// Set by -q: warnings and summaries are left out, errors never.
+bool quiet = false;
 
-std::unique_ptr<AudioSource> openSource(const Job& job) {
-    if (job.input) return openAudioFile(*job.input);
+void printError(const std::string& text) { std::fprintf(stderr, "grombler-render: %s\n", text.c_str()); }
+
+void note(const std::string& text) {
+    if (!quiet) printError(text);
+}
+
+std::unique_ptr<AudioSource> openSource(const CommandLine& commandLine, const Job& job) {
+    if (job.input) return openAudioFile(*job.input, commandLine.salvage ? DamagedInput::Keep : DamagedInput::Refuse);
     return memoryAudio(synthesiseDemoRiff(), kDemoSampleRate);
 }
 
@@ -52,7 +61,7 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
     for (const std::string& parameter : commandLine.parameters) {
         applyParameterAssignment(plugin->parameters(), parseParameterAssignment(parameter));
     }
-    if (commandLine.info) printPluginInfo(report, *plugin);
+    if (commandLine.info) printPluginInfo(report, *plugin, plugin->settledLatency());
     if (commandLine.listParameters) printParameterList(report, *plugin);
     if (commandLine.savePreset) savePreset(*plugin, *commandLine.savePreset);
     return plugin;
@@ -77,13 +86,34 @@ void warnAboutIgnoredChannels(const CommandLine& commandLine, const AudioSource&
          " unheard; choose the channel to play with --channel N");
 }
 
+void warnAboutFullScale(const AudioFileWriter& writer, int format, const std::filesystem::path& output) {
+    const std::int64_t beyond = writer.samplesBeyondFullScale();
+    if (beyond == 0) return;
+    const std::string count = std::to_string(beyond) + " of " + std::to_string(writer.samplesWritten()) + " samples";
+    if (isLossy(format)) {
+        note("warning: " + count + " beyond full scale in " + output.string() +
+             ", which a decoder to integer samples clips; lower the output");
+    } else {
+        note("warning: " + count + " clipped at full scale in " + output.string() +
+             "; lower the output or write --format float");
+    }
+}
+
+RenderReport renderOrCopy(PluginInstance* plugin, AudioSource& source, AudioFileWriter& writer,
+                          const RenderSettings& settings) {
+    try {
+        return plugin ? render(*plugin, source, writer, settings) : copyUnprocessed(source, writer, settings);
+    } catch (const DamagedInputError& error) {
+        throw RenderError(std::string(error.what()) + " (--salvage renders what came before the damage)");
+    }
+}
+
 void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibrary* library, bool batch) {
     const bool stream = writesAsStream(job.output);
-    if (job.input) refuseSameFile(*job.input, job.output);
     const Container& container = outputContainer(commandLine.container, job.output, stream);
-    std::unique_ptr<AudioSource> source = openSource(job);
+    std::unique_ptr<AudioSource> source = openSource(commandLine, job);
     const int sampleRate = source->sampleRate();
-    std::FILE* report = job.output == "-" ? stderr : stdout;
+    std::FILE* report = isStandardOutput(job.output) ? stderr : stdout;
     // Opened before the plug-in is: a path that cannot be written fails at
     // once, not after everything else is ready.
     OutputFile file(job.output);
@@ -102,8 +132,8 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     }
     std::unique_ptr<Convolver> cabinet;
     if (commandLine.impulseResponse) {
-        cabinet =
-            std::make_unique<Convolver>(loadImpulseResponse(*commandLine.impulseResponse, sampleRate), outputChannels);
+        cabinet = std::make_unique<Convolver>(
+            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels), outputChannels);
     }
     const OutputFormat format =
         chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
@@ -117,21 +147,21 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     settings.channel = commandLine.channel;
     settings.tailFrames = std::llround(commandLine.tailSeconds * sampleRate);
     settings.cabinet = cabinet.get();
-    const RenderReport result =
-        plugin ? render(*plugin, *source, writer, settings) : copyUnprocessed(*source, writer, settings);
+    settings.showProgress = !commandLine.quiet;
+    const RenderReport result = renderOrCopy(plugin.get(), *source, writer, settings);
     writer.commit();
 
     const std::string title = (job.input ? job.input->string() : std::string("demo riff")) + " -> " +
                               job.output.string() + (plugin ? "" : " (unprocessed)");
-    if (batch) {
-        printSummaryLine(report, title, result);
-    } else {
-        printSummary(report, title, result);
+    if (!quiet) {
+        if (batch) {
+            printSummaryLine(report, title, result);
+        } else {
+            printSummary(report, title, result);
+        }
     }
-    if (writer.clippedSamples() > 0) {
-        note("warning: " + std::to_string(writer.clippedSamples()) + " of " + std::to_string(writer.samplesWritten()) +
-             " samples clipped at full scale in " + job.output.string() + "; lower the output or write --format float");
-    }
+    if (!source->damage().empty()) note("warning: " + source->damage() + "; the output holds what came before");
+    warnAboutFullScale(writer, format.format, job.output);
 }
 
 std::vector<Job> jobsOf(const CommandLine& commandLine) {
@@ -151,6 +181,8 @@ std::vector<Job> jobsOf(const CommandLine& commandLine) {
     std::vector<Job> jobs;
     std::set<std::filesystem::path> outputs;
     for (const std::filesystem::path& input : commandLine.inputs) {
+        if (input == "-")
+            throw UsageError("standard input (-) has no name to render to in --output-dir; give --output");
         std::filesystem::path name = input.stem();
         name += commandLine.container.empty() ? input.extension().string() : "." + commandLine.container;
         Job job{input, directory / name};
@@ -162,8 +194,44 @@ std::vector<Job> jobsOf(const CommandLine& commandLine) {
     return jobs;
 }
 
+// Every file the command line reads is safe from every file it writes, and
+// no file is written twice.
+void refuseClashingFiles(const CommandLine& commandLine, const std::vector<Job>& jobs) {
+    std::vector<NamedFile> inputs, outputs;
+    for (const Job& job : jobs) {
+        if (job.input) inputs.push_back({"input file", *job.input});
+        outputs.push_back({"output", job.output});
+    }
+    if (commandLine.impulseResponse) inputs.push_back({"impulse response", *commandLine.impulseResponse});
+    if (commandLine.loadPreset) inputs.push_back({"preset file", *commandLine.loadPreset});
+    if (commandLine.savePreset) outputs.push_back({"preset output", *commandLine.savePreset});
+    refuseOverwritingInputs(inputs, outputs);
+    refuseSharedOutputs(outputs);
+}
+
+// --dry loads no plug-in, so an option for the plug-in could not even be
+// checked; it is refused rather than ignored.
+void refusePluginOptionsWhenDry(const CommandLine& commandLine) {
+    if (!commandLine.dry) return;
+    const std::pair<bool, const char*> pluginOptions[] = {
+        {commandLine.plugin.has_value(), "--plugin"},
+        {!commandLine.parameters.empty(), "--param"},
+        {commandLine.loadPreset.has_value(), "--load-preset"},
+        {commandLine.savePreset.has_value(), "--save-preset"},
+        {commandLine.info, "--info"},
+        {commandLine.listParameters, "--list-params"},
+        {commandLine.doublePrecision, "--precision double"},
+    };
+    for (const auto& [given, option] : pluginOptions) {
+        if (given)
+            throw UsageError(std::string("--dry uses no plug-in, so ") + option + " cannot apply; leave one out");
+    }
+}
+
 int run(const CommandLine& commandLine) {
+    refusePluginOptionsWhenDry(commandLine);
     const std::vector<Job> jobs = jobsOf(commandLine);
+    refuseClashingFiles(commandLine, jobs);
     const bool pluginOnly = commandLine.info || commandLine.listParameters || commandLine.savePreset;
     if (jobs.empty() && !commandLine.inputs.empty()) throw UsageError("no output file: give --output FILE");
     if (jobs.empty() && (commandLine.dry || !pluginOnly)) {
@@ -183,7 +251,7 @@ int run(const CommandLine& commandLine) {
             renderJob(commandLine, job, library.get(), batch);
         } catch (const RenderError& error) {
             if (!batch || !commandLine.keepGoing || interruptionRequested()) throw;
-            note(error.what());
+            printError(error.what());
             status = std::max(status, dynamic_cast<const UsageError*>(&error) != nullptr ? 2 : 1);
         }
     }
@@ -192,9 +260,16 @@ int run(const CommandLine& commandLine) {
 
 int fail(const char* message, int status) {
     std::fflush(stdout);
-    std::fprintf(stderr, "grombler-render: %s\n", message);
+    printError(message);
     endByInterruptingSignal();
     return status;
+}
+
+// What was printed must have arrived (a full disk, a closed pipe).
+void checkStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw RenderError(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
 }
 
 }  // namespace
@@ -203,8 +278,11 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     if (const std::optional<int> exitCode = parseCommandLine(argc, argv, commandLine)) return *exitCode;
     catchInterruptions();
+    quiet = commandLine.quiet;
     try {
-        return run(commandLine);
+        const int status = run(commandLine);
+        checkStandardOutput();
+        return status;
     } catch (const UsageError& error) {
         return fail(error.what(), 2);
     } catch (const ParameterError& error) {

@@ -175,7 +175,6 @@ float CLv2Plugin::SampleRate() { return static_cast<float>(sampleRate); }
 
 // LV2 hosts may run any block length up to their own maximum; the effect
 // never asks.
-std::int32_t CLv2Plugin::BlockSize() { return 0; }
 
 void CLv2Plugin::ReportLatency(std::int32_t samples) { latency = samples; }
 

@@ -98,7 +98,6 @@ void CLv2Ui::ReportPanelEdits() {
 }
 
 float CLv2Ui::SampleRate() { return kPanelSampleRate; }
-std::int32_t CLv2Ui::BlockSize() { return 0; }
 void CLv2Ui::ReportLatency(std::int32_t /*samples*/) {}
 bool CLv2Ui::AskTime(std::int32_t /*wanted*/, HostTime& /*time*/) { return false; }
 

@@ -1,9 +1,10 @@
-// The reference for renders: the same plug-in library loaded into the test
-// itself and driven by hand through the binary interface, with the calls
-// grombler-render makes (open, rate, block size, resume, parameters, blocks).
+// The reference for renders: the plug-in library loaded into the test itself
+// and driven through the binary interface by the stand-in host, with the
+// calls grombler-render makes (open, rate, block size, resume, parameters,
+// blocks).
 #pragma once
 
-#include "RenderHarness.h"
+#include "TestAudio.h"
 
 #include <utility>
 #include <vector>

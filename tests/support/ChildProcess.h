@@ -1,0 +1,37 @@
+// Running a built program (the renderer, the LV2 tools, a shell for a
+// pipeline) as a child process: its arguments as separate words with no
+// shell in between, standard input from /dev/null, every signal at its
+// default, and what it printed on each stream collected apart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when the program could not start or ended by a signal
+    std::string out;
+    std::string err;
+};
+
+// command: the program's path, then its arguments. environment: NAME=VALUE
+// set, NAME= removed, on top of the test's own.
+ProgramResult runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+
+// A program started in the background, its standard output on stdoutFd
+// (/dev/null when -1; standard input and error go there too). Never left
+// running: the destructor kills and reaps it.
+class BackgroundProcess {
+public:
+    explicit BackgroundProcess(const std::vector<std::string>& command, int stdoutFd = -1);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    void signal(int number) const;
+    // The wait status once the process ends within seconds; it is killed
+    // when it does not, and the answer is -1.
+    int wait(double seconds);
+
+private:
+    int pid_ = -1;
+};
