@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "lv2/Lv2Identity.h"
-#include "lv2/PortSymbols.h"
 
 namespace lv2glue {
 
@@ -82,7 +81,7 @@ void writeScalePoints(std::ostream& out, const PreampParameter& slider) {
 }
 
 void writeControlPort(std::ostream& out, std::uint32_t index, const PreampParameter& slider) {
-    const std::string_view symbol = PortSymbolFor(slider.name);
+    const std::string_view symbol = slider.symbol;
     if (symbol.empty()) {
         throw TurtleError("parameter \"" + std::string(slider.name) + "\" has no LV2 symbol");
     }
