@@ -9,7 +9,7 @@
 
 #include <lv2/atom/atom.h>
 
-#include "lv2/dsp/StateChunk.h"
+#include "effect/StateChunk.h"
 #include "runtime/AudioBlock.h"
 
 namespace lv2glue {

@@ -15,9 +15,9 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include "effect/SliderGuard.h"
 #include "effect/TTavrinEffect.h"
 #include "lv2/Lv2Identity.h"
-#include "lv2/SliderGuard.h"
 #include "runtime/RuntimeHost.h"
 
 namespace lv2glue {
