@@ -1,11 +1,11 @@
 #include "effect/PreampInstance.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 #include "runtime/AudioBlock.h"
+#include "runtime/SliderRules.h"
 
 PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate) {
     effect.HostAdapter = this;
@@ -75,7 +75,7 @@ void PreampInstance::Process(const float* const* inputs, float* const* outputs, 
     ProcessSpan(inputs, outputs, done, frames);
 }
 
-std::vector<unsigned char> PreampInstance::SaveState() {
+std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterValue> comingValues) {
     std::vector<unsigned char> chunk;
     sliderGuard.Enter();
     void* data = nullptr;
@@ -85,11 +85,18 @@ std::vector<unsigned char> PreampInstance::SaveState() {
         chunk.assign(bytes, bytes + size);
         const std::uint32_t mask = postedMask.load(std::memory_order_acquire);
         for (std::size_t index = 0; index < PreampParameters.size(); ++index) {
-            if ((mask & (1u << index)) == 0) continue;
-            const auto parameter = static_cast<std::int32_t>(index);
-            if (const std::optional<double> changed =
-                    effect.SliderChangeFor(parameter, posted[index].load(std::memory_order_relaxed)))
-                PutSliderInChunk(chunk, PreampParameters[index].slider, *changed);
+            const PreampParameter& parameter = PreampParameters[index];
+            // Each value taken as the slider rule would take it, in the order
+            // the next block applies them.
+            const double current = effect.SliderValues[static_cast<std::size_t>(parameter.slider)];
+            double next = current;
+            const auto take = [&](double value) {
+                next = SliderChangeFrom(next, value, parameter.min, parameter.max, parameter.step).value_or(next);
+            };
+            if ((mask & (1u << index)) != 0) take(posted[index].load(std::memory_order_relaxed));
+            for (const ParameterValue& coming : comingValues)
+                if (coming.id == parameter.id) take(coming.value);
+            if (next != current) PutSliderInChunk(chunk, parameter.slider, next);
         }
     }
     sliderGuard.Leave();

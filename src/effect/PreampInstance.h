@@ -23,6 +23,12 @@
 #include "effect/TTavrinEffect.h"
 #include "runtime/RuntimeHost.h"
 
+// A parameter's value in its own units.
+struct ParameterValue {
+    std::uint32_t id = 0;
+    double value = 0;
+};
+
 // A parameter change a host timed within the block it came with, in the
 // parameter's own units, holding from frame `offset` of that block on.
 struct TimedParameterChange {
@@ -57,9 +63,11 @@ public:
     std::int32_t Latency() const { return latency.load(std::memory_order_acquire); }
     bool LatencyChanged() { return latencyChanged.exchange(false, std::memory_order_acq_rel); }
 
-    // The state chunk with every posted change in it, as the next block would
-    // set it; empty when the effect offers none.
-    std::vector<unsigned char> SaveState();
+    // The state chunk as the next block will leave the settings: with every
+    // posted change in it, then the values the glue will hand over with that
+    // block (a format whose controls the host writes directly, as LV2's
+    // ports). Empty when the effect offers none.
+    std::vector<unsigned char> SaveState(std::span<const ParameterValue> comingValues = {});
     // Takes a chunk whole or not at all: empty on success, otherwise why not
     // (one line for the host's log), the settings left as they were.
     std::string LoadState(const void* bytes, std::size_t size);

@@ -34,6 +34,14 @@ double SliderValueHeld(double x, double min, double max, double step) {
     return step > 0.0 ? std::floor((x + 0.5 * step) / step) * step : x;
 }
 
+std::optional<double> SliderChangeFrom(double current, double value, double min, double max, double step) {
+    const double q = SliderValueHeld(value, min, max, step);
+    if (!std::isfinite(q)) return std::nullopt;
+    const double change = q - current;
+    if (change > -0.00001 && change < 0.00001) return std::nullopt;
+    return q;
+}
+
 std::size_t SliderOptionAt(double value, double min, double max, std::size_t optionCount) {
     const double last = static_cast<double>(optionCount - 1);
     const double position = last * (value - min) / (max - min);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "runtime/TavrinDescription.h"
@@ -14,6 +15,11 @@ SliderStepping SliderSteppingFor(double min, double max, double step, std::size_
 // A host value as the slider takes it: held to the range, then quantised to
 // the step counting from zero. Not a number stays not a number.
 double SliderValueHeld(double value, double min, double max, double step);
+
+// The value a slider holding `current` takes from a host value: empty when
+// the held value is not a finite number (it would poison every coefficient
+// derived from the slider) or moves the slider by less than 0.00001.
+std::optional<double> SliderChangeFrom(double current, double value, double min, double max, double step);
 
 // The option a value shows: option p for the values whose position in the
 // range truncates to p; the first for anything below it or not a number

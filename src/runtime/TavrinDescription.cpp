@@ -1,6 +1,5 @@
 #include "runtime/TavrinDescription.h"
 
-#include <cmath>
 #include <utility>
 
 #include "runtime/SliderRules.h"
@@ -61,13 +60,7 @@ void CTavrinDescription::SliderFromValue(std::int32_t parameter, double value) {
 std::optional<double> CTavrinDescription::SliderChangeFor(std::int32_t parameter, double x) const {
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr) return std::nullopt;
-    const double q = SliderValueHeld(x, info->Min, info->Max, info->Step);
-    // A host value that is not a finite number would poison every
-    // coefficient derived from this slider; it is ignored like a non-change.
-    if (!std::isfinite(q)) return std::nullopt;
-    const double change = q - SliderValues[static_cast<std::size_t>(info->Index)];
-    if (change > -0.00001 && change < 0.00001) return std::nullopt;
-    return q;
+    return SliderChangeFrom(SliderValues[static_cast<std::size_t>(info->Index)], x, info->Min, info->Max, info->Step);
 }
 
 std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const {

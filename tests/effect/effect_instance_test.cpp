@@ -98,6 +98,11 @@ TEST(PreampInstance, SaveHoldsPostedChangesAndLoadTakesAWholeChunkOnly) {
     const std::vector<unsigned char> saved = applied.instance.SaveState();
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(pending.instance.SaveState(), saved);
+    // A value the glue hands over with the next block is newer than one posted.
+    Player coming;
+    coming.instance.PostParameterChange(kGain, 0.75);
+    const ParameterValue port{kGain, 0.25};
+    EXPECT_EQ(coming.instance.SaveState({&port, 1}), saved);
 
     Player loaded;
     loaded.instance.PostParameterChange(kGain, 0.75);  // older than the state
