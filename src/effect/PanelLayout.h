@@ -11,6 +11,10 @@
 #include "effect/PanelArea.h"
 #include "effect/PreampParameters.h"
 
+// The panel's size in pixels, which is the editor's size in every format.
+inline constexpr int PanelWidth = 704;
+inline constexpr int PanelHeight = 272;
+
 struct PanelKnobLayout {
     // The name printed above the knob, which its value readout repeats.
     std::string_view caption;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,12 @@
 enum class PanelControl { None, Knob, Switch };
 
 struct PreampParameter {
+    // The number hosts know the parameter by (today the VST 2.x parameter
+    // number); saved projects and automation refer to it, so it never changes.
+    std::uint32_t id;
+    // The LV2 port symbol, which LV2 sessions and presets store: fixed once
+    // released, whatever the display name becomes.
+    std::string_view symbol;
     // The slider number the sections use (1..64 are saved in the state).
     int slider;
     // Shown by the host, and the key hosts store automation and sessions by.
@@ -42,21 +49,34 @@ inline constexpr std::array<std::string_view, 2> StandbyOptions{"Standby", "ON"}
 inline constexpr std::array<std::string_view, 4> OversampleOptions{"Off", "2x", "4x", "8x"};
 
 // The panel row of knobs (left to right) and the switch to their right.
-inline constexpr std::array<PreampParameter, 10> PreampParameters{{
-    {1, "Input HP Cutoff", "", 50, 0, 100, 0.00001, {}, PanelControl::Knob, 1, {88, 160, 152, 240}, "HP CUT"},
-    {2, "Input HP Resonance", "dB", 0, -16, 16, 0.00001, {}, PanelControl::Knob, 0.5, {152, 160, 216, 240}, "HP RES"},
-    {3, "Gain", "", 1, 0.1, 1, 0.001, {}, PanelControl::Knob, 0.01, {216, 160, 280, 240}, "GAIN"},
-    {4, "Stages", "", 9, 5, 10, 1, {}, PanelControl::Knob, 1, {280, 160, 344, 240}, "STAGES"},
+// clang-format off
+inline constexpr auto PreampParameters = std::to_array<PreampParameter>({
+    {0, "hp_cutoff", 1, "Input HP Cutoff", "", 50, 0, 100, 0.00001, {}, PanelControl::Knob, 1, {88, 160, 152, 240}, "HP CUT"},
+    {1, "hp_resonance", 2, "Input HP Resonance", "dB", 0, -16, 16, 0.00001, {}, PanelControl::Knob, 0.5, {152, 160, 216, 240}, "HP RES"},
+    {2, "gain", 3, "Gain", "", 1, 0.1, 1, 0.001, {}, PanelControl::Knob, 0.01, {216, 160, 280, 240}, "GAIN"},
+    {3, "stages", 4, "Stages", "", 9, 5, 10, 1, {}, PanelControl::Knob, 1, {280, 160, 344, 240}, "STAGES"},
     // Lever up (0) is standby, lever down (1) ON.
-    {5, "Standby", "", 1, 0, 1, 1, StandbyOptions, PanelControl::Switch, 0, {600, 160, 652, 228}},
-    {11, "Bass", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {344, 160, 408, 240}, "BASS"},
+    {4, "standby", 5, "Standby", "", 1, 0, 1, 1, StandbyOptions, PanelControl::Switch, 0, {600, 160, 652, 228}},
+    {5, "bass", 11, "Bass", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {344, 160, 408, 240}, "BASS"},
     // "Midddle" with three d is the name hosts have always been shown: saved
     // sessions and automation lanes are keyed by it, so it stays.
-    {13, "Midddle", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {408, 160, 472, 240}, "MIDDLE"},
-    {15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}, "TREBLE"},
-    {16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}, "OUTPUT"},
-    {20, "Oversample", "", 3, 0, 3, 1, OversampleOptions},
-}};
+    {6, "middle", 13, "Midddle", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {408, 160, 472, 240}, "MIDDLE"},
+    {7, "treble", 15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}, "TREBLE"},
+    {8, "output", 16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}, "OUTPUT"},
+    {9, "oversample", 20, "Oversample", "", 3, 0, 3, 1, OversampleOptions},
+});
+// clang-format on
+
+// Hosts tell parameters apart by id and by symbol, so no two may share one.
+consteval bool IdsAndSymbolsAreUnique() {
+    for (std::size_t i = 0; i < PreampParameters.size(); ++i)
+        for (std::size_t j = i + 1; j < PreampParameters.size(); ++j)
+            if (PreampParameters[i].id == PreampParameters[j].id ||
+                PreampParameters[i].symbol == PreampParameters[j].symbol)
+                return false;
+    return true;
+}
+static_assert(IdsAndSymbolsAreUnique(), "two parameters share an id or a symbol");
 
 // The record of a host-visible name; a name not in the table does not compile.
 consteval const PreampParameter& ParameterNamed(std::string_view name) {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "effect/PanelLayout.h"
+#include "effect/PreampParameters.h"
+
 namespace lv2glue {
 
 inline constexpr const char* kPluginUri = "urn:vornak:grombler";
@@ -24,7 +27,7 @@ enum Port : std::uint32_t {
     kFirstControl = 4,
 };
 inline constexpr std::uint32_t kAudioChannels = 2;
-inline constexpr std::uint32_t kControlCount = 10;
+inline constexpr auto kControlCount = static_cast<std::uint32_t>(PreampParameters.size());
 inline constexpr std::uint32_t kLatencyPort = kFirstControl + kControlCount;
 inline constexpr std::uint32_t kPortCount = kLatencyPort + 1;
 
@@ -33,7 +36,7 @@ inline constexpr bool IsControlPort(std::uint32_t port) {
 }
 
 // The editor's fixed size in pixels.
-inline constexpr int kUiWidth = 704;
-inline constexpr int kUiHeight = 272;
+inline constexpr int kUiWidth = PanelWidth;
+inline constexpr int kUiHeight = PanelHeight;
 
 }  // namespace lv2glue

@@ -1,8 +1,8 @@
 #include "runtime/TavrinDescription.h"
 
-#include <cmath>
-#include <cstdio>
 #include <utility>
+
+#include "runtime/SliderRules.h"
 
 std::int32_t CTavrinDescription::DeclareSlider(std::int32_t index, double* boundVariable, double defaultValue,
                                                double min, double max, double step, std::string label,
@@ -60,68 +60,21 @@ void CTavrinDescription::SliderFromValue(std::int32_t parameter, double value) {
 std::optional<double> CTavrinDescription::SliderChangeFor(std::int32_t parameter, double x) const {
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr) return std::nullopt;
-    // A host control ends at the slider's bounds: a value beyond them is the
-    // end it overshoots. A NaN passes both tests and is refused below.
-    if (x < info->Min) {
-        x = info->Min;
-    } else if (x > info->Max) {
-        x = info->Max;
-    }
-    const double q = info->Step > 0.0 ? std::floor((x + 0.5 * info->Step) / info->Step) * info->Step : x;
-    // A host value that is not a finite number would poison every
-    // coefficient derived from this slider; it is ignored like a non-change.
-    if (!std::isfinite(q)) return std::nullopt;
-    const double change = q - SliderValues[static_cast<std::size_t>(info->Index)];
-    if (change > -0.00001 && change < 0.00001) return std::nullopt;
-    return q;
+    return SliderChangeFrom(SliderValues[static_cast<std::size_t>(info->Index)], x, info->Min, info->Max, info->Step);
 }
 
 std::string CTavrinDescription::SliderDisplayText(std::int32_t parameter) const {
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr) return {};
     const double value = SliderValues[static_cast<std::size_t>(info->Index)];
-    const std::size_t optionCount = info->Options.size();
-    if (optionCount == 0) {
-        const int length = std::snprintf(nullptr, 0, "%.2f", value);
-        if (length <= 0) return {};
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::snprintf(text.data(), text.size(), "%.2f", value);
-        text.resize(static_cast<std::size_t>(length));
-        return text;
-    }
-    const double last = static_cast<double>(optionCount - 1);
-    const double position = last * (value - info->Min) / (info->Max - info->Min);
-    // Not a number (also from an empty range) and anything below the first
-    // option select the first; anything past the last selects the last.
-    std::size_t option = 0;
-    if (position >= last)
-        option = optionCount - 1;
-    else if (position >= 1.0)
-        option = static_cast<std::size_t>(position);
-    return info->Options[option];
+    if (info->Options.empty()) return SliderNumberText(value);
+    return info->Options[SliderOptionAt(value, info->Min, info->Max, info->Options.size())];
 }
 
 SliderStepping CTavrinDescription::SliderSteppingOf(std::int32_t parameter) const {
-    SliderStepping stepping;
     const SliderInfo* info = FindSlider(parameter);
-    if (info == nullptr) return stepping;
-    if (info->Options.size() == 2 && info->Min == 0.0 && info->Max == 1.0) {
-        stepping.kind = SliderStepping::Switch;
-        stepping.last = 1;
-        stepping.step = 1;
-        return stepping;
-    }
-    const auto whole = [](double x) { return std::isfinite(x) && std::fabs(x) < 1e9 && x == std::trunc(x); };
-    if (!whole(info->Min) || !whole(info->Max) || !whole(info->Step) || info->Step < 1.0 || info->Max <= info->Min)
-        return stepping;
-    // Host values are quantised counting from zero, so the steps land on the
-    // bounds only when both are multiples of the step.
-    if (std::fmod(info->Min, info->Step) != 0.0 || std::fmod(info->Max, info->Step) != 0.0) return stepping;
-    stepping.kind = SliderStepping::Steps;
-    stepping.first = static_cast<std::int32_t>(info->Min);
-    stepping.last = static_cast<std::int32_t>(info->Max);
-    stepping.step = static_cast<std::int32_t>(info->Step);
-    return stepping;
+    if (info == nullptr) return {};
+    return SliderSteppingFor(info->Min, info->Max, info->Step, info->Options.size());
 }
 
 std::int32_t CTavrinDescription::ParameterOfSlider(std::int32_t slider) const {

@@ -14,6 +14,8 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include "effect/PreampParameters.h"
+
 struct StoredValue {
     std::vector<unsigned char> bytes;
     LV2_URID type = 0;
@@ -56,7 +58,7 @@ public:
 // One instance with its port buffers; activated on creation.
 class RawLv2Instance {
 public:
-    static constexpr std::uint32_t kControlCount = 10;
+    static constexpr auto kControlCount = static_cast<std::uint32_t>(PreampParameters.size());
 
     RawLv2Instance(RawLv2Host& host, double sampleRate, std::uint32_t maxFrames);
     ~RawLv2Instance();

@@ -18,6 +18,7 @@
 
 #include "BundlePath.h"
 #include "ChildProcess.h"
+#include "Lv2World.h"
 #include "effect/TTavrinEffect.h"
 #include "lv2/Lv2Identity.h"
 
@@ -176,37 +177,6 @@ TEST(Lv2Description, Lv2infoListsEveryPortWithItsProperties) {
                   expected.scalePoints);
     }
 }
-
-// lilv over the same bundle, for what lv2info does not print.
-class Lv2World : public ::testing::Test {
-protected:
-    void SetUp() override {
-        world = lilv_world_new();
-        LilvNode* bundle = lilv_new_file_uri(world, nullptr, (std::string(GROMBLER_LV2_BUNDLE) + "/").c_str());
-        lilv_world_load_all(world);  // the installed LV2 vocabularies (units, ports)
-        lilv_world_load_bundle(world, bundle);
-        lilv_node_free(bundle);
-        LilvNode* uri = lilv_new_uri(world, lv2glue::kPluginUri);
-        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
-        lilv_node_free(uri);
-        ASSERT_NE(plugin, nullptr);
-    }
-    void TearDown() override {
-        for (LilvNode* n : nodes) {
-            lilv_node_free(n);
-        }
-        lilv_world_free(world);
-    }
-
-    LilvNode* node(const char* uri) {
-        nodes.push_back(lilv_new_uri(world, uri));
-        return nodes.back();
-    }
-
-    LilvWorld* world = nullptr;
-    const LilvPlugin* plugin = nullptr;
-    std::vector<LilvNode*> nodes;
-};
 
 TEST_F(Lv2World, DecibelControlsSayDecibels) {
     for (const ExpectedPort& expected : kPorts) {

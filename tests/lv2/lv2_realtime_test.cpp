@@ -57,9 +57,8 @@ class Lv2RunAfterWarmUp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(instance.Valid());
-        const float defaults[] = {50, 0, 1, 9, 1, 0.5f, 0.5f, 0.5f, 0, 3};
         for (std::uint32_t k = 0; k < RawLv2Instance::kControlCount; ++k) {
-            instance.Control(k) = defaults[k];
+            instance.Control(k) = static_cast<float>(PreampParameters[k].defaultValue);
         }
         std::vector<float> input(kMaxBlock);
         for (std::size_t i = 0; i < input.size(); ++i) {

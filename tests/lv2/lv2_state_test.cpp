@@ -46,9 +46,8 @@ void setControls(RawLv2Instance& instance, const float (&values)[RawLv2Instance:
 }
 
 void setDefaults(RawLv2Instance& instance) {
-    const TTavrinEffect effect;
     for (std::uint32_t k = 0; k < RawLv2Instance::kControlCount; ++k) {
-        instance.Control(k) = static_cast<float>(effect.SliderInfos[k].Default);
+        instance.Control(k) = static_cast<float>(PreampParameters[k].defaultValue);
     }
 }
 

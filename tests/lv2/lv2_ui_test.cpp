@@ -9,13 +9,15 @@
 #include <utility>
 #include <vector>
 
+// Before Xlib, whose None macro would rename the parameter table's enumerators.
+#include "lv2/Lv2Identity.h"
+
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
 
 #include "XvfbServer.h"
-#include "lv2/Lv2Identity.h"
 
 namespace {
 

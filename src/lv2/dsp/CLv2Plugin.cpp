@@ -1,16 +1,11 @@
 #include "lv2/dsp/CLv2Plugin.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <lv2/atom/atom.h>
-
-#include "lv2/dsp/StateChunk.h"
-#include "runtime/AudioBlock.h"
 
 namespace lv2glue {
 
@@ -27,7 +22,7 @@ const void* findFeature(const LV2_Feature* const* features, const char* uri) {
 
 }  // namespace
 
-CLv2Plugin::CLv2Plugin(double sampleRate, const LV2_Feature* const* features) : sampleRate(sampleRate) {
+CLv2Plugin::CLv2Plugin(double sampleRate, const LV2_Feature* const* features) : instance(sampleRate) {
     appliedControls.fill(std::numeric_limits<float>::quiet_NaN());
     map = static_cast<LV2_URID_Map*>(const_cast<void*>(findFeature(features, LV2_URID__map)));
     auto* log = static_cast<LV2_Log_Log*>(const_cast<void*>(findFeature(features, LV2_LOG__log)));
@@ -36,14 +31,6 @@ CLv2Plugin::CLv2Plugin(double sampleRate, const LV2_Feature* const* features) : 
         chunkKey = map->map(map->handle, kChunkKeyUri);
         chunkType = map->map(map->handle, LV2_ATOM__Chunk);
     }
-    effect.HostAdapter = this;
-    // Instantiation is the LV2 counterpart of opening a VST 2.x instance.
-    effect.DoReset();
-}
-
-CLv2Plugin::~CLv2Plugin() {
-    effect.DoClose();
-    effect.HostAdapter = nullptr;
 }
 
 void CLv2Plugin::ConnectPort(std::uint32_t port, void* data) {
@@ -58,11 +45,11 @@ void CLv2Plugin::ConnectPort(std::uint32_t port, void* data) {
     }
 }
 
-void CLv2Plugin::Activate() { effect.DoResume(); }
+void CLv2Plugin::Activate() { instance.Activate(); }
 
-void CLv2Plugin::Deactivate() { effect.DoSuspend(); }
+void CLv2Plugin::Deactivate() { instance.Deactivate(); }
 
-void CLv2Plugin::ApplyControlPorts() {
+void CLv2Plugin::PostControlPorts() {
     for (std::uint32_t k = 0; k < kControlCount; ++k) {
         if (controls[k] == nullptr) {
             continue;
@@ -74,39 +61,20 @@ void CLv2Plugin::ApplyControlPorts() {
             continue;
         }
         appliedControls[k] = value;
-        effect.SliderFromValue(static_cast<std::int32_t>(k), value);
-    }
-}
-
-void CLv2Plugin::PutPendingControlPorts(std::vector<unsigned char>& chunk) const {
-    for (std::uint32_t k = 0; k < kControlCount; ++k) {
-        if (controls[k] == nullptr) {
-            continue;
-        }
-        const float value = *controls[k];
-        if (std::memcmp(&value, &appliedControls[k], sizeof value) == 0) {
-            continue;
-        }
-        if (const std::optional<double> changed = effect.SliderChangeFor(static_cast<std::int32_t>(k), value)) {
-            PutSliderInChunk(chunk, effect.SliderInfos[k].Index, *changed);
-        }
+        instance.PostParameterChange(PreampParameters[k].id, value);
     }
 }
 
 void CLv2Plugin::Run(std::uint32_t frames) {
-    // While a state save reads the sliders, port changes wait for the next
-    // block; the audio itself never waits.
-    if (sliderGuard.TryEnter()) {
-        ApplyControlPorts();
-        sliderGuard.Leave();
-    }
-    if (inputs[0] != nullptr && inputs[1] != nullptr && outputs[0] != nullptr && outputs[1] != nullptr) {
-        const float* in[2] = {inputs[0], inputs[1]};
-        float* out[2] = {outputs[0], outputs[1]};
-        ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(frames), kAudioChannels);
-    }
+    PostControlPorts();
+    const bool connected =
+        inputs[0] != nullptr && inputs[1] != nullptr && outputs[0] != nullptr && outputs[1] != nullptr;
+    // Without buffers the block is empty, but the port changes still apply.
+    const float* in[2] = {inputs[0], inputs[1]};
+    float* out[2] = {outputs[0], outputs[1]};
+    instance.Process(in, out, connected ? frames : 0);
     if (latencyOut != nullptr) {
-        *latencyOut = static_cast<float>(latency);
+        *latencyOut = static_cast<float>(instance.Latency());
     }
 }
 
@@ -114,16 +82,16 @@ LV2_State_Status CLv2Plugin::Save(LV2_State_Store_Function store, LV2_State_Hand
     if (map == nullptr) {
         return LV2_STATE_ERR_NO_FEATURE;
     }
-    std::vector<unsigned char> chunk;
-    sliderGuard.Enter();
-    void* data = nullptr;
-    const std::int32_t size = effect.GetChunk(&data, false);
-    if (size > 0 && data != nullptr) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        chunk.assign(bytes, bytes + size);
-        PutPendingControlPorts(chunk);
+    // A save holds what the control ports hold now, the values the next
+    // block hands over, whether or not a block ran since the host set them.
+    std::array<ParameterValue, kControlCount> ports{};
+    std::size_t connected = 0;
+    for (std::uint32_t k = 0; k < kControlCount; ++k) {
+        if (controls[k] != nullptr) {
+            ports[connected++] = {PreampParameters[k].id, *controls[k]};
+        }
     }
-    sliderGuard.Leave();
+    const std::vector<unsigned char> chunk = instance.SaveState({ports.data(), connected});
     if (chunk.empty()) {
         return LV2_STATE_ERR_UNKNOWN;
     }
@@ -150,15 +118,11 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
         LogError("Grombler: the saved settings are not a chunk; the current settings stay\n");
         return LV2_STATE_ERR_BAD_TYPE;
     }
-    // The length a save of this instance produces is the length to expect.
-    void* current = nullptr;
-    const auto expected = static_cast<std::size_t>(std::max(effect.GetChunk(&current, false), 0));
-    const std::string problem = StateChunkProblem(value, size, expected);
+    const std::string problem = instance.LoadState(value, size);
     if (!problem.empty()) {
         LogError("Grombler: damaged " + problem + "; the current settings stay\n");
         return LV2_STATE_ERR_UNKNOWN;
     }
-    effect.SetChunk(value, static_cast<std::uint32_t>(size), false);
     // A host restores the control ports along with the state, before or
     // after this call; the ports win, so that the effect always runs what
     // the host shows whichever order it uses. The next block applies every
@@ -170,24 +134,5 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
 void CLv2Plugin::LogError(const std::string& text) { lv2_log_error(&logger, "%s", text.c_str()); }
 
 void CLv2Plugin::LogNote(const std::string& text) { lv2_log_note(&logger, "%s", text.c_str()); }
-
-float CLv2Plugin::SampleRate() { return static_cast<float>(sampleRate); }
-
-// LV2 hosts may run any block length up to their own maximum; the effect
-// never asks.
-
-void CLv2Plugin::ReportLatency(std::int32_t samples) { latency = samples; }
-
-// The plug-in takes no time position port: the effect does not follow the
-// transport.
-bool CLv2Plugin::AskTime(std::int32_t /*wanted*/, HostTime& /*time*/) { return false; }
-
-// The DSP part has no panel: gestures and repaints come from the UI, which
-// speaks to the host itself.
-void CLv2Plugin::BeginEdit(std::int32_t /*parameter*/) {}
-void CLv2Plugin::AutomateParameter(std::int32_t /*parameter*/, double /*normalized*/) {}
-void CLv2Plugin::EndEdit(std::int32_t /*parameter*/) {}
-bool CLv2Plugin::RepaintEditor() { return false; }
-TavrinCanvas* CLv2Plugin::Canvas() { return nullptr; }
 
 }  // namespace lv2glue

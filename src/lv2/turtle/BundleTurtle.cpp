@@ -1,11 +1,10 @@
 #include "lv2/turtle/BundleTurtle.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
+#include "effect/HostParameters.h"
 #include "lv2/Lv2Identity.h"
-#include "lv2/PortSymbols.h"
 
 namespace lv2glue {
 
@@ -48,16 +47,6 @@ std::string number(double value) {
     return text;
 }
 
-bool isWhole(double value) { return std::floor(value) == value; }
-
-bool isToggle(const PreampParameter& slider) {
-    return slider.options.size() == 2 && slider.min == 0.0 && slider.max == 1.0 && slider.step == 1.0;
-}
-
-bool isWholeNumbered(const PreampParameter& slider) {
-    return slider.step == 1.0 && isWhole(slider.min) && isWhole(slider.max);
-}
-
 void writeUnit(std::ostream& out, const PreampParameter& slider) {
     if (slider.label.empty()) {
         return;
@@ -74,15 +63,13 @@ void writeUnit(std::ostream& out, const PreampParameter& slider) {
 void writeScalePoints(std::ostream& out, const PreampParameter& slider) {
     const std::size_t count = slider.options.size();
     for (std::size_t p = 0; p < count; ++p) {
-        const double value =
-            slider.min + (slider.max - slider.min) * static_cast<double>(p) / static_cast<double>(count - 1);
         out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(slider.options[p]) << " ; rdf:value "
-            << number(value) << " ]";
+            << number(ParameterOptionValue(slider, p)) << " ]";
     }
 }
 
 void writeControlPort(std::ostream& out, std::uint32_t index, const PreampParameter& slider) {
-    const std::string_view symbol = PortSymbolFor(slider.name);
+    const std::string_view symbol = slider.symbol;
     if (symbol.empty()) {
         throw TurtleError("parameter \"" + std::string(slider.name) + "\" has no LV2 symbol");
     }
@@ -97,11 +84,11 @@ void writeControlPort(std::ostream& out, std::uint32_t index, const PreampParame
         << "        lv2:default " << number(slider.defaultValue) << " ;\n"
         << "        lv2:minimum " << number(slider.min) << " ;\n"
         << "        lv2:maximum " << number(slider.max);
-    if (isToggle(slider)) {
+    if (ParameterIsToggle(slider)) {
         out << " ;\n        lv2:portProperty lv2:toggled";
-    } else if (!slider.options.empty()) {
+    } else if (ParameterIsList(slider)) {
         out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
-    } else if (isWholeNumbered(slider)) {
+    } else if (ParameterStepping(slider).kind == SliderStepping::Steps) {
         out << " ;\n        lv2:portProperty lv2:integer";
     }
     writeUnit(out, slider);

@@ -8,8 +8,6 @@
 #include <atomic>
 #include <thread>
 
-namespace lv2glue {
-
 class SliderGuard {
 public:
     bool TryEnter() { return !busy.test_and_set(std::memory_order_acquire); }
@@ -25,5 +23,3 @@ public:
 private:
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
 };
-
-}  // namespace lv2glue

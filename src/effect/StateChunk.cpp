@@ -1,10 +1,8 @@
-#include "lv2/dsp/StateChunk.h"
+#include "effect/StateChunk.h"
 
 #include <cstring>
 
 #include "runtime/ChunkCheck.h"
-
-namespace lv2glue {
 
 std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize) {
     if (bytes == nullptr || size != expectedSize) {
@@ -29,5 +27,3 @@ void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, do
     const auto stored = static_cast<float>(value);
     std::memcpy(chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), &stored, sizeof stored);
 }
-
-}  // namespace lv2glue

@@ -1,4 +1,4 @@
-// The saved state of the LV2 build is the chunk the VST 2.x build saves: the
+// The saved state every format stores is the chunk the VST 2.x build saves: the
 // marker -1000.0 and the values of the serialize section, as little-endian
 // floats. A chunk handed back by a host is checked whole before any of it is
 // used, so that a damaged one or another plug-in's leaves the instance as it
@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace lv2glue {
-
 // Empty when the bytes are a chunk of ours of the expected length; otherwise
 // why not, as one line for the host's log.
 std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize);
@@ -20,5 +18,3 @@ std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t e
 // slider numbers 1 to 64 in order after the marker, so slider n is float n.
 // A number the chunk does not hold changes nothing.
 void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, double value);
-
-}  // namespace lv2glue

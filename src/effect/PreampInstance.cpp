@@ -1,0 +1,134 @@
+#include "effect/PreampInstance.h"
+
+#include <algorithm>
+
+#include "effect/HostParameters.h"
+#include "effect/StateChunk.h"
+#include "runtime/AudioBlock.h"
+#include "runtime/SliderRules.h"
+
+PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate) {
+    effect.HostAdapter = this;
+    effect.DoReset();
+}
+
+PreampInstance::~PreampInstance() {
+    effect.DoClose();
+    effect.HostAdapter = nullptr;
+}
+
+void PreampInstance::Activate() { effect.DoResume(); }
+
+void PreampInstance::Deactivate() { effect.DoSuspend(); }
+
+bool PreampInstance::PostParameterChange(std::uint32_t id, double value) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr) return false;
+    const auto index = static_cast<std::size_t>(parameter - PreampParameters.data());
+    posted[index].store(value, std::memory_order_relaxed);
+    postedMask.fetch_or(1u << index, std::memory_order_release);
+    return true;
+}
+
+void PreampInstance::ApplyChange(std::uint32_t id, double value) {
+    if (const PreampParameter* parameter = ParameterWithId(id))
+        effect.SliderFromValue(static_cast<std::int32_t>(parameter - PreampParameters.data()), value);
+}
+
+void PreampInstance::ApplyPostedChanges() {
+    // While a save reads the sliders, posted changes wait for the next block;
+    // the audio itself never waits.
+    if (!sliderGuard.TryEnter()) return;
+    std::uint32_t mask = postedMask.exchange(0, std::memory_order_acquire);
+    for (std::size_t index = 0; mask != 0; ++index, mask >>= 1)
+        if ((mask & 1u) != 0)
+            effect.SliderFromValue(static_cast<std::int32_t>(index), posted[index].load(std::memory_order_relaxed));
+    sliderGuard.Leave();
+}
+
+void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first,
+                                 std::uint32_t end) {
+    if (end <= first) return;
+    const float* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
+    float* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
+    ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(end - first), AudioChannels);
+}
+
+void PreampInstance::Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                             std::span<const TimedParameterChange> changes) {
+    ApplyPostedChanges();
+    std::uint32_t done = 0;
+    for (const TimedParameterChange& change : changes) {
+        // A change past the block holds from its last frame; one out of
+        // order holds from where the block has got to.
+        const std::uint32_t at = std::clamp(change.offset, done, frames > 0 ? frames - 1 : 0);
+        ProcessSpan(inputs, outputs, done, at);
+        done = std::max(done, at);
+        if (!sliderGuard.TryEnter()) {
+            // A save is reading the sliders: the change waits in the inbox.
+            PostParameterChange(change.id, change.value);
+            continue;
+        }
+        ApplyChange(change.id, change.value);
+        sliderGuard.Leave();
+    }
+    ProcessSpan(inputs, outputs, done, frames);
+}
+
+std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterValue> comingValues) {
+    std::vector<unsigned char> chunk;
+    sliderGuard.Enter();
+    void* data = nullptr;
+    const std::int32_t size = effect.GetChunk(&data, false);
+    if (size > 0 && data != nullptr) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        chunk.assign(bytes, bytes + size);
+        const std::uint32_t mask = postedMask.load(std::memory_order_acquire);
+        for (std::size_t index = 0; index < PreampParameters.size(); ++index) {
+            const PreampParameter& parameter = PreampParameters[index];
+            // Each value taken as the slider rule would take it, in the order
+            // the next block applies them.
+            const double current = effect.SliderValues[static_cast<std::size_t>(parameter.slider)];
+            double next = current;
+            const auto take = [&](double value) {
+                next = SliderChangeFrom(next, value, parameter.min, parameter.max, parameter.step).value_or(next);
+            };
+            if ((mask & (1u << index)) != 0) take(posted[index].load(std::memory_order_relaxed));
+            for (const ParameterValue& coming : comingValues)
+                if (coming.id == parameter.id) take(coming.value);
+            if (next != current) PutSliderInChunk(chunk, parameter.slider, next);
+        }
+    }
+    sliderGuard.Leave();
+    return chunk;
+}
+
+std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
+    // The length a save of this instance produces is the length to expect.
+    void* current = nullptr;
+    const auto expected = static_cast<std::size_t>(std::max(effect.GetChunk(&current, false), 0));
+    std::string problem = StateChunkProblem(bytes, size, expected);
+    if (!problem.empty()) return problem;
+    // Changes posted before the load are older than the state it brings.
+    postedMask.store(0, std::memory_order_release);
+    effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    return {};
+}
+
+float PreampInstance::SampleRate() { return static_cast<float>(sampleRate); }
+
+// Hosts may run any block length up to their own maximum; the effect never asks.
+
+void PreampInstance::ReportLatency(std::int32_t samples) {
+    if (latency.exchange(samples, std::memory_order_acq_rel) != samples)
+        latencyChanged.store(true, std::memory_order_release);
+}
+
+// The effect does not follow the transport.
+bool PreampInstance::AskTime(std::int32_t /*wanted*/, HostTime& /*time*/) { return false; }
+
+void PreampInstance::BeginEdit(std::int32_t /*parameter*/) {}
+void PreampInstance::AutomateParameter(std::int32_t /*parameter*/, double /*normalized*/) {}
+void PreampInstance::EndEdit(std::int32_t /*parameter*/) {}
+bool PreampInstance::RepaintEditor() { return false; }
+TavrinCanvas* PreampInstance::Canvas() { return nullptr; }

@@ -1,0 +1,108 @@
+// One instance of the preamp as every plug-in format's glue sees it: the
+// effect it owns, parameter changes from any thread, audio through the one
+// block path, the latency to announce and the one checked state. A glue
+// translates its format's calls into these and nothing below knows of it.
+//
+// Threads: PostParameterChange and LatencyChanged/Latency may come from any
+// thread. Process runs on the audio thread and never waits. SaveState may run
+// beside Process (it waits for the audio thread's short slider update, never
+// the other way round). Activate, Deactivate and LoadState come from one
+// other thread while Process does not run, as every format's state restore
+// and activation rules allow.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "effect/PreampParameters.h"
+#include "effect/SliderGuard.h"
+#include "effect/TTavrinEffect.h"
+#include "runtime/RuntimeHost.h"
+
+// A parameter's value in its own units.
+struct ParameterValue {
+    std::uint32_t id = 0;
+    double value = 0;
+};
+
+// A parameter change a host timed within the block it came with, in the
+// parameter's own units, holding from frame `offset` of that block on.
+struct TimedParameterChange {
+    std::uint32_t id = 0;
+    double value = 0;
+    std::uint32_t offset = 0;
+};
+
+class PreampInstance final : private RuntimeHost {
+public:
+    explicit PreampInstance(double sampleRate);
+    ~PreampInstance();
+    PreampInstance(const PreampInstance&) = delete;
+    PreampInstance& operator=(const PreampInstance&) = delete;
+
+    void Activate();
+    void Deactivate();
+
+    // Leaves a parameter's new value (in its own units) for the start of the
+    // next block, the latest value winning; false for an id no parameter has.
+    bool PostParameterChange(std::uint32_t id, double value);
+
+    // One block of two channels (the left one is processed, both outputs
+    // carry the result). The changes, ordered by offset, split the block at
+    // their frames; an offset past the block holds from its last frame.
+    void Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                 std::span<const TimedParameterChange> changes = {});
+
+    // The delay of the output behind the input, in samples, and whether it
+    // changed since the glue last asked (which clears the flag), so that each
+    // glue announces it on the thread its format requires.
+    std::int32_t Latency() const { return latency.load(std::memory_order_acquire); }
+    bool LatencyChanged() { return latencyChanged.exchange(false, std::memory_order_acq_rel); }
+
+    // The state chunk as the next block will leave the settings: with every
+    // posted change in it, then the values the glue will hand over with that
+    // block (a format whose controls the host writes directly, as LV2's
+    // ports). Empty when the effect offers none.
+    std::vector<unsigned char> SaveState(std::span<const ParameterValue> comingValues = {});
+    // Takes a chunk whole or not at all: empty on success, otherwise why not
+    // (one line for the host's log), the settings left as they were.
+    std::string LoadState(const void* bytes, std::size_t size);
+
+    // Read by the audio thread, or by any thread while Process does not run.
+    const TTavrinEffect& Effect() const { return effect; }
+
+    static constexpr std::uint32_t AudioChannels = 2;
+
+private:
+    void ApplyPostedChanges();
+    void ApplyChange(std::uint32_t id, double value);
+    void ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
+
+    // RuntimeHost: what the effect asks of its host, answered here; the panel
+    // parts belong to a format's UI, which works on its own copy.
+    float SampleRate() override;
+    void ReportLatency(std::int32_t samples) override;
+    bool AskTime(std::int32_t wanted, HostTime& time) override;
+    void BeginEdit(std::int32_t parameter) override;
+    void AutomateParameter(std::int32_t parameter, double normalized) override;
+    void EndEdit(std::int32_t parameter) override;
+    bool RepaintEditor() override;
+    TavrinCanvas* Canvas() override;
+
+    TTavrinEffect effect;
+    const double sampleRate;
+    SliderGuard sliderGuard;
+
+    // The inbox: one slot per parameter and a bit per slot that holds a value
+    // the audio thread has not applied yet.
+    static_assert(PreampParameters.size() <= 32, "the inbox keeps one bit per parameter");
+    std::array<std::atomic<double>, PreampParameters.size()> posted{};
+    std::atomic<std::uint32_t> postedMask{0};
+
+    std::atomic<std::int32_t> latency{0};
+    std::atomic<bool> latencyChanged{false};
+};
