@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,63 @@ TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
     }
     running = false;
     audio.join();
+}
+
+// A host's control thread beside its audio thread, as LV2 lets them share an
+// instance: the control thread's port changes and restores reach run()
+// through the host's own lock (a restore may not overlap run(), and port
+// values are the host's to hand over), while its saves overlap run() freely.
+// Under the thread sanitizer a data race between the plug-in's save and its
+// audio thread ends the program; everywhere each save holds one moment's
+// settings.
+TEST_F(Lv2State, SavesRestoresAndPortChangesOnAnotherThreadThanRun) {
+    RawLv2Instance instance(host, kRate, kBlock);
+    setDefaults(instance);
+    constexpr std::uint32_t kGain = 2, kOutput = 8;
+    const StoredState session = savedSession();
+    std::mutex hostLock;
+    // Counted without ordering anything, so that waiting for blocks to pass
+    // hides no race from the sanitizer.
+    std::atomic<long> blocks{0};
+    // Stopped and joined however the test ends.
+    std::jthread audio([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            {
+                std::lock_guard lock(hostLock);
+                instance.RunInPlace(64);
+            }
+            blocks.fetch_add(1, std::memory_order_relaxed);
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        // A couple of blocks between two steps of the control thread, so
+        // that each step meets a running audio thread.
+        const long seen = blocks.load(std::memory_order_relaxed);
+        while (blocks.load(std::memory_order_relaxed) < seen + 2) std::this_thread::yield();
+        if (round % 3 == 0) {
+            // Gain and Output always move together.
+            std::lock_guard lock(hostLock);
+            instance.Control(kGain) = round % 2 == 0 ? 0.25f : 0.75f;
+            instance.Control(kOutput) = round % 2 == 0 ? -6.0f : 6.0f;
+        } else if (round % 3 == 1) {
+            StoredState state;
+            ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+            const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
+            ASSERT_EQ(chunk.size(), 260u);
+            float gain, output;
+            std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
+            std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+            const bool defaults = gain == 1.0f && output == 0.0f;
+            const bool low = gain == 0.25f && output == -6.0f;
+            const bool high = gain == 0.75f && output == 6.0f;
+            const bool restored = gain == kSession[kGain] && output == kSession[kOutput];
+            EXPECT_TRUE(defaults || low || high || restored) << "Gain " << gain << " with Output " << output;
+        } else {
+            std::lock_guard lock(hostLock);
+            ASSERT_EQ(instance.Restore(session), LV2_STATE_SUCCESS);
+        }
+    }
 }
 
 // States a host may hand over that are not a whole chunk of ours.
