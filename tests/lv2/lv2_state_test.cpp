@@ -67,6 +67,25 @@ protected:
         EXPECT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
         return state;
     }
+
+    // A save made while Gain and Output move together (between 0.25 with
+    // -6 dB and 0.75 with +6 dB) holds a pair of one moment: the defaults,
+    // either pair, or (when restores come between) the saved session's.
+    void expectSaveOfOneMoment(RawLv2Instance& instance, bool sessionRestored) {
+        StoredState state;
+        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
+        ASSERT_EQ(chunk.size(), 260u);
+        // Slider 3 (Gain) and slider 16 (Output), after the marker.
+        float gain, output;
+        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
+        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+        const bool defaults = gain == 1.0f && output == 0.0f;
+        const bool low = gain == 0.25f && output == -6.0f;
+        const bool high = gain == 0.75f && output == 6.0f;
+        const bool restored = sessionRestored && gain == kSession[2] && output == kSession[8];
+        EXPECT_TRUE(defaults || low || high || restored) << "Gain " << gain << " with Output " << output;
+    }
 };
 
 TEST_F(Lv2State, SavesTheChunkOfTheVst2Build) {
@@ -129,20 +148,7 @@ TEST_F(Lv2State, SaveWhileRunningSavesOneMomentsSettings) {
             instance.Run(block);
         }
     });
-    for (int save = 0; save < 200; ++save) {
-        StoredState state;
-        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
-        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
-        ASSERT_EQ(chunk.size(), 260u);
-        // Slider 3 (Gain) and slider 16 (Output), after the marker.
-        float gain, output;
-        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
-        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
-        const bool defaults = gain == 1.0f && output == 0.0f;
-        const bool low = gain == 0.25f && output == -6.0f;
-        const bool high = gain == 0.75f && output == 6.0f;
-        EXPECT_TRUE(defaults || low || high) << "Gain " << gain << " with Output " << output;
-    }
+    for (int save = 0; save < 200; ++save) expectSaveOfOneMoment(instance, false);
     running = false;
     audio.join();
 }
@@ -185,18 +191,7 @@ TEST_F(Lv2State, SavesRestoresAndPortChangesOnAnotherThreadThanRun) {
             instance.Control(kGain) = round % 2 == 0 ? 0.25f : 0.75f;
             instance.Control(kOutput) = round % 2 == 0 ? -6.0f : 6.0f;
         } else if (round % 3 == 1) {
-            StoredState state;
-            ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
-            const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
-            ASSERT_EQ(chunk.size(), 260u);
-            float gain, output;
-            std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
-            std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
-            const bool defaults = gain == 1.0f && output == 0.0f;
-            const bool low = gain == 0.25f && output == -6.0f;
-            const bool high = gain == 0.75f && output == 6.0f;
-            const bool restored = gain == kSession[kGain] && output == kSession[kOutput];
-            EXPECT_TRUE(defaults || low || high || restored) << "Gain " << gain << " with Output " << output;
+            expectSaveOfOneMoment(instance, true);
         } else {
             std::lock_guard lock(hostLock);
             ASSERT_EQ(instance.Restore(session), LV2_STATE_SUCCESS);
