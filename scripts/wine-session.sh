@@ -32,26 +32,48 @@ desktop_up() {
 # The start is bounded: when the server dies under the first program (seen
 # once in about ten x86 sessions), that program and the background ones
 # wait for ever; they are ended here, as no server is left to end them.
-# Returns 1 when the server died, 2 when the desktop did not come up (under
-# qemu it sometimes does not, even after a second windowed program).
-start_session() {
+# Returns 1 when the server died, 2 when the desktop did not come up.
+start_server() {
   "$wineserver" -p >"$WINEPREFIX/wineserver.log" 2>&1
   if ! timeout 180 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 &&
     grep -q crashed "$WINEPREFIX/wineserver.log"; then
     echo "${0##*/}: Wine's server died as the session started ($WINEPREFIX):" >&2
     cat "$WINEPREFIX/wineserver.log" >&2
-    kill $(prefix_processes 'qemu-i386|wine|\.exe') 2>/dev/null || true
+    end_session
     return 1
   fi
-  local attempt
-  for attempt in 1 2; do
+}
+
+# Ends the session's server and every program of the prefix.
+end_session() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  kill $(prefix_processes 'qemu-i386|wine64|\.exe') 2>/dev/null || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+}
+
+# Under qemu the desktop process sometimes dies of a fault in one of its
+# threads (the same kind of fault the emulator brings to any program with
+# threads, see scripts/wine32/thread-pattern) as it starts, and the session
+# never gets another: its server keeps the dead desktop, so no later program
+# starts one. A desktop counts as up once it has lived for a few seconds; a
+# session whose desktop did not come up or died is ended and a new one
+# started, up to $1 sessions (default 1).
+start_session() {
+  local sessions=${1:-1} session second
+  for session in $(seq "$sessions"); do
+    [ "$session" -gt 1 ] && echo "${0##*/}: no Wine desktop in session $((session - 1)); a new session" >&2
+    start_server || return 1
     "$wine" notepad </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 90); do
-      desktop_up && return 0
+    for second in $(seq 120); do
+      if desktop_up; then
+        sleep 5
+        desktop_up && return 0
+        break
+      fi
       sleep 1
     done
-    kill $(prefix_processes 'notepad') 2>/dev/null || true
+    end_session
   done
-  echo "${0##*/}: Wine's desktop process did not start within 3 minutes ($WINEPREFIX)" >&2
+  echo "${0##*/}: Wine's desktop process did not come up in $sessions session(s) ($WINEPREFIX)" >&2
   return 2
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,29 @@ protected:
         StoredState state;
         EXPECT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
         return state;
+    }
+
+    // Gain (slider 3) and Output (slider 16) as a save made now holds them.
+    void saveGainAndOutput(RawLv2Instance& instance, float& gain, float& output) {
+        StoredState state;
+        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
+        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
+        ASSERT_EQ(chunk.size(), 260u);
+        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
+        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+    }
+
+    // A save made while Gain and Output move together (between 0.25 with
+    // -6 dB and 0.75 with +6 dB) holds a pair of one moment: the defaults,
+    // either pair, or (when restores come between) the saved session's.
+    void expectSaveOfOneMoment(RawLv2Instance& instance, bool sessionRestored) {
+        float gain = 0, output = 0;
+        saveGainAndOutput(instance, gain, output);
+        const bool defaults = gain == 1.0f && output == 0.0f;
+        const bool low = gain == 0.25f && output == -6.0f;
+        const bool high = gain == 0.75f && output == 6.0f;
+        const bool restored = sessionRestored && gain == kSession[2] && output == kSession[8];
+        EXPECT_TRUE(defaults || low || high || restored) << "Gain " << gain << " with Output " << output;
     }
 };
 
@@ -209,19 +233,61 @@ TEST_F(Lv2State, SaveWhileRunningSavesValuesThePortsHeld) {
         }
     });
     for (int save = 0; save < 200; ++save) {
-        StoredState state;
-        ASSERT_EQ(instance.Save(state), LV2_STATE_SUCCESS);
-        const std::vector<unsigned char>& chunk = state.at(chunkKey).bytes;
-        ASSERT_EQ(chunk.size(), 260u);
-        // Slider 3 (Gain) and slider 16 (Output), after the marker.
-        float gain, output;
-        std::memcpy(&gain, chunk.data() + 3 * sizeof(float), sizeof gain);
-        std::memcpy(&output, chunk.data() + 16 * sizeof(float), sizeof output);
+        // Each value on its own: the ports are read as the save runs, and the
+        // audio thread may be between writing the two.
+        float gain = 0, output = 0;
+        saveGainAndOutput(instance, gain, output);
         EXPECT_TRUE(gain == 1.0f || gain == 0.25f || gain == 0.75f) << "Gain " << gain;
         EXPECT_TRUE(output == 0.0f || output == -6.0f || output == 6.0f) << "Output " << output;
     }
     running = false;
     audio.join();
+}
+
+// A host's control thread beside its audio thread, as LV2 lets them share an
+// instance: the control thread's port changes and restores reach run()
+// through the host's own lock (a restore may not overlap run(), and port
+// values are the host's to hand over), while its saves overlap run() freely.
+// Under the thread sanitizer a data race between the plug-in's save and its
+// audio thread ends the program; everywhere each save holds one moment's
+// settings.
+TEST_F(Lv2State, SavesRestoresAndPortChangesOnAnotherThreadThanRun) {
+    RawLv2Instance instance(host, kRate, kBlock);
+    setDefaults(instance);
+    constexpr std::uint32_t kGain = 2, kOutput = 8;
+    const StoredState session = savedSession();
+    std::mutex hostLock;
+    // Counted without ordering anything, so that waiting for blocks to pass
+    // hides no race from the sanitizer.
+    std::atomic<long> blocks{0};
+    // Stopped and joined however the test ends.
+    std::jthread audio([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            {
+                std::lock_guard lock(hostLock);
+                instance.RunInPlace(64);
+            }
+            blocks.fetch_add(1, std::memory_order_relaxed);
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        // A couple of blocks between two steps of the control thread, so
+        // that each step meets a running audio thread.
+        const long seen = blocks.load(std::memory_order_relaxed);
+        while (blocks.load(std::memory_order_relaxed) < seen + 2) std::this_thread::yield();
+        if (round % 3 == 0) {
+            // Gain and Output always move together.
+            std::lock_guard lock(hostLock);
+            instance.Control(kGain) = round % 2 == 0 ? 0.25f : 0.75f;
+            instance.Control(kOutput) = round % 2 == 0 ? -6.0f : 6.0f;
+        } else if (round % 3 == 1) {
+            expectSaveOfOneMoment(instance, true);
+        } else {
+            std::lock_guard lock(hostLock);
+            ASSERT_EQ(instance.Restore(session), LV2_STATE_SUCCESS);
+        }
+    }
 }
 
 // States a host may hand over that are not a whole chunk of ours.
