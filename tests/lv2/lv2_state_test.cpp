@@ -226,9 +226,12 @@ TEST_F(Lv2State, SaveWhileRunningSavesValuesThePortsHeld) {
     std::thread audio([&] {
         const std::vector<float> block = testBlock(64, 0);
         for (int i = 0; running.load(); ++i) {
-            // Gain and Output always move together.
-            instance.Control(kGain) = i % 2 == 0 ? 0.25f : 0.75f;
-            instance.Control(kOutput) = i % 2 == 0 ? -6.0f : 6.0f;
+            // Gain and Output always move together; each port is written
+            // whole, as a host that writes ports beside a save must.
+            std::atomic_ref<float>(instance.Control(kGain))
+                .store(i % 2 == 0 ? 0.25f : 0.75f, std::memory_order_relaxed);
+            std::atomic_ref<float>(instance.Control(kOutput))
+                .store(i % 2 == 0 ? -6.0f : 6.0f, std::memory_order_relaxed);
             instance.Run(block);
         }
     });

@@ -1,5 +1,6 @@
 #include "lv2/dsp/CLv2Plugin.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -84,11 +85,15 @@ LV2_State_Status CLv2Plugin::Save(LV2_State_Store_Function store, LV2_State_Hand
     }
     // A save holds what the control ports hold now, the values the next
     // block hands over, whether or not a block ran since the host set them.
+    // The host may write a port on its audio thread meanwhile: each value is
+    // read whole, as an atomic load, and is the port's old or new value.
     std::array<ParameterValue, kControlCount> ports{};
     std::size_t connected = 0;
     for (std::uint32_t k = 0; k < kControlCount; ++k) {
         if (controls[k] != nullptr) {
-            ports[connected++] = {PreampParameters[k].id, *controls[k]};
+            const float value =
+                std::atomic_ref<float>(*const_cast<float*>(controls[k])).load(std::memory_order_relaxed);
+            ports[connected++] = {PreampParameters[k].id, value};
         }
     }
     const std::vector<unsigned char> chunk = instance.SaveState({ports.data(), connected});
