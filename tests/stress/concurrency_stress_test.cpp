@@ -6,10 +6,11 @@
 // (any data race ends the program there); everywhere it also checks that the
 // output stays finite. Bounded by iteration counts, never by time.
 //
-// The x86 Windows run (32-bit Wine on qemu-user) leaves this case out: there
-// a program with this thread pattern and none of our code dies or hangs as
-// often as this one does, in Wine's ntdll (scripts/wine32/thread-pattern and
-// scripts/test-win32 give the runs and the faults).
+// The x86 Windows run takes this case on its own, and only where its 32-bit
+// Wine runs natively (it passes there): under qemu-user a program with this
+// thread pattern and none of our code dies or hangs as often as this one
+// does, in Wine's ntdll (scripts/wine32/thread-pattern and scripts/test-win32
+// give the runs and the faults).
 //
 // The threads start together through a gate of a mutex and a condition
 // variable, not std::latch: on MinGW (no futex) GCC 12's std::latch falls back
