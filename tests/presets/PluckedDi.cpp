@@ -1,5 +1,7 @@
 #include "PluckedDi.h"
 
+#include "NoiseSource.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,23 +35,13 @@ constexpr auto Phrase = std::to_array<Note>({
     {64, 8, 1.0},
 });
 
-class Noise {
-public:
-    double next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<double>(state) / 2147483648.0 - 1.0;
-    }
-
-private:
-    std::uint32_t state = 0x6b8b4567u;
-};
+// Another seed than the demo riff's, so the two DIs share no noise.
+constexpr std::uint32_t NoiseSeed = 0x6b8b4567u;
 
 // One plucked note added into out from frame start on. The pick is a short
 // bright burst: the excitation is noise through a one-pole low-pass whose
 // opening follows the velocity, plus a click of a few samples.
-void AddPluck(std::vector<double>& out, std::size_t start, std::size_t length, const Note& note, Noise& noise) {
+void AddPluck(std::vector<double>& out, std::size_t start, std::size_t length, const Note& note, NoiseSource& noise) {
     const double frequency = 440.0 * std::pow(2.0, (note.midi - 69) / 12.0);
     const auto period = static_cast<std::size_t>(PluckedDiSampleRate / frequency);
     std::vector<double> line(period);
@@ -85,7 +77,7 @@ std::vector<float> SynthesisePluckedDi() {
     std::size_t total = 0;
     for (const Note& note : Phrase) total += note.sixteenths * sixteenth;
     std::vector<double> mix(total + PluckedDiSampleRate / 2, 0.0);
-    Noise noise;
+    NoiseSource noise(NoiseSeed);
     std::size_t at = 0;
     for (const Note& note : Phrase) {
         const std::size_t length = note.sixteenths * sixteenth;

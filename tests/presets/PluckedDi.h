@@ -1,7 +1,7 @@
 // A second guitar DI beside the demo riff, for judging presets on single
 // notes as well as chords: a plucked string (Karplus-Strong) with a pick
-// attack, playing a short lead phrase with a bend-free vibrato-free tone, as
-// a bridge pickup delivers it. Always the same samples.
+// attack, playing a short lead phrase (no bends, no vibrato) as a bridge
+// pickup delivers it. Always the same samples.
 #pragma once
 
 #include <vector>
