@@ -135,14 +135,21 @@ constexpr const FactoryPreset* FactoryPresetNamed(std::string_view name) {
     return nullptr;
 }
 
-// The preset whose every value the settings (in table order, as the sliders
-// hold them) show: within half the parameter's declared step, which is how
-// far the slider's own quantisation may move a value. Null when none does.
+// Whether a parameter's setting (as its slider holds it) shows a value: within
+// half the parameter's declared step, which is as far as the slider's own
+// quantisation may move a value. A menu applying a preset changes only the
+// parameters whose setting does not show the preset's value yet.
+constexpr bool SettingShows(const PreampParameter& parameter, double setting, double value) {
+    return factory_preset_detail::Absolute(setting - value) < parameter.step / 2;
+}
+
+// The preset whose every value the settings (in table order) show; null when
+// none does.
 constexpr const FactoryPreset* MatchingFactoryPreset(std::span<const double, PreampParameters.size()> settings) {
     for (const FactoryPreset& preset : FactoryPresets) {
         bool matches = true;
         for (std::size_t p = 0; p < PreampParameters.size() && matches; ++p)
-            matches = factory_preset_detail::Absolute(settings[p] - preset.values[p]) < PreampParameters[p].step / 2;
+            matches = SettingShows(PreampParameters[p], settings[p], preset.values[p]);
         if (matches) return &preset;
     }
     return nullptr;
