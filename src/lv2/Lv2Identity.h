@@ -21,7 +21,10 @@ inline constexpr const char* kChunkKeyUri = "urn:vornak:grombler#chunk";
 // A factory preset's URI, which sessions that loaded it may keep: made from
 // its name, so a preset keeps its URI as long as its name.
 inline std::string PresetUri(const FactoryPreset& preset) {
-    return std::string(kPluginUri) + "#preset-" + FactoryPresetSlug(preset);
+    // Appended in place: GCC 12 warns falsely on a chain of string sums here.
+    std::string uri = kPluginUri;
+    uri.append("#preset-").append(FactoryPresetSlug(preset));
+    return uri;
 }
 
 // Port indices: the two audio inputs (the left one is processed), the two
