@@ -5,6 +5,7 @@
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 #include "runtime/AudioBlock.h"
+#include "runtime/ScriptMath.h"
 #include "runtime/SliderRules.h"
 
 PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate) {
@@ -17,7 +18,15 @@ PreampInstance::~PreampInstance() {
     effect.HostAdapter = nullptr;
 }
 
-void PreampInstance::Activate() { effect.DoResume(); }
+void PreampInstance::Activate() {
+    effect.DoResume();
+    ReportSettledLatency();
+}
+
+// The effect reports its latency from the block section, so only once audio
+// runs; formats that announce it at activation or read it between blocks need
+// it as soon as the settings that cost it are in place.
+void PreampInstance::ReportSettledLatency() { ReportLatency(ToIndex(effect.latency)); }
 
 void PreampInstance::Deactivate() { effect.DoSuspend(); }
 
@@ -85,6 +94,7 @@ void PreampInstance::ProcessTimed(const Sample* const* inputs, Sample* const* ou
         sliderGuard.Leave();
     }
     ProcessSpan(inputs, outputs, done, frames);
+    ReportSettledLatency();
 }
 
 std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterValue> comingValues) {
@@ -124,6 +134,7 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
     effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    ReportSettledLatency();
     return {};
 }
 

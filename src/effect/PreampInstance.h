@@ -82,6 +82,7 @@ public:
 
 private:
     void ApplyPostedChanges();
+    void ReportSettledLatency();
     void ApplyChange(std::uint32_t id, double value);
     template <typename Sample>
     void ProcessTimed(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
