@@ -88,9 +88,9 @@ bool CClapPlugin::OnThread(Thread thread, const char* call) {
 bool CClapPlugin::OnMainThreadCall(const char* call) { return OnThread(Thread::Main, call); }
 
 bool CClapPlugin::Activate(double sampleRate, std::uint32_t /*minFrames*/, std::uint32_t /*maxFrames*/) {
-    if (!OnThread(Thread::Main, "activate") || active.load() || !(sampleRate > 0.0) || !std::isfinite(sampleRate)) {
-        return false;
-    }
+    if (!OnThread(Thread::Main, "activate") || !(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
+    // A host that activates twice is answered as the first time, at that rate.
+    if (active.load()) return sampleRate == instanceRate;
     TakeWaitingState();
     if (sampleRate != instanceRate) {
         auto fresh = std::make_unique<PreampInstance>(sampleRate);
@@ -103,12 +103,13 @@ bool CClapPlugin::Activate(double sampleRate, std::uint32_t /*minFrames*/, std::
     instance->LatencyChanged();
     restartAsked.store(false);
     const auto latency = static_cast<std::uint32_t>(std::max(instance->Latency(), 0));
-    // Only inside activate may the latency change be announced.
-    if (latency != announcedLatency && hostLatency != nullptr && hostLatency->changed != nullptr) {
-        hostLatency->changed(host);
-    }
+    const bool announce = latency != announcedLatency;
     announcedLatency = latency;
     active.store(true);
+    // Only inside activate may the latency change be announced. Some hosts
+    // answer by activating again, from inside this call: the instance is
+    // active and its latency announced by then, so that one asks nothing.
+    if (announce && hostLatency != nullptr && hostLatency->changed != nullptr) hostLatency->changed(host);
     return true;
 }
 

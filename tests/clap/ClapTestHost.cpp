@@ -78,6 +78,7 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* /*host*/, cons
         ClapTestHost& self = hostOf(host);
         ++self.latencyAnnouncements;
         if (!self.insideActivate) ++self.latencyAnnouncementsOutsideActivate;
+        if (self.onLatencyChanged) self.onLatencyChanged();
     }};
     static const clap::HostParams params{
         [](const clap::Host* host, std::uint32_t flags) { hostOf(host).rescans.push_back(flags); },

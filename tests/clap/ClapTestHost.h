@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     std::atomic<int> processRequests{0};
     std::atomic<int> flushRequests{0};
     int latencyAnnouncements = 0;
+    // What the host does when told of a new latency, after counting it.
+    std::function<void()> onLatencyChanged;
     int latencyAnnouncementsOutsideActivate = 0;
     std::vector<std::uint32_t> rescans;
 

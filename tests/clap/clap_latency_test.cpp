@@ -48,6 +48,27 @@ TEST_F(ClapLatency, ChangeWhileActiveAsksForARestartAndIsAnnouncedInActivate) {
     EXPECT_EQ(host.restartRequests.load(), 1);
 }
 
+// Hosts written for older rules restart the plug-in when told of a new
+// latency, from inside the activation that told them: that activation and
+// the nested one both succeed, and the latency is announced once.
+TEST_F(ClapLatency, HostThatReactivatesOnTheAnnouncementIsAnsweredOnce) {
+    const clap::Plugin& plugin = instance->Plugin();
+    int reactivations = 0;
+    host.onLatencyChanged = [&] {
+        ++reactivations;
+        plugin.deactivate(&plugin);
+        EXPECT_TRUE(plugin.activate(&plugin, 48000.0, 1, 512));
+        // Activated twice over, at the same rate.
+        EXPECT_TRUE(plugin.activate(&plugin, 48000.0, 1, 512));
+        EXPECT_FALSE(plugin.activate(&plugin, 44100.0, 1, 512));
+    };
+    ASSERT_TRUE(instance->Activate(48000.0, 512));
+    EXPECT_EQ(reactivations, 1);
+    EXPECT_EQ(host.latencyAnnouncements, 1);
+    EXPECT_EQ(instance->Latency(), 5u);
+    host.onLatencyChanged = nullptr;
+}
+
 // Another sample rate at activation keeps every setting.
 TEST_F(ClapLatency, ActivationAtAnotherRateKeepsTheSettings) {
     instance->Flush({{0, 8, 7.5}, {0, 9, 2}});
