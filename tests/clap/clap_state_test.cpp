@@ -3,8 +3,10 @@
 // unreadable state is refused with nothing changed. A load while the audio
 // thread runs is taken by the next block, whole.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "ClapFixture.h"
@@ -103,6 +105,40 @@ TEST_F(ClapState, LoadWhileProcessingIsTakenByTheNextBlock) {
     ASSERT_EQ(instance->Process(in, out, 64), clap::ProcessContinue);
     EXPECT_EQ(instance->Value(8), -12.0);
     EXPECT_EQ(instance->Save(), state);
+}
+
+// Loads and saves on the main thread while the audio thread keeps
+// processing: every load is taken whole, and every save is one of the states
+// loaded, never a mixture (the thread sanitizer build checks the handover).
+TEST_F(ClapState, LoadsAndSavesBesideARunningAudioThreadStayWhole) {
+    ClapTestInstance first(clapLibrary(), host);
+    first.Flush({{0, 8, -12}, {0, 9, 1}, {0, 3, 5}});
+    ClapTestInstance second(clapLibrary(), host);
+    second.Flush({{0, 8, 6}, {0, 9, 2}, {0, 3, 10}});
+    const std::vector<unsigned char> states[2] = {*first.Save(), *second.Save()};
+
+    ASSERT_TRUE(instance->Activate(48000.0, 64));
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.1f), right(64, -0.1f);
+        const float* in[2] = {left.data(), right.data()};
+        float* out[2] = {left.data(), right.data()};
+        while (!stop.load()) {
+            instance->Process(in, out, 64);
+            ++blocks;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<unsigned char>& state = states[round % 2];
+        EXPECT_TRUE(instance->Load(state));
+        EXPECT_EQ(instance->Save(), state) << round;
+    }
+    while (blocks.load() < 10) std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_EQ(instance->Save(), states[1]);
+    EXPECT_EQ(instance->Value(8), 6.0);
 }
 
 }  // namespace
