@@ -36,7 +36,7 @@ std::optional<clap::EventParamValue> valueEventAt(const clap::InputEvents& event
     }
     clap::EventParamValue event;
     std::memcpy(&event, header, sizeof event);
-    if (ParameterWithId(event.paramId) == nullptr) return std::nullopt;
+    if (!IsParameterId(event.paramId)) return std::nullopt;
     return event;
 }
 
@@ -133,7 +133,7 @@ void CClapPlugin::Reset() {
 
 void CClapPlugin::PublishValues() {
     const TTavrinEffect& effect = instance->Effect();
-    for (std::size_t k = 0; k < ParameterCount; ++k) {
+    for (std::size_t k = 0; k < TableParameterCount; ++k) {
         const auto slider = static_cast<std::size_t>(PreampParameters[k].slider);
         values[k].store(effect.SliderValues[slider], std::memory_order_relaxed);
     }
@@ -220,6 +220,10 @@ clap::ProcessStatus CClapPlugin::Process(const clap::Process& process) {
 
 bool CClapPlugin::ParameterValue(clap::Id id, double& value) {
     if (!OnThread(Thread::Main, "params.get_value")) return false;
+    if (id == BypassId) {
+        value = instance->Bypassed() ? 1.0 : 0.0;
+        return true;
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr) return false;
     value = values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
@@ -285,7 +289,7 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         instance->LoadState(bytes->data(), bytes->size());
         PublishValues();
     } else {
-        for (std::size_t k = 0; k < ParameterCount; ++k) {
+        for (std::size_t k = 0; k < TableParameterCount; ++k) {
             if (const auto value = SliderInChunk(bytes->data(), bytes->size(), PreampParameters[k].slider))
                 values[k].store(*value, std::memory_order_relaxed);
         }

@@ -88,7 +88,7 @@ private:
     std::uint32_t announcedLatency = UINT32_MAX;
     std::atomic<bool> restartAsked{false};
 
-    std::array<std::atomic<double>, ParameterCount> values{};
+    std::array<std::atomic<double>, TableParameterCount> values{};
 
     // A state loaded while active: written by the main thread while Idle,
     // read by the audio thread while Taking.

@@ -15,8 +15,30 @@ bool CopyText(std::string_view text, char* out, std::size_t capacity) {
     return fits;
 }
 
+namespace {
+
+constexpr std::string_view BypassTexts[] = {"Off", "On"};
+
+bool describeBypass(clap::ParamInfo& info) {
+    info = clap::ParamInfo{};
+    info.id = BypassId;
+    // The host's own bypass switch: at most one parameter says so.
+    info.flags = clap::ParamIsBypass | clap::ParamIsStepped | clap::ParamIsAutomatable;
+    CopyText("Bypass", info.name, sizeof info.name);
+    CopyText("", info.module, sizeof info.module);
+    info.minValue = 0;
+    info.maxValue = 1;
+    info.defaultValue = 0;
+    return true;
+}
+
+}  // namespace
+
+bool IsParameterId(clap::Id id) { return id == BypassId || ParameterWithId(id) != nullptr; }
+
 bool DescribeParameter(std::uint32_t index, clap::ParamInfo& info) {
-    if (index >= ParameterCount) return false;
+    if (index == TableParameterCount) return describeBypass(info);
+    if (index >= TableParameterCount) return false;
     const PreampParameter& parameter = PreampParameters[index];
     info = clap::ParamInfo{};
     info.id = parameter.id;
@@ -35,6 +57,7 @@ bool DescribeParameter(std::uint32_t index, clap::ParamInfo& info) {
 }
 
 std::optional<std::string> ParameterText(clap::Id id, double value) {
+    if (id == BypassId) return std::string(BypassTexts[value >= 0.5 ? 1 : 0]);
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr) return std::nullopt;
     std::string text = ParameterValueText(*parameter, value);
@@ -43,10 +66,15 @@ std::optional<std::string> ParameterText(clap::Id id, double value) {
 }
 
 std::optional<double> ParameterFromText(clap::Id id, std::string_view text) {
-    const PreampParameter* parameter = ParameterWithId(id);
-    if (parameter == nullptr) return std::nullopt;
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (id == BypassId) {
+        for (std::size_t k = 0; k < std::size(BypassTexts); ++k)
+            if (text == BypassTexts[k]) return static_cast<double>(k);
+        return std::nullopt;
+    }
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr) return std::nullopt;
     if (!parameter->label.empty() && text.ends_with(parameter->label)) {
         text.remove_suffix(parameter->label.size());
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -10,16 +10,24 @@
 #include <string_view>
 
 #include "clap/ClapInterface.h"
+#include "effect/PreampInstance.h"
 #include "effect/PreampParameters.h"
 
 namespace clapglue {
 
-inline constexpr auto ParameterCount = static_cast<std::uint32_t>(PreampParameters.size());
+// The table's parameters, then the host's bypass switch.
+inline constexpr auto TableParameterCount = static_cast<std::uint32_t>(PreampParameters.size());
+inline constexpr std::uint32_t ParameterCount = TableParameterCount + 1;
+inline constexpr clap::Id BypassId = PreampInstance::BypassId;
+
+// Whether a host's value event for `id` is one of ours.
+bool IsParameterId(clap::Id id);
 
 // The info record of parameter `index` in host order; false past the end.
 bool DescribeParameter(std::uint32_t index, clap::ParamInfo& info);
 
-// A value as the host shows it: the option name or the number, with the unit.
+// A value as the host shows it: the option name or the number, with the unit;
+// the bypass as Off or On.
 std::optional<std::string> ParameterText(clap::Id id, double value);
 // The value a text names, with or without the unit; empty when it names none.
 std::optional<double> ParameterFromText(clap::Id id, std::string_view text);

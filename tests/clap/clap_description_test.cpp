@@ -84,10 +84,10 @@ const ExpectedInfo Expected[] = {
     {"Oversample", true, true},
 };
 
-TEST_F(ClapDescription, TenAutomatableParametersWithTheVst2Numbers) {
+TEST_F(ClapDescription, TenAutomatableParametersWithTheVst2NumbersThenTheBypass) {
     const auto* params = instance->Ext<clap::PluginParams>(clap::ExtParams);
     ASSERT_NE(params, nullptr);
-    ASSERT_EQ(params->count(&instance->Plugin()), std::size(Expected));
+    ASSERT_EQ(params->count(&instance->Plugin()), std::size(Expected) + 1);
     for (std::uint32_t index = 0; index < std::size(Expected); ++index) {
         SCOPED_TRACE(Expected[index].name);
         clap::ParamInfo info{};
@@ -102,8 +102,18 @@ TEST_F(ClapDescription, TenAutomatableParametersWithTheVst2Numbers) {
         EXPECT_EQ(info.defaultValue, PreampParameters[index].defaultValue);
         EXPECT_EQ(instance->Value(info.id), PreampParameters[index].defaultValue);
     }
+    clap::ParamInfo bypass{};
+    const auto last = static_cast<std::uint32_t>(std::size(Expected));
+    ASSERT_TRUE(params->getInfo(&instance->Plugin(), last, &bypass));
+    EXPECT_STREQ(bypass.name, "Bypass");
+    EXPECT_EQ(bypass.flags & (clap::ParamIsBypass | clap::ParamIsStepped), clap::ParamIsBypass | clap::ParamIsStepped);
+    EXPECT_EQ(bypass.minValue, 0.0);
+    EXPECT_EQ(bypass.maxValue, 1.0);
+    EXPECT_EQ(instance->Value(bypass.id), 0.0);
+    EXPECT_EQ(instance->Text(bypass.id, 1.0), "On");
+    EXPECT_EQ(instance->FromText(bypass.id, "Off"), 0.0);
     clap::ParamInfo info{};
-    EXPECT_FALSE(params->getInfo(&instance->Plugin(), static_cast<std::uint32_t>(std::size(Expected)), &info));
+    EXPECT_FALSE(params->getInfo(&instance->Plugin(), last + 1, &info));
     EXPECT_FALSE(instance->Value(99).has_value());
 }
 

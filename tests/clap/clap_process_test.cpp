@@ -203,4 +203,43 @@ TEST_F(ClapProcessEdges, FlushAppliesValuesWithoutProcessing) {
     EXPECT_EQ(instance->Value(3), 9.0);
 }
 
+// The bypass switches at its frame: once the crossfade is over, both outputs
+// are the left input delayed by the latency (5 samples at 8x), at either
+// precision; switched off, the effect is heard again.
+template <typename Sample>
+void checkBypass(ClapTestInstance& instance) {
+    constexpr clap::Id Bypass = 100;
+    constexpr std::uint32_t Block = 512, On = 1000, Off = 3000, Ramp = 256, Latency = 5;
+    std::vector<Sample> left = testSignal<Sample>(0), right = testSignal<Sample>(1);
+    Stereo<Sample> out;
+    for (std::uint32_t start = 0; start < Frames; start += Block) {
+        const std::uint32_t frames = std::min(Block, Frames - start);
+        std::vector<ValueAt> events;
+        for (const auto& [frame, value] : {std::pair{On, 1.0}, std::pair{Off, 0.0}}) {
+            if (frame >= start && frame < start + frames) events.push_back({frame - start, Bypass, value});
+        }
+        const Sample* in[2] = {left.data() + start, right.data() + start};
+        Sample* outs[2] = {out.left.data() + start, out.right.data() + start};
+        ASSERT_EQ(instance.Process(in, outs, frames, events), clap::ProcessContinue);
+        if (start <= On && On < start + frames) {
+            EXPECT_EQ(instance.Value(Bypass), 1.0);
+        }
+    }
+    for (std::uint32_t i = On + Ramp; i < Off; ++i) {
+        ASSERT_EQ(out.left[i], left[i - Latency]) << i;
+        ASSERT_EQ(out.right[i], left[i - Latency]) << i;
+    }
+    std::size_t wet = 0;
+    for (std::uint32_t i = Off + Ramp; i < Frames; ++i) wet += out.left[i] != left[i - Latency];
+    EXPECT_GT(wet, (Frames - Off - Ramp) / 2);
+    EXPECT_EQ(instance.Value(Bypass), 0.0);
+}
+
+TEST_F(ClapProcessEdges, BypassIsTheDelayedInputAtBothPrecisions) {
+    ASSERT_TRUE(instance->Activate(Rate, 512));
+    ASSERT_EQ(instance->Latency(), 5u);
+    checkBypass<float>(*instance);
+    checkBypass<double>(*instance);
+}
+
 }  // namespace
