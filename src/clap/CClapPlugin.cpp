@@ -153,6 +153,8 @@ void CClapPlugin::TakeWaitingState() {
     if (!handover.compare_exchange_strong(expected, Handover::Taking, std::memory_order_acquire)) return;
     // Checked whole before it was handed over, so the instance takes it.
     instance->LoadState(waitingState.data(), waitingState.size());
+    // Published before the main thread reads them instead of the waiting state.
+    PublishValues();
     handover.store(Handover::Idle, std::memory_order_release);
 }
 
@@ -226,6 +228,14 @@ bool CClapPlugin::ParameterValue(clap::Id id, double& value) {
     }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr) return false;
+    // A state on its way to the audio thread holds the values the host set
+    // last; the main thread wrote it and only reads it while it waits.
+    if (handover.load(std::memory_order_acquire) != Handover::Idle) {
+        if (const auto waiting = SliderInChunk(waitingState.data(), waitingState.size(), parameter->slider)) {
+            value = *waiting;
+            return true;
+        }
+    }
     value = values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
     return true;
 }
@@ -289,10 +299,6 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         instance->LoadState(bytes->data(), bytes->size());
         PublishValues();
     } else {
-        for (std::size_t k = 0; k < TableParameterCount; ++k) {
-            if (const auto value = SliderInChunk(bytes->data(), bytes->size(), PreampParameters[k].slider))
-                values[k].store(*value, std::memory_order_relaxed);
-        }
         waitingState.assign(bytes->begin(), bytes->end());
         handover.store(Handover::Waiting, std::memory_order_release);
         // A sleeping host wakes the audio thread to take it.
