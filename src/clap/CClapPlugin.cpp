@@ -194,6 +194,7 @@ clap::ProcessStatus CClapPlugin::RunBlock(const Sample* const* inputs, Sample* c
 clap::ProcessStatus CClapPlugin::Process(const clap::Process& process) {
     if (!OnThread(Thread::Audio, "process") || !active.load(std::memory_order_relaxed)) return clap::ProcessError;
     TakeWaitingState();
+    SendEdits(process.outEvents);
     const std::uint32_t frames = process.framesCount;
     const bool ports = process.audioInputsCount >= 1 && process.audioOutputsCount >= 1 &&
                        process.audioInputs != nullptr && process.audioOutputs != nullptr &&
@@ -221,23 +222,22 @@ clap::ProcessStatus CClapPlugin::Process(const clap::Process& process) {
 }
 
 bool CClapPlugin::ParameterValue(clap::Id id, double& value) {
-    if (!OnThread(Thread::Main, "params.get_value")) return false;
-    if (id == BypassId) {
-        value = instance->Bypassed() ? 1.0 : 0.0;
-        return true;
-    }
+    if (!OnThread(Thread::Main, "params.get_value") || !IsParameterId(id)) return false;
+    value = ShownValue(id);
+    return true;
+}
+
+double CClapPlugin::ShownValue(clap::Id id) const {
+    if (id == BypassId) return instance->Bypassed() ? 1.0 : 0.0;
     const PreampParameter* parameter = ParameterWithId(id);
-    if (parameter == nullptr) return false;
+    if (parameter == nullptr) return 0;
     // A state on its way to the audio thread holds the values the host set
     // last; the main thread wrote it and only reads it while it waits.
     if (handover.load(std::memory_order_acquire) != Handover::Idle) {
-        if (const auto waiting = SliderInChunk(waitingState.data(), waitingState.size(), parameter->slider)) {
-            value = *waiting;
-            return true;
-        }
+        if (const auto waiting = SliderInChunk(waitingState.data(), waitingState.size(), parameter->slider))
+            return *waiting;
     }
-    value = values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
-    return true;
+    return values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
 }
 
 bool CClapPlugin::ValueToText(clap::Id id, double value, char* out, std::uint32_t capacity) {
@@ -254,11 +254,64 @@ bool CClapPlugin::TextToValue(clap::Id id, const char* text, double& value) {
     return true;
 }
 
-void CClapPlugin::Flush(const clap::InputEvents* in, const clap::OutputEvents* /*out*/) {
+void CClapPlugin::Flush(const clap::InputEvents* in, const clap::OutputEvents* out) {
     const bool isActive = active.load(std::memory_order_relaxed);
     if (!OnThread(isActive ? Thread::Audio : Thread::Main, "params.flush")) return;
     TakeWaitingState();
+    SendEdits(out);
     RunBlock<float>(nullptr, nullptr, 0, in);
+}
+
+void CClapPlugin::SendEdits(const clap::OutputEvents* out) {
+    if (out == nullptr || out->tryPush == nullptr) return;
+    QueuedEdit edit;
+    while (outgoing.Peek(edit)) {
+        bool taken = false;
+        if (edit.kind == QueuedEdit::Value) {
+            clap::EventParamValue event{};
+            event.header = {sizeof event, 0, clap::CoreEventSpaceId, clap::EventParamValueType, 0};
+            event.paramId = edit.id;
+            event.noteId = -1;
+            event.portIndex = event.channel = event.key = -1;
+            event.value = edit.value;
+            taken = out->tryPush(out, &event.header);
+        } else {
+            clap::EventParamGesture event{};
+            const auto type =
+                edit.kind == QueuedEdit::Begin ? clap::EventParamGestureBeginType : clap::EventParamGestureEndType;
+            event.header = {sizeof event, 0, clap::CoreEventSpaceId, type, 0};
+            event.paramId = edit.id;
+            taken = out->tryPush(out, &event.header);
+        }
+        // A host that takes no more gets the rest with the next call.
+        if (!taken) return;
+        outgoing.Pop(edit);
+    }
+}
+
+void CClapPlugin::QueueEdit(const QueuedEdit& edit) {
+    if (edit.kind == QueuedEdit::Value) instance->PostParameterChange(edit.id, edit.value);
+    if (!outgoing.Push(edit))
+        Log(clap::LogWarning, "Grombler: too many edits waiting for the host; one is not reported");
+    if (hostParams != nullptr && hostParams->requestFlush != nullptr) hostParams->requestFlush(host);
+}
+
+bool CClapPlugin::CreateEditor(const char* api, bool floating) {
+    if (!OnThread(Thread::Main, "gui.create") || editor != nullptr || floating || api == nullptr ||
+        std::strcmp(api, CClapEditor::Api()) != 0 || !CClapEditor::HostCanDrive(host)) {
+        return false;
+    }
+    CClapEditor::Link link;
+    link.value = [this](std::uint32_t id) { return ShownValue(id); };
+    link.beginEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::Begin, id, 0}); };
+    link.edit = [this](std::uint32_t id, double value) { QueueEdit({QueuedEdit::Value, id, value}); };
+    link.endEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::End, id, 0}); };
+    editor = std::make_unique<CClapEditor>(host, std::move(link));
+    return true;
+}
+
+void CClapPlugin::DestroyEditor() {
+    if (OnThread(Thread::Main, "gui.destroy")) editor.reset();
 }
 
 bool CClapPlugin::Save(const clap::OStream& stream) {

@@ -16,8 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "clap/CClapEditor.h"
 #include "clap/ClapInterface.h"
 #include "clap/ClapParameters.h"
+#include "clap/EditQueue.h"
 #include "effect/PreampInstance.h"
 
 namespace clapglue {
@@ -56,6 +58,11 @@ public:
     // latency
     std::uint32_t Latency();
 
+    // gui: the editor exists from create to destroy; null otherwise.
+    bool CreateEditor(const char* api, bool floating);
+    void DestroyEditor();
+    CClapEditor* Editor() { return editor.get(); }
+
     static constexpr std::size_t MaxTimedChanges = 128;
 
 private:
@@ -70,6 +77,14 @@ private:
                                  const clap::InputEvents* events);
     // The values the sliders hold now, for get_value on the main thread.
     void PublishValues();
+    // The value the host and the editor see for a parameter (0 for none).
+    double ShownValue(clap::Id id) const;
+    // The panel's edits: the value to the instance at once, the gesture and
+    // value events to the host with the next process or flush, which the host
+    // is asked for.
+    void QueueEdit(const QueuedEdit& edit);
+    // Pushes the queued edits as output events, in order, while the host takes them.
+    void SendEdits(const clap::OutputEvents* out);
     // A checked state waiting for the audio thread is taken into the instance.
     void TakeWaitingState();
     void NoteLatency();
@@ -98,6 +113,9 @@ private:
 
     std::array<TimedParameterChange, MaxTimedChanges> timedChanges{};
     std::atomic<bool> threadFaultLogged{false};
+
+    EditQueue outgoing;
+    std::unique_ptr<CClapEditor> editor;
 };
 
 }  // namespace clapglue

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "clap/CClapPlugin.h"
+#include "clap/ClapGuiEntries.h"
 #include "clap/ClapInterface.h"
 #include "clap/ClapParameters.h"
 
@@ -141,6 +142,11 @@ const void* CLAP_ABI getExtension(const clap::Plugin* /*plugin*/, const char* id
     if (std::strcmp(id, clap::ExtState) == 0) return &stateExtension;
     if (std::strcmp(id, clap::ExtAudioPorts) == 0) return &audioPortsExtension;
     if (std::strcmp(id, clap::ExtLatency) == 0) return &latencyExtension;
+    if (std::strcmp(id, clap::ExtGui) == 0) return &clapglue::GuiEntries;
+    if (std::strcmp(id, clap::ExtTimerSupport) == 0) return &clapglue::TimerEntries;
+#if !defined(_WIN32)
+    if (std::strcmp(id, clap::ExtPosixFdSupport) == 0) return &clapglue::FdEntries;
+#endif
     return nullptr;
 }
 
