@@ -65,7 +65,7 @@ std::vector<std::string> ClapTestHost::LogLines() const {
     return logLines;
 }
 
-const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* /*host*/, const char* id) {
+const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const char* id) {
     static const clap::HostLog log{[](const clap::Host* host, std::int32_t, const char* message) {
         ClapTestHost& self = hostOf(host);
         const std::lock_guard<std::mutex> hold(self.logLock);
@@ -84,6 +84,35 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* /*host*/, cons
         [](const clap::Host* host, std::uint32_t flags) { hostOf(host).rescans.push_back(flags); },
         [](const clap::Host*, clap::Id, std::uint32_t) {},
         [](const clap::Host* host) { ++hostOf(host).flushRequests; }};
+    static const clap::HostTimerSupport timerSupport{[](const clap::Host* host, std::uint32_t, clap::Id* id) {
+                                                         ClapTestHost& self = hostOf(host);
+                                                         *id = static_cast<clap::Id>(7 + self.timers.size());
+                                                         self.timers.push_back(*id);
+                                                         return true;
+                                                     },
+                                                     [](const clap::Host* host, clap::Id id) {
+                                                         auto& timers = hostOf(host).timers;
+                                                         const auto found = std::find(timers.begin(), timers.end(), id);
+                                                         if (found == timers.end()) return false;
+                                                         timers.erase(found);
+                                                         return true;
+                                                     }};
+    static const clap::HostPosixFdSupport fdSupport{[](const clap::Host* host, int fd, std::uint32_t) {
+                                                        hostOf(host).watchedFds.push_back(fd);
+                                                        return true;
+                                                    },
+                                                    [](const clap::Host*, int, std::uint32_t) { return true; },
+                                                    [](const clap::Host* host, int fd) {
+                                                        auto& fds = hostOf(host).watchedFds;
+                                                        const auto found = std::find(fds.begin(), fds.end(), fd);
+                                                        if (found == fds.end()) return false;
+                                                        fds.erase(found);
+                                                        return true;
+                                                    }};
+    if (hostOf(host).offersEditorSupport) {
+        if (std::strcmp(id, clap::ExtTimerSupport) == 0) return &timerSupport;
+        if (std::strcmp(id, clap::ExtPosixFdSupport) == 0) return &fdSupport;
+    }
     if (std::strcmp(id, clap::ExtLog) == 0) return &log;
     if (std::strcmp(id, clap::ExtThreadCheck) == 0) return &threadCheck;
     if (std::strcmp(id, clap::ExtLatency) == 0) return &latency;
@@ -130,9 +159,27 @@ class OutputList {
 public:
     OutputList() {
         list.ctx = this;
-        list.tryPush = [](const clap::OutputEvents*, const clap::EventHeader*) { return true; };
+        list.tryPush = [](const clap::OutputEvents* self, const clap::EventHeader* header) {
+            auto& heard = static_cast<OutputList*>(self->ctx)->heard;
+            if (header->spaceId != clap::CoreEventSpaceId) return false;
+            if (header->type == clap::EventParamValueType && header->size == sizeof(clap::EventParamValue)) {
+                clap::EventParamValue event;
+                std::memcpy(&event, header, sizeof event);
+                heard.push_back({header->type, event.paramId, event.value});
+                return true;
+            }
+            if ((header->type == clap::EventParamGestureBeginType || header->type == clap::EventParamGestureEndType) &&
+                header->size == sizeof(clap::EventParamGesture)) {
+                clap::EventParamGesture event;
+                std::memcpy(&event, header, sizeof event);
+                heard.push_back({header->type, event.paramId, 0});
+                return true;
+            }
+            return false;
+        };
     }
     const clap::OutputEvents* Out() const { return &list; }
+    std::vector<HeardEvent> heard;
 
 private:
     clap::OutputEvents list{};
@@ -229,14 +276,21 @@ clap::ProcessStatus ClapTestInstance::Process(const double* const* inputs, doubl
     return ProcessAt(inputs, outputs, frames, events);
 }
 
-void ClapTestInstance::Flush(const std::vector<ValueAt>& events) {
+std::vector<HeardEvent> ClapTestInstance::Flush(const std::vector<ValueAt>& events) {
     const auto* params = Ext<clap::PluginParams>(clap::ExtParams);
     const EventList list(events);
-    const OutputList output;
+    OutputList output;
     // Active, the flush belongs to the audio thread.
     if (active) host.SetAudioThread(std::this_thread::get_id());
     params->flush(plugin, list.In(), output.Out());
     host.SetAudioThread({});
+    return output.heard;
+}
+
+void ClapTestInstance::RunTimers() {
+    const auto* timers = Ext<clap::PluginTimerSupport>(clap::ExtTimerSupport);
+    if (timers == nullptr) return;
+    for (const clap::Id timer : std::vector<clap::Id>(host.timers)) timers->onTimer(plugin, timer);
 }
 
 std::optional<double> ClapTestInstance::Value(clap::Id id) const {

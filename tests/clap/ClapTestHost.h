@@ -60,6 +60,12 @@ public:
 
     std::vector<std::string> LogLines() const;
 
+    // The editor's drivers: the timers and descriptors the plug-in asked the
+    // host to watch. A host may offer neither (set before the plug-in asks).
+    bool offersEditorSupport = true;
+    std::vector<clap::Id> timers;
+    std::vector<int> watchedFds;
+
 private:
     static const void* CLAP_ABI GetExtension(const clap::Host* host, const char* id);
     static ClapTestHost& Of(const clap::Host* host) { return *static_cast<ClapTestHost*>(host->hostData); }
@@ -77,6 +83,14 @@ struct ValueAt {
     std::uint32_t frame;
     clap::Id id;
     double value;
+};
+
+// An output event the plug-in pushed: a gesture's begin or end, or a value.
+struct HeardEvent {
+    std::uint16_t type;
+    clap::Id id;
+    double value;
+    bool operator==(const HeardEvent&) const = default;
 };
 
 // One instance of the plug-in, made and initialised on the calling thread
@@ -104,7 +118,9 @@ public:
                                 const std::vector<ValueAt>& events = {});
     clap::ProcessStatus Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,
                                 const std::vector<ValueAt>& events = {});
-    void Flush(const std::vector<ValueAt>& events);
+    std::vector<HeardEvent> Flush(const std::vector<ValueAt>& events);
+    // Runs every timer the plug-in registered, as the host's loop would.
+    void RunTimers();
 
     std::optional<double> Value(clap::Id id) const;
     std::optional<std::string> Text(clap::Id id, double value) const;
