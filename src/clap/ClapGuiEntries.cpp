@@ -54,7 +54,12 @@ bool CLAP_ABI getSize(const clap::Plugin* plugin, std::uint32_t* width, std::uin
 
 bool CLAP_ABI canResize(const clap::Plugin* /*plugin*/) { return false; }
 
-bool CLAP_ABI getResizeHints(const clap::Plugin* /*plugin*/, clap::GuiResizeHints* /*hints*/) { return false; }
+// The panel keeps its size in both directions.
+bool CLAP_ABI getResizeHints(const clap::Plugin* plugin, clap::GuiResizeHints* hints) {
+    if (hints == nullptr || editorFor(plugin, "gui.get_resize_hints") == nullptr) return false;
+    *hints = clap::GuiResizeHints{};
+    return true;
+}
 
 bool CLAP_ABI adjustSize(const clap::Plugin* /*plugin*/, std::uint32_t* /*width*/, std::uint32_t* /*height*/) {
     return false;

@@ -79,6 +79,9 @@ TEST_F(ClapEditor, DragOnAKnobIsOneGestureTheHostHearsAndTheInstanceTakes) {
     EXPECT_TRUE(gui->setScale(plugin, 1.0));
     EXPECT_FALSE(gui->setScale(plugin, 2.0)) << "the host is told a scale it asks for is not applied";
     EXPECT_FALSE(gui->canResize(plugin));
+    clap::GuiResizeHints hints{true, true, true, 1, 1};
+    ASSERT_TRUE(gui->getResizeHints(plugin, &hints));
+    EXPECT_FALSE(hints.canResizeHorizontally || hints.canResizeVertically || hints.preserveAspectRatio);
     ASSERT_EQ(host.timers.size(), 1u);
 #if !defined(_WIN32)
     EXPECT_EQ(host.watchedFds.size(), 1u);
