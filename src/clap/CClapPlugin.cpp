@@ -96,6 +96,7 @@ bool CClapPlugin::Activate(double sampleRate, std::uint32_t /*minFrames*/, std::
         auto fresh = std::make_unique<PreampInstance>(sampleRate);
         const std::vector<unsigned char> state = instance->SaveState();
         if (!state.empty() && !fresh->LoadState(state.data(), state.size()).empty()) return false;
+        fresh->PostBypass(instance->Bypassed());
         instance = std::move(fresh);
         instanceRate = sampleRate;
     }

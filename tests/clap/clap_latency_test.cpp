@@ -69,12 +69,13 @@ TEST_F(ClapLatency, HostThatReactivatesOnTheAnnouncementIsAnsweredOnce) {
     host.onLatencyChanged = nullptr;
 }
 
-// Another sample rate at activation keeps every setting.
+// Another sample rate at activation keeps every setting, the bypass too.
 TEST_F(ClapLatency, ActivationAtAnotherRateKeepsTheSettings) {
-    instance->Flush({{0, 8, 7.5}, {0, 9, 2}});
+    instance->Flush({{0, 8, 7.5}, {0, 9, 2}, {0, 100, 1}});
     const std::optional<std::vector<unsigned char>> before = instance->Save();
     ASSERT_TRUE(instance->Activate(96000.0, 512));
     EXPECT_EQ(instance->Save(), before);
+    EXPECT_EQ(instance->Value(100), 1.0) << "the bypass stays on";
     EXPECT_EQ(instance->Latency(), 4u);
     instance->Deactivate();
     EXPECT_FALSE(instance->Activate(0.0, 512));
