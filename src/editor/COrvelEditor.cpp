@@ -2,26 +2,63 @@
 
 #include "editor/COrvelView.h"
 #include "editor/EditorClient.h"
+#include "editor/ScaleSetting.h"
 #include "platform/kit/CBitmap.h"
 #include "platform/kit/CFrame.h"
+#include "platform/kit/SystemScale.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+std::int32_t scaled(std::int32_t size, double scale) { return static_cast<std::int32_t>(std::lround(size * scale)); }
+
+}  // namespace
 
 COrvelEditor::COrvelEditor(AudioEffect* effect, EditorClient* client, std::int32_t width, std::int32_t height)
-    : AEffGUIEditor(effect), client(client), width(width), height(height) {
+    : AEffGUIEditor(effect), client(client), width(width), height(height), settingFile(DefaultScaleSettingFile()) {
     // Answered to the host from the start, also before the first open.
-    rect = vst2::ERect{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
+    updateRect();
+}
+
+void COrvelEditor::updateRect() {
+    rect = vst2::ERect{0, 0, static_cast<std::int16_t>(scaled(height, scale)),
+                       static_cast<std::int16_t>(scaled(width, scale))};
+}
+
+double COrvelEditor::resolveScale() {
+    sources.user = ReadScaleSetting(settingFile);
+    if (systemScaleEnabled && !systemScaleAsked) {
+        sources.system = SystemScale(systemWindow);
+        systemScaleAsked = true;
+    }
+    return ResolvePanelScale(sources);
+}
+
+bool COrvelEditor::getRect(vst2::ERect** rectOut) {
+    // An open editor answers the size it has: a host that refused the last
+    // resize must not be told another.
+    if (!frame) {
+        scale = resolveScale();
+        updateRect();
+    }
+    return AEffGUIEditor::getRect(rectOut);
 }
 
 bool COrvelEditor::open(void* parentWindow) {
     // A second open without a close would leave the first frame behind.
     if (frame) close();
     AEffGUIEditor::open(parentWindow);
+    scale = resolveScale();
+    updateRect();
     // Decoding the panel pictures takes tens of milliseconds; done here, on
     // the editor thread and outside the instance lock, the first drawing pass
     // finds them decoded and the audio thread never waits for it.
-    CBitmap::preloadResources();
+    CBitmap::preloadResources(scale);
 
     const CRect size(0.0, 0.0, width, height);
-    frame = new CFrame(size, parentWindow, this);
+    frame = new CFrame(size, parentWindow, this, scale);
     if (!frame->isOpen()) {
         close();
         return false;
@@ -50,4 +87,47 @@ void COrvelEditor::idle() {
     AEffGUIEditor::idle();
     // What the drawing passes changed reaches the host last, with no lock held.
     if (client) client->SendEditNotices();
+}
+
+void COrvelEditor::setHostScale(double hostScale) {
+    sources.host = UsablePanelScale(hostScale);
+    applyScale(resolveScale());
+}
+
+void COrvelEditor::chooseScale(double chosen) {
+    const std::optional<double> usable = UsablePanelScale(chosen);
+    if (!usable) return;
+    // Without a settings file the choice still holds for this editor.
+    WriteScaleSetting(settingFile, *usable);
+    sources.user = usable;
+    applyScale(*usable);
+}
+
+void COrvelEditor::setScaleSettingFile(std::filesystem::path file) { settingFile = std::move(file); }
+
+void COrvelEditor::setSystemScaleEnabled(bool enabled) {
+    systemScaleEnabled = enabled;
+    if (!enabled) sources.system.reset();
+    systemScaleAsked = false;
+}
+
+void COrvelEditor::applyScale(double newScale) {
+    if (!frame) {
+        scale = newScale;
+        updateRect();
+        return;
+    }
+    if (newScale == frame->getScale()) return;
+    const double oldScale = scale;
+    // Hosts may ask for the rectangle while they resize: it is the new one.
+    scale = newScale;
+    updateRect();
+    const bool hostAgreed = client && client->RequestResize(scaled(width, newScale), scaled(height, newScale));
+    if (hostAgreed) CBitmap::preloadResources(newScale);
+    if (!hostAgreed || !frame->setScale(newScale)) {
+        // The window keeps the size it has, and the panel draws at it.
+        if (hostAgreed && client) client->RequestResize(scaled(width, oldScale), scaled(height, oldScale));
+        scale = oldScale;
+        updateRect();
+    }
 }

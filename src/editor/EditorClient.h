@@ -32,6 +32,11 @@ public:
     // and tells the host, like SendEditNotices.
     virtual void EndEdits() = 0;
 
+    // Asks the host to give the editor's window this size in device pixels
+    // (the panel's scale changed); false when the host refuses or cannot.
+    // Called with no lock held.
+    virtual bool RequestResize(std::int32_t width, std::int32_t height) = 0;
+
 protected:
     ~EditorClient() = default;
 };

@@ -167,6 +167,8 @@ void CLv2Ui::EndEdits() {
     effect.Gestures.Take();
 }
 
+bool CLv2Ui::RequestResize(std::int32_t, std::int32_t) { return false; }
+
 // The panel takes no keys.
 void CLv2Ui::KeyDown(std::int32_t, std::uint8_t, std::uint8_t) {}
 void CLv2Ui::KeyUp(std::int32_t, std::uint8_t, std::uint8_t) {}

@@ -63,6 +63,8 @@ public:
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void SendEditNotices() override;
     void EndEdits() override;
+    // The panel keeps the size it opened with.
+    bool RequestResize(std::int32_t width, std::int32_t height) override;
 
 private:
     double SliderValue(std::uint32_t parameter) const;

@@ -136,7 +136,7 @@ void CX11PlatformFrame::handle(XEvent& event) {
     switch (event.type) {
     case Expose: {
         const XExposeEvent& expose = event.xexpose;
-        owner.invalidRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));
+        owner.invalidDeviceRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));
         break;
     }
     case ButtonPress:
@@ -206,6 +206,13 @@ void CX11PlatformFrame::handleLeave(const XCrossingEvent& crossing) {
         owner.mouseUp(CPoint(crossing.x, crossing.y), held | modifierFlags(crossing.state));
     }
     owner.mouseExited(pressedButtons | modifierFlags(crossing.state));
+}
+
+bool CX11PlatformFrame::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || !canvas.resize(width, height)) return false;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    return true;
 }
 
 void CX11PlatformFrame::paint(const CRect& area) {

@@ -13,12 +13,14 @@
 
 class CX11PlatformFrame : public CPlatformFrame {
 public:
-    // Null when there is no display or the parent window is not usable.
+    // Null when there is no display or the parent window is not usable;
+    // size in device pixels.
     static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size, Window parent);
     ~CX11PlatformFrame() override;
 
     void pumpEvents() override;
     void paint(const CRect& area) override;
+    bool resize(int width, int height) override;
     bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
