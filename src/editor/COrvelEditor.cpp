@@ -8,6 +8,7 @@
 #include "platform/kit/SystemScale.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -65,6 +66,10 @@ bool COrvelEditor::open(void* parentWindow) {
     }
     view = new COrvelView(size, client, surface);
     frame->addView(view);
+    // Added last, so that it lies over the panel and hears keys first.
+    menu = new PanelMenu(size);
+    frame->addView(menu);
+    view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, menuSections()); });
     return true;
 }
 
@@ -72,6 +77,7 @@ void COrvelEditor::close() {
     // The frame deletes the view; forgetting it here keeps a repaint request
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
+    menu = nullptr;
     const bool wasOpen = frame != nullptr;
     AEffGUIEditor::close();
     if (!wasOpen || !client) return;
@@ -82,6 +88,10 @@ void COrvelEditor::close() {
 }
 
 void COrvelEditor::idle() {
+    // What the menu picked runs here, outside the event that picked it.
+    if (menu) {
+        if (const std::function<void()> picked = menu->takePicked()) picked();
+    }
     if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     AEffGUIEditor::idle();
@@ -130,4 +140,23 @@ void COrvelEditor::applyScale(double newScale) {
         scale = oldScale;
         updateRect();
     }
+}
+
+void COrvelEditor::addMenuSection(std::function<PanelMenuSection()> section) {
+    addedSections.push_back(std::move(section));
+}
+
+std::vector<PanelMenuSection> COrvelEditor::menuSections() {
+    PanelMenuSection size{"Size", {}};
+    for (const int percent : kPanelScalePercents) {
+        const double choice = percent / 100.0;
+        size.items.push_back({std::to_string(percent) + " %", std::lround(scale * 100) == percent,
+                              [this, choice] { chooseScale(choice); }});
+    }
+    PanelMenuSection reset{"", {{"Reset all to defaults", false, [this] {
+                                     if (client) client->ResetAllToDefaults();
+                                 }}}};
+    std::vector<PanelMenuSection> sections{std::move(size), std::move(reset)};
+    for (const auto& added : addedSections) sections.push_back(added());
+    return sections;
 }

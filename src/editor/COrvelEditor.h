@@ -6,14 +6,21 @@
 // The panel keeps its size in panel pixels (width x height); the window is
 // that times the scale, which comes from the user's choice, the host, the
 // system or 100 % (see PanelScale.h).
+//
+// A right click away from the panel's controls opens the editor's menu:
+// "Size" with the scales to choose from, "Reset all to defaults", and the
+// sections others add.
 #pragma once
 
 #include "editor/PaintSurface.h"
+#include "editor/PanelMenu.h"
 #include "editor/PanelScale.h"
 #include "platform/kit/AEffGUIEditor.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 class COrvelView;
 class EditorClient;
@@ -45,6 +52,14 @@ public:
     // renderings that must not depend on the machine).
     void setSystemScaleEnabled(bool enabled);
 
+    // Adds a section to the menu; the function makes it each time the menu
+    // opens, so that it can show the current state.
+    void addMenuSection(std::function<PanelMenuSection()> section);
+    // The menu's sections as they are now.
+    std::vector<PanelMenuSection> menuSections();
+    // The menu of the open editor; null while closed.
+    PanelMenu* getMenu() const { return menu; }
+
     // The view of the open editor; null while closed.
     COrvelView* getView() const { return view; }
     PaintSurface& getSurface() { return surface; }
@@ -67,6 +82,8 @@ private:
     EditorClient* client;
     PaintSurface surface;
     COrvelView* view = nullptr;
+    PanelMenu* menu = nullptr;
+    std::vector<std::function<PanelMenuSection()>> addedSections;
     std::int32_t width;
     std::int32_t height;
     double scale = kSmallestPanelScale;

@@ -2,6 +2,7 @@
 
 #include "host/HostServices.h"
 #include "host/ParameterProperties.h"
+#include "runtime/SliderDefaults.h"
 #include "runtime/Tavrin.h"
 
 #include <cstring>
@@ -201,6 +202,22 @@ void COrvel::SendEditNotices() { DeliverEditNotices(TakeEditNotices(false), *thi
 void COrvel::EndEdits() { DeliverEditNotices(TakeEditNotices(true), *this); }
 
 bool COrvel::RequestResize(std::int32_t width, std::int32_t height) { return sizeWindow(width, height); }
+
+bool COrvel::ControlAt(double x, double y) {
+    if (runtime == nullptr) return false;
+    std::lock_guard lock(runtimeMutex);
+    return runtime->ControlAt(x, y);
+}
+
+void COrvel::ResetAllToDefaults() {
+    if (runtime == nullptr) return;
+    {
+        std::lock_guard lock(runtimeMutex);
+        ResetSlidersToDefaults(*runtime);
+    }
+    // Each change reaches the host as its own gesture, with no lock held.
+    SendEditNotices();
+}
 
 vst2::IntPtr COrvel::vendorSpecific(Int32 index, vst2::IntPtr value, void*, float opt) {
     // Four-character codes as the hosts that send this request spell them.

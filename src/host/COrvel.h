@@ -89,6 +89,8 @@ public:
     void SendEditNotices() override;
     void EndEdits() override;
     bool RequestResize(std::int32_t width, std::int32_t height) override;
+    bool ControlAt(double x, double y) override;
+    void ResetAllToDefaults() override;
     void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
 

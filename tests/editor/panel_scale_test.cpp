@@ -2,94 +2,14 @@
 // told, knobs, wheel and double click hit at their scaled places with drag
 // distances in panel pixels, the user's choice winning over the host and
 // asking the host for the new size, and a host that refuses the new size.
-#include "HostedPreamp.h"
-#include "RecordingHost.h"
-#include "ScratchDirectory.h"
-#include "editor/COrvelEditor.h"
-#include "effect/TTavrinEffect.h"
-#include "host/COrvel.h"
-#include "platform/kit/CButtonState.h"
-#include "platform/kit/CFrame.h"
-#include "platform/os/ProcessClock.h"
-
-#include <gtest/gtest.h>
+#include "panel_TestScaledPanel.h"
 
 #include <cmath>
-#include <cstddef>
 #include <fstream>
 #include <map>
-#include <mutex>
+#include <string>
 
 namespace {
-
-std::int32_t scaleClockNow = 0;
-std::int32_t ScaleClock() { return scaleClockNow; }
-
-constexpr vst2::Int32 PanelScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
-constexpr vst2::IntPtr PanelScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';
-
-// Knob n (1..8) in panel pixels, and the slider it moves.
-double KnobX(int knob) { return 120.0 + 64.0 * (knob - 1); }
-constexpr double KnobY = 200.0;
-const std::map<int, int> knobSliders{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 11}, {6, 13}, {7, 15}, {8, 16}};
-const std::map<int, double> sliderDefaults{{1, 50},   {2, 0},    {3, 1},    {4, 9}, {5, 1},
-                                           {11, 0.5}, {13, 0.5}, {15, 0.5}, {16, 0}};
-
-class ScaledPanel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scaleClockNow = 1000;
-        SetProcessClockSource(ScaleClock);
-        hosted.start(44100);
-        editor().setScaleSettingFile(scratch / "panel.conf");
-        editor().setSystemScaleEnabled(false);
-    }
-    void TearDown() override {
-        hosted.dispatch(vst2::effMainsChanged, 0, 0);
-        SetProcessClockSource(nullptr);
-    }
-
-    COrvelEditor& editor() { return hosted.editor(); }
-    CFrame& frame() { return *editor().getFrame(); }
-    double& slider(int number) { return hosted.effect().SliderValues[static_cast<std::size_t>(number)]; }
-
-    vst2::IntPtr HostScale(double scale) {
-        return hosted.dispatch(vst2::effVendorSpecific, PanelScaleIndex, PanelScaleValue, nullptr,
-                               static_cast<float>(scale));
-    }
-    vst2::ERect Rect() {
-        vst2::ERect* rect = nullptr;
-        EXPECT_EQ(hosted.dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
-        return rect ? *rect : vst2::ERect{};
-    }
-    void Open() {
-        ASSERT_EQ(hosted.dispatch(vst2::effEditOpen), 1);
-        Pass();
-    }
-    void Pass() {
-        scaleClockNow += 1001;
-        hosted.dispatch(vst2::effEditIdle);
-    }
-    // Mouse events at panel pixel positions, sent as the window sends them:
-    // in device pixels.
-    CPoint Device(double x, double y) { return CPoint(x * frame().getScale(), y * frame().getScale()); }
-    void Down(double x, double y, std::int32_t buttons = kLButton) {
-        frame().mouseDown(Device(x, y), buttons);
-        Pass();
-    }
-    void Move(double x, double y) {
-        frame().mouseMoved(Device(x, y), 0);
-        Pass();
-    }
-    void Up(double x, double y) {
-        frame().mouseUp(Device(x, y), 0);
-        Pass();
-    }
-
-    ScratchDirectory scratch;
-    RecordingHost host;
-    HostedPreamp hosted{RecordingHost::Callback};
-};
 
 class ScaledPanelAt : public ScaledPanel, public ::testing::WithParamInterface<double> {
 protected:

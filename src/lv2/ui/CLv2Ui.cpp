@@ -6,6 +6,7 @@
 #include "editor/MouseCap.h"
 #include "platform/kit/CButtonState.h"
 #include "platform/kit/CFrame.h"
+#include "runtime/SliderDefaults.h"
 
 namespace lv2glue {
 
@@ -168,6 +169,21 @@ void CLv2Ui::EndEdits() {
 }
 
 bool CLv2Ui::RequestResize(std::int32_t, std::int32_t) { return false; }
+
+bool CLv2Ui::ControlAt(double x, double y) {
+    std::lock_guard lock(mutex);
+    return effect.ControlAt(x, y);
+}
+
+void CLv2Ui::ResetAllToDefaults() {
+    {
+        std::lock_guard lock(mutex);
+        ResetSlidersToDefaults(effect);
+        // The ports carry the changes; gestures are the VST 2.x host's.
+        effect.Gestures.Take();
+    }
+    ReportPanelEdits();
+}
 
 // The panel takes no keys.
 void CLv2Ui::KeyDown(std::int32_t, std::uint8_t, std::uint8_t) {}

@@ -65,6 +65,10 @@ public:
     void EndEdits() override;
     // The panel keeps the size it opened with.
     bool RequestResize(std::int32_t width, std::int32_t height) override;
+    bool ControlAt(double x, double y) override;
+    // The sliders go back to their defaults in the panel's copy of the
+    // effect and are written to the host's ports.
+    void ResetAllToDefaults() override;
 
 private:
     double SliderValue(std::uint32_t parameter) const;

@@ -4,6 +4,7 @@
 #include "platform/kit/CFrame.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,25 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
     const int length = XLookupString(&event, text, sizeof text, &symbol, nullptr);
     CKeyCode key;
     if (length == 1) key.character = static_cast<unsigned char>(text[0]);
+    switch (symbol) {
+    case XK_Up:
+    case XK_KP_Up:
+        key.virt = kVirtualKeyUp;
+        break;
+    case XK_Down:
+    case XK_KP_Down:
+        key.virt = kVirtualKeyDown;
+        break;
+    case XK_Return:
+    case XK_KP_Enter:
+        key.virt = kVirtualKeyReturn;
+        break;
+    case XK_Escape:
+        key.virt = kVirtualKeyEscape;
+        break;
+    default:
+        break;
+    }
     if (event.state & ShiftMask) key.modifier |= kModifierShift;
     if (event.state & Mod1Mask) key.modifier |= kModifierAlternate;
     if (event.state & ControlMask) key.modifier |= kModifierControl;
