@@ -70,6 +70,11 @@ bool COrvelEditor::open(void* parentWindow) {
     menu = new PanelMenu(size);
     frame->addView(menu);
     view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, menuSections()); });
+    frame->setSystemScaleListener([this](double systemScale) {
+        if (!systemScaleEnabled) return;
+        sources.system = UsablePanelScale(systemScale);
+        applyScale(ResolvePanelScale(sources));
+    });
     return true;
 }
 

@@ -18,8 +18,10 @@
 #include "platform/kit/CReferenceCounter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AEffGUIEditor;
@@ -47,6 +49,13 @@ public:
     // Resizes the window for a new scale and repaints it all; false, keeping
     // the old scale and size, when the window cannot take the new size.
     bool setScale(double newScale);
+
+    // The desktop's scale for the window changed (it moved to another
+    // screen); the listener decides what follows.
+    void setSystemScaleListener(std::function<void(double)> listener) { systemScaleListener = std::move(listener); }
+    void systemScaleChanged(double systemScale) {
+        if (systemScaleListener) systemScaleListener(systemScale);
+    }
 
     // Between device and panel pixels; a device area grows to whole panel
     // pixels and a panel area to whole device pixels, so that nothing is lost.
@@ -109,4 +118,5 @@ private:
     CPoint pointer;
     CRect dirty;
     std::unique_ptr<CPlatformFrame> platformFrame;
+    std::function<void(double)> systemScaleListener;
 };
