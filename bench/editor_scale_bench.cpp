@@ -15,8 +15,8 @@ constexpr vst2::IntPtr PanelScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) 
 
 // The preamp with its editor at percent %, whatever the user or desktop chose.
 void AskForScale(HostedEffect& hosted, std::int64_t percent) {
-    hosted.editor().setScaleSettingFile({});
-    hosted.editor().setSystemScaleEnabled(false);
+    hosted.editor().getWindow().SetScaleSettingFile({});
+    hosted.editor().getWindow().SetSystemScaleEnabled(false);
     hosted.dispatch(vst2::effVendorSpecific, PanelScaleIndex, PanelScaleValue, nullptr,
                     static_cast<float>(percent) / 100.0f);
 }

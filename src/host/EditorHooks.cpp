@@ -30,7 +30,7 @@ bool HostRepaintEditor(COrvel* adapter) {
 bool HostSetEditorScale(COrvel* adapter, double scale) {
     COrvelEditor* editor = EditorOf(adapter);
     if (!editor) return false;
-    editor->setHostScale(scale);
+    editor->getWindow().SetHostScale(scale);
     return true;
 }
 

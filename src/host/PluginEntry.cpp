@@ -1,7 +1,11 @@
 #include "host/PluginEntry.h"
 
+#include "effect/PanelLayout.h"
 #include "effect/TTavrinEffect.h"
 #include "host/COrvel.h"
+#include "host/EditorSize.h"
+
+static_assert(EditorWidth == PanelWidth && EditorHeight == PanelHeight, "the VST 2.x editor is the panel's size");
 
 vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     const EffectEntries entries = MakeEffectEntries();
@@ -9,9 +13,5 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     const auto sliderCount = static_cast<std::int32_t>(effect->SliderInfos.size());
     // A refused instance takes the effect object with it.
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
-    if (adapter == nullptr) {
-        return nullptr;
-    }
-    effect->HostAdapter = adapter;
-    return adapter->getAeffect();
+    return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -33,8 +33,8 @@ protected:
         SetProcessClockSource(PanelClock);
         // The panel at 100 %, whatever the user or the desktop running the
         // tests chose.
-        editor().setScaleSettingFile({});
-        editor().setSystemScaleEnabled(false);
+        editor().getWindow().SetScaleSettingFile({});
+        editor().getWindow().SetSystemScaleEnabled(false);
         OpenEditor();
     }
     void TearDown() override { SetProcessClockSource(nullptr); }

@@ -38,8 +38,8 @@ protected:
         scaleClockNow = 1000;
         SetProcessClockSource(ScaleClock);
         hosted.start(44100);
-        editor().setScaleSettingFile(scratch / "panel.conf");
-        editor().setSystemScaleEnabled(false);
+        editor().getWindow().SetScaleSettingFile(scratch / "panel.conf");
+        editor().getWindow().SetSystemScaleEnabled(false);
     }
     void TearDown() override {
         hosted.dispatch(vst2::effMainsChanged, 0, 0);

@@ -34,8 +34,8 @@ Picture DrawPanel(double scale) {
     SetProcessClockSource(DensityClock);
     HostedPreamp hosted;
     hosted.start(44100);
-    hosted.editor().setScaleSettingFile({});
-    hosted.editor().setSystemScaleEnabled(false);
+    hosted.editor().getWindow().SetScaleSettingFile({});
+    hosted.editor().getWindow().SetSystemScaleEnabled(false);
     hosted.dispatch(vst2::effVendorSpecific, PanelScaleIndex, PanelScaleValue, nullptr, static_cast<float>(scale));
     EXPECT_EQ(hosted.dispatch(vst2::effEditOpen), 1);
     densityClockNow += 1001;

@@ -25,7 +25,7 @@ protected:
         Open();
     }
 
-    PanelMenu& menu() { return *editor().getMenu(); }
+    PanelMenu& menu() { return *editor().getWindow().Menu(); }
     void OpenMenu() {
         Down(EmptyX, EmptyY, kRButton);
         Up(EmptyX, EmptyY);
@@ -78,7 +78,7 @@ TEST_F(PanelMenuTest, ARightClickOnAKnobStillSetsItsDefault) {
 
 TEST_F(PanelMenuTest, TheCurrentSizeIsMarked) {
     HostScale(1.5);
-    const std::vector<PanelMenuSection> sections = editor().menuSections();
+    const std::vector<PanelMenuSection> sections = editor().getWindow().MenuSections();
     ASSERT_GE(sections.size(), 2u);
     EXPECT_EQ(sections[SizeSection].title, "Size");
     ASSERT_EQ(sections[SizeSection].items.size(), kPanelScalePercents.size());
@@ -181,14 +181,14 @@ TEST_F(PanelMenuTest, ResetSetsEveryParameterBackWithOneGesturePerChange) {
 TEST_F(PanelMenuTest, ClosingTheEditorClosesTheMenu) {
     OpenMenu();
     hosted.dispatch(vst2::effEditClose);
-    EXPECT_EQ(editor().getMenu(), nullptr);
+    EXPECT_EQ(editor().getWindow().Menu(), nullptr);
     Open();
     EXPECT_FALSE(menu().isOpen());
 }
 
 TEST_F(PanelMenuTest, OthersCanAddSections) {
     int runs = 0;
-    editor().addMenuSection([&runs] { return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}}; });
+    editor().getWindow().AddMenuSection([&runs] { return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}}; });
     OpenMenu();
     Click(2, 0);
     EXPECT_EQ(runs, 1);

@@ -103,7 +103,7 @@ TEST_F(ScaledPanel, TheUsersChoiceWinsOverTheHostAndIsRemembered) {
     Open();
     EXPECT_EQ(frame().getScale(), 2.5);
 
-    editor().chooseScale(1.5);
+    editor().getWindow().ChooseScale(1.5);
     EXPECT_EQ(frame().getScale(), 1.5);
     std::ifstream saved(scratch / "panel.conf");
     std::string line;
@@ -133,7 +133,7 @@ TEST_F(ScaledPanel, AChangeWhileOpenAsksTheHostForTheNewSize) {
 TEST_F(ScaledPanel, AHostThatRefusesKeepsTheSizeItHasAndThePanelWorks) {
     Open();
     host.sizeWindowAnswer = 0;
-    editor().chooseScale(2.0);
+    editor().getWindow().ChooseScale(2.0);
     ASSERT_EQ(host.sizeRequests.size(), 1u);
     EXPECT_EQ(frame().getScale(), 1.0);
     EXPECT_EQ(frame().getDeviceWidth(), 704);

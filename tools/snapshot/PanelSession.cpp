@@ -28,8 +28,8 @@ COrvel* CreateOpenInstance(double scale) {
     auto* adapter = static_cast<COrvel*>(record->object);
     // A rendering depends on its arguments alone: no user setting, no desktop.
     auto* editor = static_cast<COrvelEditor*>(adapter->getEditor());
-    editor->setScaleSettingFile({});
-    editor->setSystemScaleEnabled(false);
+    editor->getWindow().SetScaleSettingFile({});
+    editor->getWindow().SetSystemScaleEnabled(false);
     // The scale as hosts send it.
     constexpr vst2::Int32 panelScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
     constexpr vst2::IntPtr panelScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';

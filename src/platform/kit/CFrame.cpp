@@ -51,6 +51,12 @@ CRect CFrame::toDevice(const CRect& panelArea) const {
                  std::ceil(panelArea.right * scale), std::ceil(panelArea.bottom * scale));
 }
 
+CFrame::CFrame(const CRect& size, const TopLevel& window, double scale)
+    : size(size), scale(clampedScale(scale)), editor(nullptr) {
+    platformFrame = CreateTopLevelPlatformFrame(*this, CRect(0, 0, getDeviceWidth(), getDeviceHeight()), window.title);
+    dirty = size;
+}
+
 CFrame::~CFrame() {
     // The window goes first so that no late event reaches a deleted view.
     platformFrame.reset();

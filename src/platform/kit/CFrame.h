@@ -34,6 +34,11 @@ public:
     // isOpen() tells whether the window could be made. The scale is clamped
     // to kSmallestScale..kLargestScale.
     CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor, double scale = 1.0);
+    // A top-level window of its own with the given title.
+    struct TopLevel {
+        std::string title;
+    };
+    CFrame(const CRect& size, const TopLevel& window, double scale = 1.0);
 
     static constexpr double kSmallestScale = 1.0;
     static constexpr double kLargestScale = 3.0;
@@ -99,6 +104,10 @@ public:
     // The frame's own window, for hosts that embed it by handle; 0 offscreen
     // or when the window could not be made.
     std::uintptr_t getNativeWindow() const { return platformFrame ? platformFrame->nativeWindow() : 0; }
+    // See CPlatformFrame: the window system's event descriptor (-1 without),
+    // and whether the user asked to close a top-level window.
+    int getEventDescriptor() const { return platformFrame ? platformFrame->eventDescriptor() : -1; }
+    bool isCloseRequested() const { return platformFrame && platformFrame->closeRequested(); }
 
 protected:
     ~CFrame() override;
