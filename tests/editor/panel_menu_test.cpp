@@ -188,7 +188,9 @@ TEST_F(PanelMenuTest, ClosingTheEditorClosesTheMenu) {
 
 TEST_F(PanelMenuTest, OthersCanAddSections) {
     int runs = 0;
-    editor().getWindow().AddMenuSection([&runs] { return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}}; });
+    editor().getWindow().AddMenuSection([&runs] {
+        return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}};
+    });
     OpenMenu();
     Click(2, 0);
     EXPECT_EQ(runs, 1);
