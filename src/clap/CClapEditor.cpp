@@ -29,6 +29,7 @@ CClapEditor::CClapEditor(const clap::Host* host, Link link)
     : host(host),
       timers(hostExtension<clap::HostTimerSupport>(host, clap::ExtTimerSupport)),
       fds(UsesDescriptor ? hostExtension<clap::HostPosixFdSupport>(host, clap::ExtPosixFdSupport) : nullptr),
+      gui(hostExtension<clap::HostGui>(host, clap::ExtGui)),
       link(std::move(link)),
       panel(*this) {
     for (std::uint32_t k = 0; k < TableParameterCount; ++k) {
@@ -74,6 +75,22 @@ bool CClapEditor::SetParent(const clap::Window& window) {
     }
     StartTimer();
     return true;
+}
+
+bool CClapEditor::SetScale(double scale) {
+    if (!UsablePanelScale(scale)) return false;
+    // The host asks for the size after telling the scale, and resizes.
+    panel.Window().SetHostScale(scale, true);
+    return true;
+}
+
+std::uint32_t CClapEditor::Width() const { return static_cast<std::uint32_t>(panel.Window().DeviceWidth()); }
+
+std::uint32_t CClapEditor::Height() const { return static_cast<std::uint32_t>(panel.Window().DeviceHeight()); }
+
+bool CClapEditor::PanelResize(std::int32_t width, std::int32_t height) {
+    return gui != nullptr && gui->requestResize != nullptr && width > 0 && height > 0 &&
+           gui->requestResize(host, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
 }
 
 bool CClapEditor::Show() {

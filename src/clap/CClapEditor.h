@@ -39,6 +39,12 @@ public:
     static bool HostCanDrive(const clap::Host* host);
 
     bool SetParent(const clap::Window& window);
+    // The host's scale (device pixels per panel pixel); false for one that
+    // says nothing.
+    bool SetScale(double scale);
+    // The window's size in device pixels at the scale it has or will open at.
+    std::uint32_t Width() const;
+    std::uint32_t Height() const;
     bool Show();
     bool Hide();
     void OnTimer(clap::Id timer);
@@ -49,6 +55,9 @@ private:
     void PanelBeginEdit(std::uint32_t id) override;
     void PanelEdit(std::uint32_t id, double value) override;
     void PanelEndEdit(std::uint32_t id) override;
+    // The scale changed (the panel's menu or the host): the host's window
+    // is asked to follow.
+    bool PanelResize(std::int32_t width, std::int32_t height) override;
 
     // Lets the panel work, then brings it the values the host set since.
     void Run();
@@ -59,6 +68,7 @@ private:
     const clap::Host* host;
     const clap::HostTimerSupport* timers;
     const clap::HostPosixFdSupport* fds;
+    const clap::HostGui* gui;
     Link link;
     PreampPanel panel;
     clap::Id timer = clap::InvalidId;

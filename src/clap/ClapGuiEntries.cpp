@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "clap/CClapPlugin.h"
-#include "effect/PanelLayout.h"
 
 namespace clapglue {
 
@@ -39,16 +38,17 @@ bool CLAP_ABI create(const clap::Plugin* plugin, const char* api, bool floating)
 
 void CLAP_ABI destroy(const clap::Plugin* plugin) { of(plugin).DestroyEditor(); }
 
-// The panel is drawn at its own size: only a scale of 1 is applied, and the
-// host is told so for any other.
+// The host's scale, unless the user chose a size on the panel's menu.
 bool CLAP_ABI setScale(const clap::Plugin* plugin, double scale) {
-    return editorFor(plugin, "gui.set_scale") != nullptr && scale == 1.0;
+    CClapEditor* editor = editorFor(plugin, "gui.set_scale");
+    return editor != nullptr && editor->SetScale(scale);
 }
 
 bool CLAP_ABI getSize(const clap::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
-    if (width == nullptr || height == nullptr || editorFor(plugin, "gui.get_size") == nullptr) return false;
-    *width = PanelWidth;
-    *height = PanelHeight;
+    const CClapEditor* editor = editorFor(plugin, "gui.get_size");
+    if (width == nullptr || height == nullptr || editor == nullptr) return false;
+    *width = editor->Width();
+    *height = editor->Height();
     return true;
 }
 
@@ -65,9 +65,10 @@ bool CLAP_ABI adjustSize(const clap::Plugin* /*plugin*/, std::uint32_t* /*width*
     return false;
 }
 
-// The panel has one size; a host asking for it is answered yes.
+// The panel has one size at its scale; a host asking for it is answered yes.
 bool CLAP_ABI setSize(const clap::Plugin* plugin, std::uint32_t width, std::uint32_t height) {
-    return editorFor(plugin, "gui.set_size") != nullptr && width == PanelWidth && height == PanelHeight;
+    const CClapEditor* editor = editorFor(plugin, "gui.set_size");
+    return editor != nullptr && width == editor->Width() && height == editor->Height();
 }
 
 bool CLAP_ABI setParent(const clap::Plugin* plugin, const clap::Window* window) {

@@ -125,9 +125,9 @@ void PanelWindow::RefreshScale() {
     if (frame == nullptr) scale = ResolveScale(nullptr);
 }
 
-void PanelWindow::SetHostScale(double hostScale) {
+void PanelWindow::SetHostScale(double hostScale, bool hostResizes) {
     sources.host = UsablePanelScale(hostScale);
-    ApplyScale(ResolveScale(nullptr));
+    ApplyScale(ResolveScale(nullptr), hostResizes);
 }
 
 void PanelWindow::ChooseScale(double chosen) {
@@ -147,7 +147,7 @@ void PanelWindow::SetSystemScaleEnabled(bool enabled) {
     systemScaleAsked = false;
 }
 
-void PanelWindow::ApplyScale(double newScale) {
+void PanelWindow::ApplyScale(double newScale, bool hostResizes) {
     if (frame == nullptr) {
         scale = newScale;
         return;
@@ -157,7 +157,7 @@ void PanelWindow::ApplyScale(double newScale) {
     // Hosts may ask for the size while they resize: it is the new one.
     scale = newScale;
     // A top-level window is ours to resize; a window in a host's is the host's.
-    const bool hostAgreed = topLevel || (client && client->RequestResize(DeviceWidth(), DeviceHeight()));
+    const bool hostAgreed = topLevel || hostResizes || (client && client->RequestResize(DeviceWidth(), DeviceHeight()));
     if (hostAgreed) CBitmap::preloadResources(newScale);
     if (hostAgreed && frame->setScale(newScale)) return;
     // The window keeps the size it has, and the panel draws at it.

@@ -82,8 +82,9 @@ public:
     // window only, an open one keeps the size it has.
     void RefreshScale();
     // The scale the host asks for; an open window takes it at once unless
-    // the user chose one.
-    void SetHostScale(double hostScale);
+    // the user chose one. A host that resizes its window itself after
+    // telling the scale (CLAP asks for the size next) is not asked to.
+    void SetHostScale(double hostScale, bool hostResizes = false);
     // The user's choice: kept in the settings file for every instance and
     // session, and taken by this window at once.
     void ChooseScale(double chosen);
@@ -110,9 +111,9 @@ private:
     // and answers the scale they give.
     double ResolveScale(void* parentWindow);
     // Takes a new scale: a closed window only notes it; one in a host's
-    // window asks the host for the new size and keeps its size when the host
-    // refuses.
-    void ApplyScale(double newScale);
+    // window asks the host for the new size (unless the host resizes of its
+    // own accord) and keeps its size when the host refuses.
+    void ApplyScale(double newScale, bool hostResizes = false);
 
     EditorClient* client;
     PaintSurface surface;

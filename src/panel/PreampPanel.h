@@ -43,6 +43,7 @@ public:
 
     // Opens, drives and closes the panel's window (see PanelWindow).
     PanelWindow& Window() { return window; }
+    const PanelWindow& Window() const { return window; }
 
     // The host set a parameter (its own units): the panel shows it. False for
     // an id no parameter has.

@@ -76,8 +76,15 @@ TEST_F(ClapEditor, DragOnAKnobIsOneGestureTheHostHearsAndTheInstanceTakes) {
     ASSERT_TRUE(gui->getSize(plugin, &width, &height));
     EXPECT_EQ(width, static_cast<std::uint32_t>(PanelWidth));
     EXPECT_EQ(height, static_cast<std::uint32_t>(PanelHeight));
+    // The host's scale sizes the panel; a value that says nothing is refused.
+    EXPECT_TRUE(gui->setScale(plugin, 2.0));
+    ASSERT_TRUE(gui->getSize(plugin, &width, &height));
+    EXPECT_EQ(width, static_cast<std::uint32_t>(2 * PanelWidth));
+    EXPECT_EQ(height, static_cast<std::uint32_t>(2 * PanelHeight));
+    EXPECT_FALSE(gui->setScale(plugin, 0.0));
     EXPECT_TRUE(gui->setScale(plugin, 1.0));
-    EXPECT_FALSE(gui->setScale(plugin, 2.0)) << "the host is told a scale it asks for is not applied";
+    ASSERT_TRUE(gui->getSize(plugin, &width, &height));
+    EXPECT_EQ(width, static_cast<std::uint32_t>(PanelWidth));
     EXPECT_FALSE(gui->canResize(plugin));
     clap::GuiResizeHints hints{true, true, true, 1, 1};
     ASSERT_TRUE(gui->getResizeHints(plugin, &hints));
