@@ -46,16 +46,18 @@ void PreampInstance::ApplyPostedChanges() {
     sliderGuard.Leave();
 }
 
-void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first,
+template <typename Sample>
+void PreampInstance::ProcessSpan(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first,
                                  std::uint32_t end) {
     if (end <= first) return;
-    const float* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
-    float* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
+    const Sample* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
+    Sample* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
     ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(end - first), AudioChannels);
 }
 
-void PreampInstance::Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
-                             std::span<const TimedParameterChange> changes) {
+template <typename Sample>
+void PreampInstance::ProcessBlock(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
+                                  std::span<const TimedParameterChange> changes) {
     ApplyPostedChanges();
     std::uint32_t done = 0;
     for (const TimedParameterChange& change : changes) {
@@ -72,7 +74,22 @@ void PreampInstance::Process(const float* const* inputs, float* const* outputs, 
         ApplyChange(change.id, change.value);
         sliderGuard.Leave();
     }
+    if (frames == 0) {
+        ProcessAudioBlock(effect, static_cast<const Sample* const*>(nullptr), static_cast<Sample* const*>(nullptr), 0,
+                          AudioChannels);
+        return;
+    }
     ProcessSpan(inputs, outputs, done, frames);
+}
+
+void PreampInstance::Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                             std::span<const TimedParameterChange> changes) {
+    ProcessBlock(inputs, outputs, frames, changes);
+}
+
+void PreampInstance::Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,
+                             std::span<const TimedParameterChange> changes) {
+    ProcessBlock(inputs, outputs, frames, changes);
 }
 
 std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterValue> comingValues) {

@@ -52,9 +52,14 @@ public:
     bool PostParameterChange(std::uint32_t id, double value);
 
     // One block of two channels (the left one is processed, both outputs
-    // carry the result). The changes, ordered by offset, split the block at
-    // their frames; an offset past the block holds from its last frame.
+    // carry the result), at the host's precision. The changes, ordered by
+    // offset, split the block at their frames; an offset past the block holds
+    // from its last frame. An empty block (a host delivering changes only)
+    // still runs the block section, so that the latency a change brings is
+    // reported at once.
     void Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                 std::span<const TimedParameterChange> changes = {});
+    void Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,
                  std::span<const TimedParameterChange> changes = {});
 
     // The delay of the output behind the input, in samples, and whether it
@@ -80,7 +85,11 @@ public:
 private:
     void ApplyPostedChanges();
     void ApplyChange(std::uint32_t id, double value);
-    void ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
+    template <typename Sample>
+    void ProcessBlock(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
+                      std::span<const TimedParameterChange> changes);
+    template <typename Sample>
+    void ProcessSpan(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first, std::uint32_t end);
 
     // RuntimeHost: what the effect asks of its host, answered here; the panel
     // parts belong to a format's UI, which works on its own copy.

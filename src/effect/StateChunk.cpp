@@ -27,3 +27,12 @@ void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, do
     const auto stored = static_cast<float>(value);
     std::memcpy(chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), &stored, sizeof stored);
 }
+
+std::optional<double> SliderInChunk(std::span<const unsigned char> chunk, std::int32_t slider) {
+    if (slider < 1 || static_cast<std::size_t>(slider) >= chunk.size() / sizeof(float)) {
+        return std::nullopt;
+    }
+    float stored = 0;
+    std::memcpy(&stored, chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), sizeof stored);
+    return static_cast<double>(stored);
+}

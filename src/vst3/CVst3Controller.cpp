@@ -1,0 +1,114 @@
+// The edit controller's side: the parameters as the host lists, shows and
+// sets them, answered from the one parameter table, and the values it shows
+// following the component state.
+#include <algorithm>
+#include <cmath>
+
+#include "effect/HostParameters.h"
+#include "effect/StateChunk.h"
+#include "vst3/CVst3Plugin.h"
+#include "vst3/Vst3Stream.h"
+#include "vst3/Vst3Text.h"
+
+namespace vst3glue {
+
+using namespace vst3;
+
+namespace {
+
+std::size_t IndexOf(const PreampParameter& parameter) {
+    return static_cast<std::size_t>(&parameter - PreampParameters.data());
+}
+
+}  // namespace
+
+tresult CVst3Plugin::SetControllerState(IBStream* /*state*/) { return kResultOk; }
+
+// Everything the controller shows comes from the component state.
+tresult CVst3Plugin::GetControllerState(IBStream* /*state*/) { return kResultOk; }
+
+tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {
+    const auto chunk = ReadToEnd(state, StateLimit);
+    if (!chunk) return kInvalidArgument;
+    if (!StateChunkProblem(chunk->data(), chunk->size(), stateSize).empty()) return kResultFalse;
+    SetShownValuesFromChunk(*chunk);
+    return kResultOk;
+}
+
+void CVst3Plugin::SetShownValuesFromChunk(const std::vector<unsigned char>& chunk) {
+    for (const PreampParameter& parameter : PreampParameters)
+        if (const auto value = SliderInChunk(chunk, parameter.slider))
+            shown[IndexOf(parameter)].store(ParameterNormalised(parameter, *value));
+}
+
+int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()); }
+
+tresult VST3_CALL CVst3Plugin::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
+    if (info == nullptr || paramIndex < 0 || paramIndex >= getParameterCount()) return kInvalidArgument;
+    const PreampParameter& parameter = PreampParameters[static_cast<std::size_t>(paramIndex)];
+    *info = ParameterInfo{};
+    info->id = parameter.id;
+    CopyText(info->title, parameter.name);
+    CopyText(info->shortTitle, parameter.name);
+    CopyText(info->units, parameter.label);
+    info->stepCount = ParameterStepCount(parameter);
+    info->defaultNormalizedValue = ParameterNormalised(parameter, parameter.defaultValue);
+    info->unitId = 0;
+    info->flags = ParameterFlag::kCanAutomate | (ParameterIsList(parameter) ? ParameterFlag::kIsList : 0);
+    return kResultOk;
+}
+
+tresult VST3_CALL CVst3Plugin::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
+    const double plain = ParameterPlain(*parameter, std::clamp(valueNormalized, 0.0, 1.0));
+    CopyText(string, 128, ParameterValueText(*parameter, plain));
+    return kResultOk;
+}
+
+tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string, ParamValue* valueNormalized) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
+    const auto text = AsciiText(string, 128);
+    const auto plain = text ? ParameterValueFromText(*parameter, *text) : std::nullopt;
+    if (!plain) return kResultFalse;
+    *valueNormalized = ParameterNormalised(*parameter, *plain);
+    return kResultOk;
+}
+
+ParamValue VST3_CALL CVst3Plugin::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || !std::isfinite(valueNormalized)) return 0;
+    return ParameterPlain(*parameter, std::clamp(valueNormalized, 0.0, 1.0));
+}
+
+ParamValue VST3_CALL CVst3Plugin::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || !std::isfinite(plainValue)) return 0;
+    return std::clamp(ParameterNormalised(*parameter, plainValue), 0.0, 1.0);
+}
+
+ParamValue VST3_CALL CVst3Plugin::getParamNormalized(ParamID id) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    return parameter != nullptr ? shown[IndexOf(*parameter)].load() : 0;
+}
+
+tresult VST3_CALL CVst3Plugin::setParamNormalized(ParamID id, ParamValue value) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || !std::isfinite(value)) return kInvalidArgument;
+    shown[IndexOf(*parameter)].store(std::clamp(value, 0.0, 1.0));
+    AnnounceLatencyChange();
+    return kResultOk;
+}
+
+tresult VST3_CALL CVst3Plugin::setComponentHandler(IComponentHandler* handler) {
+    if (handler == componentHandler) return kResultOk;
+    if (handler != nullptr) handler->addRef();
+    if (componentHandler != nullptr) componentHandler->release();
+    componentHandler = handler;
+    return kResultOk;
+}
+
+IPlugView* VST3_CALL CVst3Plugin::createView(FIDString /*name*/) { return nullptr; }
+
+}  // namespace vst3glue
