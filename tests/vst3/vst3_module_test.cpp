@@ -1,6 +1,7 @@
 // The module as a host finds it: the entry points, the factory and its one
 // class, the instance's interfaces and its life cycle, its buses, and the
 // bundle's moduleinfo.json agreeing with the factory.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,7 +120,9 @@ TEST(Vst3Module, OffersOneStereoBusEachWayAndNoEvents) {
 }
 
 TEST(Vst3Module, ModuleInfoAgreesWithTheFactory) {
-    std::ifstream file(std::string(GROMBLER_VST3_BUNDLE) + "/Contents/Resources/moduleinfo.json");
+    const std::filesystem::path path =
+        std::filesystem::path(GROMBLER_VST3_BUNDLE) / "Contents/Resources/moduleinfo.json";
+    std::ifstream file(path);
     ASSERT_TRUE(file) << "no moduleinfo.json in the bundle";
     std::stringstream text;
     text << file.rdbuf();
