@@ -212,12 +212,17 @@ public:
     std::vector<ITimerHandler*> timers;
 };
 
-// The bundle's module, loaded and entered as a host does, and its factory.
+// The bundle's module, loaded and entered as a host does (no factory from a
+// module whose entry is missing or refuses), and its factory.
 class Module {
 public:
     explicit Module(const std::string& path) {
 #if defined(_WIN32)
         handle = LoadLibraryA(path.c_str());
+        if (handle != nullptr) {
+            auto entry = reinterpret_cast<bool (*)()>(symbol("InitDll"));
+            entered = entry != nullptr && entry();
+        }
 #else
         handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle != nullptr) {
@@ -225,12 +230,14 @@ public:
             entered = entry != nullptr && entry(handle);
         }
 #endif
+        if (!entered) return;
         using GetFactory = IPluginFactory*(VST3_CALL*)();
         if (auto get = reinterpret_cast<GetFactory>(symbol("GetPluginFactory"))) factory = get();
     }
     ~Module() {
         if (factory != nullptr) factory->release();
 #if defined(_WIN32)
+        if (entered) reinterpret_cast<bool (*)()>(symbol("ExitDll"))();
         if (handle != nullptr) FreeLibrary(static_cast<HMODULE>(handle));
 #else
         if (entered) reinterpret_cast<bool (*)()>(symbol("ModuleExit"))();

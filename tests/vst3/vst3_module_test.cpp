@@ -23,8 +23,11 @@ std::string Narrow(const char16* text) {
 TEST(Vst3Module, ExportsTheEntryPointsAndAFactory) {
     Module module(GROMBLER_VST3_MODULE);
     ASSERT_NE(module.factory, nullptr);
-    EXPECT_NE(module.symbol("ModuleEntry"), nullptr);
-    EXPECT_NE(module.symbol("ModuleExit"), nullptr);
+#if defined(_WIN32)
+    for (const char* name : {"InitDll", "ExitDll"}) EXPECT_NE(module.symbol(name), nullptr) << name;
+#else
+    for (const char* name : {"ModuleEntry", "ModuleExit"}) EXPECT_NE(module.symbol(name), nullptr) << name;
+#endif
     // Every versioned factory interface is the same object.
     for (const Uid* id : {&iid::IPluginFactory, &iid::IPluginFactory2, &iid::IPluginFactory3, &iid::FUnknown}) {
         FUnknown* found = Query<FUnknown>(module.factory, *id);
@@ -122,6 +125,11 @@ TEST(Vst3Module, OffersOneStereoBusEachWayAndNoEvents) {
 TEST(Vst3Module, ModuleInfoAgreesWithTheFactory) {
     const std::filesystem::path path =
         std::filesystem::path(GROMBLER_VST3_BUNDLE) / "Contents/Resources/moduleinfo.json";
+#if defined(_WIN32)
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "the cross build writes no moduleinfo.json (its generator runs on the build machine); "
+                        "a merged bundle takes the Linux build's";
+#endif
     std::ifstream file(path);
     ASSERT_TRUE(file) << "no moduleinfo.json in the bundle";
     std::stringstream text;
