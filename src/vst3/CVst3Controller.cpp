@@ -22,10 +22,37 @@ std::size_t IndexOf(const PreampParameter& parameter) {
 
 }  // namespace
 
-tresult CVst3Plugin::SetControllerState(IBStream* /*state*/) { return kResultOk; }
+namespace {
 
-// Everything the controller shows comes from the component state.
-tresult CVst3Plugin::GetControllerState(IBStream* /*state*/) { return kResultOk; }
+// The controller's own state: the bypass switch, which the component state
+// (the chunk every format shares) does not hold. A marker, then 0 or 1.
+constexpr unsigned char BypassStateMarker[4] = {'G', 'b', 'y', 'p'};
+constexpr std::size_t BypassStateSize = sizeof BypassStateMarker + 1;
+
+bool IsOn(ParamValue normalised) { return normalised >= 0.5; }
+
+}  // namespace
+
+tresult CVst3Plugin::SetControllerState(IBStream* state) {
+    const auto bytes = ReadToEnd(state, StateLimit);
+    if (!bytes) return kInvalidArgument;
+    // A host with nothing saved for the controller hands over an empty state.
+    if (bytes->empty()) return kResultOk;
+    if (bytes->size() != BypassStateSize ||
+        !std::equal(std::begin(BypassStateMarker), std::end(BypassStateMarker), bytes->begin()) || bytes->back() > 1)
+        return kResultFalse;
+    const bool on = bytes->back() == 1;
+    shownBypass.store(on ? 1.0 : 0.0);
+    if (instance != nullptr) instance->PostBypass(on);
+    return kResultOk;
+}
+
+tresult CVst3Plugin::GetControllerState(IBStream* state) {
+    if (state == nullptr) return kInvalidArgument;
+    std::vector<unsigned char> bytes(std::begin(BypassStateMarker), std::end(BypassStateMarker));
+    bytes.push_back(IsOn(shownBypass.load()) ? 1 : 0);
+    return WriteWhole(state, bytes) ? kResultOk : kResultFalse;
+}
 
 tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {
     const auto chunk = ReadToEnd(state, StateLimit);
@@ -41,12 +68,21 @@ void CVst3Plugin::SetShownValuesFromChunk(const std::vector<unsigned char>& chun
             shown[IndexOf(parameter)].store(ParameterNormalised(parameter, *value));
 }
 
-int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()); }
+int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()) + 1; }
 
 tresult VST3_CALL CVst3Plugin::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
     if (info == nullptr || paramIndex < 0 || paramIndex >= getParameterCount()) return kInvalidArgument;
-    const PreampParameter& parameter = PreampParameters[static_cast<std::size_t>(paramIndex)];
     *info = ParameterInfo{};
+    if (static_cast<std::size_t>(paramIndex) == PreampParameters.size()) {
+        // The host's bypass button: a toggle, off by default.
+        info->id = BypassId;
+        CopyText(info->title, "Bypass");
+        CopyText(info->shortTitle, "Bypass");
+        info->stepCount = 1;
+        info->flags = ParameterFlag::kCanAutomate | ParameterFlag::kIsBypass;
+        return kResultOk;
+    }
+    const PreampParameter& parameter = PreampParameters[static_cast<std::size_t>(paramIndex)];
     info->id = parameter.id;
     CopyText(info->title, parameter.name);
     CopyText(info->shortTitle, parameter.name);
@@ -60,7 +96,12 @@ tresult VST3_CALL CVst3Plugin::getParameterInfo(int32 paramIndex, ParameterInfo*
 
 tresult VST3_CALL CVst3Plugin::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
     const PreampParameter* parameter = ParameterWithId(id);
-    if (parameter == nullptr || string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
+    if ((parameter == nullptr && id != BypassId) || string == nullptr || !std::isfinite(valueNormalized))
+        return kInvalidArgument;
+    if (parameter == nullptr) {
+        CopyText(string, 128, IsOn(valueNormalized) ? "On" : "Off");
+        return kResultOk;
+    }
     const double plain = ParameterPlain(*parameter, std::clamp(valueNormalized, 0.0, 1.0));
     CopyText(string, 128, ParameterValueText(*parameter, plain));
     return kResultOk;
@@ -68,8 +109,14 @@ tresult VST3_CALL CVst3Plugin::getParamStringByValue(ParamID id, ParamValue valu
 
 tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string, ParamValue* valueNormalized) {
     const PreampParameter* parameter = ParameterWithId(id);
-    if (parameter == nullptr || string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
+    if ((parameter == nullptr && id != BypassId) || string == nullptr || valueNormalized == nullptr)
+        return kInvalidArgument;
     const auto text = AsciiText(string, 128);
+    if (parameter == nullptr) {
+        if (text != "On" && text != "Off") return kResultFalse;
+        *valueNormalized = text == "On" ? 1.0 : 0.0;
+        return kResultOk;
+    }
     const auto plain = text ? ParameterValueFromText(*parameter, *text) : std::nullopt;
     if (!plain) return kResultFalse;
     *valueNormalized = ParameterNormalised(*parameter, *plain);
@@ -77,23 +124,30 @@ tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string,
 }
 
 ParamValue VST3_CALL CVst3Plugin::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+    if (id == BypassId) return IsOn(valueNormalized) ? 1.0 : 0.0;
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(valueNormalized)) return 0;
     return ParameterPlain(*parameter, std::clamp(valueNormalized, 0.0, 1.0));
 }
 
 ParamValue VST3_CALL CVst3Plugin::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+    if (id == BypassId) return IsOn(plainValue) ? 1.0 : 0.0;
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(plainValue)) return 0;
     return std::clamp(ParameterNormalised(*parameter, plainValue), 0.0, 1.0);
 }
 
 ParamValue VST3_CALL CVst3Plugin::getParamNormalized(ParamID id) {
+    if (id == BypassId) return shownBypass.load();
     const PreampParameter* parameter = ParameterWithId(id);
     return parameter != nullptr ? shown[IndexOf(*parameter)].load() : 0;
 }
 
 tresult VST3_CALL CVst3Plugin::setParamNormalized(ParamID id, ParamValue value) {
+    if (id == BypassId && std::isfinite(value)) {
+        shownBypass.store(IsOn(value) ? 1.0 : 0.0);
+        return kResultOk;
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(value)) return kInvalidArgument;
     shown[IndexOf(*parameter)].store(std::clamp(value, 0.0, 1.0));

@@ -129,6 +129,9 @@ public:
     // The state chunk limit: far past any chunk of ours, short of anything a
     // host could make us hold by handing over a huge stream.
     static constexpr std::size_t StateLimit = 1 << 16;
+    // The host's bypass button: the parameter after the table's, with the
+    // instance's bypass id as its own.
+    static constexpr vst3::ParamID BypassId = PreampInstance::BypassId;
 
 protected:
     vst3::tresult SetComponentState(vst3::IBStream* state) override;
@@ -160,8 +163,10 @@ private:
     std::array<TimedParameterChange, MaxChangesPerBlock> changes{};
     std::vector<double> spare;
 
-    // The normalised values the host sees, per parameter in table order.
+    // The normalised values the host sees, per parameter in table order, and
+    // the bypass switch's.
     std::array<std::atomic<double>, PreampParameters.size()> shown{};
+    std::atomic<double> shownBypass{0};
 
     vst3::IComponentHandler* componentHandler = nullptr;
     vst3::IRunLoop* runLoop = nullptr;

@@ -48,8 +48,9 @@ std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
     for (int32 q = 0; q < queueCount; ++q) {
         IParamValueQueue* queue = queues->getParameterData(q);
         if (queue == nullptr) continue;
-        const PreampParameter* parameter = ParameterWithId(queue->getParameterId());
-        if (parameter == nullptr) continue;
+        const ParamID id = queue->getParameterId();
+        const PreampParameter* parameter = ParameterWithId(id);
+        if (parameter == nullptr && id != BypassId) continue;
         const int32 points = queue->getPointCount();
         // With no room left for every point, the queue's last one still
         // comes, so that the block ends on the value the host meant.
@@ -58,8 +59,10 @@ std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
             int32 offset = 0;
             ParamValue value = 0;
             if (queue->getPoint(k, &offset, &value) != kResultOk || !std::isfinite(value)) continue;
-            const TimedParameterChange change{parameter->id, ParameterPlain(*parameter, std::clamp(value, 0.0, 1.0)),
-                                              static_cast<std::uint32_t>(std::max(offset, 0))};
+            const double normalised = std::clamp(value, 0.0, 1.0);
+            const TimedParameterChange change{
+                id, parameter != nullptr ? ParameterPlain(*parameter, normalised) : (normalised >= 0.5 ? 1.0 : 0.0),
+                static_cast<std::uint32_t>(std::max(offset, 0))};
             // Sorted by frame as they come, each after those at its frame.
             std::size_t at = count;
             while (at > 0 && changes[at - 1].offset > change.offset) {

@@ -56,10 +56,11 @@ const Expected kExpected[] = {
     {"Oversample", "", 3, true, 1.0},
 };
 
-TEST_F(Vst3Parameters, ListsTheTenParametersWithTheirVst2Ids) {
+TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
     ASSERT_TRUE(plugin.initialized);
     ASSERT_TRUE(reference.created());
-    ASSERT_EQ(plugin.controller->getParameterCount(), 10);
+    // The ten of the table, then the host's bypass button.
+    ASSERT_EQ(plugin.controller->getParameterCount(), 11);
     for (int32 index = 0; index < 10; ++index) {
         SCOPED_TRACE(index);
         const Expected& expected = kExpected[index];
@@ -77,7 +78,7 @@ TEST_F(Vst3Parameters, ListsTheTenParametersWithTheirVst2Ids) {
         EXPECT_EQ(info.unitId, 0);
     }
     ParameterInfo info{};
-    EXPECT_NE(plugin.controller->getParameterInfo(10, &info), kResultOk);
+    EXPECT_NE(plugin.controller->getParameterInfo(11, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(-1, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(0, nullptr), kResultOk);
 }
