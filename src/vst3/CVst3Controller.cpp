@@ -3,10 +3,13 @@
 // following the component state.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string_view>
 
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 #include "vst3/CVst3Plugin.h"
+#include "vst3/CVst3View.h"
 #include "vst3/Vst3Stream.h"
 #include "vst3/Vst3Text.h"
 
@@ -65,7 +68,40 @@ tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {
 void CVst3Plugin::SetShownValuesFromChunk(const std::vector<unsigned char>& chunk) {
     for (const PreampParameter& parameter : PreampParameters)
         if (const auto value = SliderInChunk(chunk, parameter.slider))
-            shown[IndexOf(parameter)].store(ParameterNormalised(parameter, *value));
+            Show(parameter, ParameterNormalised(parameter, *value));
+}
+
+void CVst3Plugin::Show(const PreampParameter& parameter, double normalised) {
+    shown[IndexOf(parameter)].store(normalised);
+    for (CVst3View* view : views) view->ShowParameter(parameter.id, ParameterPlain(parameter, normalised));
+}
+
+void CVst3Plugin::ViewOpened(CVst3View& view) { views.push_back(&view); }
+
+void CVst3Plugin::ViewClosed(CVst3View& view) { std::erase(views, &view); }
+
+void CVst3Plugin::ShowAllParameters(CVst3View& view) {
+    for (const PreampParameter& parameter : PreampParameters)
+        view.ShowParameter(parameter.id, ParameterPlain(parameter, shown[IndexOf(parameter)].load()));
+}
+
+void CVst3Plugin::EditFromPanel(PanelEditStep step, std::uint32_t id, double value) {
+    const PreampParameter* parameter = ParameterWithId(id);
+    if (parameter == nullptr || componentHandler == nullptr) return;
+    switch (step) {
+    case PanelEditStep::Begin:
+        componentHandler->beginEdit(id);
+        return;
+    case PanelEditStep::Perform: {
+        const double normalised = std::clamp(ParameterNormalised(*parameter, value), 0.0, 1.0);
+        shown[IndexOf(*parameter)].store(normalised);
+        componentHandler->performEdit(id, normalised);
+        return;
+    }
+    case PanelEditStep::End:
+        componentHandler->endEdit(id);
+        return;
+    }
 }
 
 int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()) + 1; }
@@ -150,7 +186,7 @@ tresult VST3_CALL CVst3Plugin::setParamNormalized(ParamID id, ParamValue value) 
     }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(value)) return kInvalidArgument;
-    shown[IndexOf(*parameter)].store(std::clamp(value, 0.0, 1.0));
+    Show(*parameter, std::clamp(value, 0.0, 1.0));
     AnnounceLatencyChange();
     return kResultOk;
 }
@@ -163,6 +199,10 @@ tresult VST3_CALL CVst3Plugin::setComponentHandler(IComponentHandler* handler) {
     return kResultOk;
 }
 
-IPlugView* VST3_CALL CVst3Plugin::createView(FIDString /*name*/) { return nullptr; }
+IPlugView* VST3_CALL CVst3Plugin::createView(FIDString name) {
+    if (name == nullptr || std::string_view(name) != kEditorViewType || !initialized) return nullptr;
+    // The host owns the one reference the view starts with.
+    return new (std::nothrow) CVst3View(*this);
+}
 
 }  // namespace vst3glue

@@ -24,6 +24,11 @@
 
 namespace vst3glue {
 
+class CVst3View;
+
+// The steps of an edit gesture on the panel.
+enum class PanelEditStep { Begin, Perform, End };
+
 // The component's slots, with the state calls under names of their own.
 class ComponentSide : public vst3::IComponent {
 public:
@@ -126,6 +131,14 @@ public:
     // restarts the component and asks again.
     void AnnounceLatencyChange();
 
+    // The editor's side, on the UI thread: open views follow the values the
+    // controller shows, and a view's gestures go to the host (plain values
+    // in the parameter's own units).
+    void ViewOpened(CVst3View& view);
+    void ViewClosed(CVst3View& view);
+    void ShowAllParameters(CVst3View& view);
+    void EditFromPanel(PanelEditStep step, std::uint32_t id, double value);
+
     // The state chunk limit: far past any chunk of ours, short of anything a
     // host could make us hold by handing over a huge stream.
     static constexpr std::size_t StateLimit = 1 << 16;
@@ -144,6 +157,7 @@ private:
     vst3::tresult ProcessAudio(vst3::ProcessData& data, std::uint32_t frames, std::size_t changeCount);
     std::size_t CollectChanges(vst3::IParameterChanges* queues);
     void SetShownValuesFromChunk(const std::vector<unsigned char>& chunk);
+    void Show(const PreampParameter& parameter, double normalised);
     void SetRunLoop(vst3::FUnknown* source);
 
     std::atomic<vst3::uint32> references{1};
@@ -168,6 +182,7 @@ private:
     std::array<std::atomic<double>, PreampParameters.size()> shown{};
     std::atomic<double> shownBypass{0};
 
+    std::vector<CVst3View*> views;
     vst3::IComponentHandler* componentHandler = nullptr;
     vst3::IRunLoop* runLoop = nullptr;
     LatencyTimer latencyTimer{*this};
