@@ -43,44 +43,46 @@ tresult VST3_CALL CVst3Factory::getFactoryInfo(PFactoryInfo* info) {
     return kResultOk;
 }
 
+namespace {
+
+// What every class info record says of the one class, in its own text types.
+template <typename Info>
+void DescribeClass(Info& info) {
+    info = Info{};
+    std::copy(kClassId.bytes.begin(), kClassId.bytes.end(), info.cid);
+    info.cardinality = kManyInstances;
+    CopyText(info.category, kAudioModuleClass);
+    CopyText(info.name, kClassName);
+}
+
+template <typename Info>
+void DescribeClassFully(Info& info) {
+    DescribeClass(info);
+    // The processor and the controller are one object: not distributable.
+    info.classFlags = 0;
+    CopyText(info.subCategories, kSubCategories);
+    CopyText(info.vendor, kVendor);
+    CopyText(info.version, kVersion);
+    CopyText(info.sdkVersion, kSdkVersion);
+}
+
+}  // namespace
+
 tresult VST3_CALL CVst3Factory::getClassInfo(int32 index, PClassInfo* info) {
     if (info == nullptr || index != 0) return kInvalidArgument;
-    *info = PClassInfo{};
-    std::copy(kClassId.bytes.begin(), kClassId.bytes.end(), info->cid);
-    info->cardinality = kManyInstances;
-    CopyText(info->category, kAudioModuleClass);
-    CopyText(info->name, kClassName);
+    DescribeClass(*info);
     return kResultOk;
 }
 
 tresult VST3_CALL CVst3Factory::getClassInfo2(int32 index, PClassInfo2* info) {
     if (info == nullptr || index != 0) return kInvalidArgument;
-    *info = PClassInfo2{};
-    std::copy(kClassId.bytes.begin(), kClassId.bytes.end(), info->cid);
-    info->cardinality = kManyInstances;
-    CopyText(info->category, kAudioModuleClass);
-    CopyText(info->name, kClassName);
-    // The processor and the controller are one object: not distributable.
-    info->classFlags = 0;
-    CopyText(info->subCategories, kSubCategories);
-    CopyText(info->vendor, kVendor);
-    CopyText(info->version, kVersion);
-    CopyText(info->sdkVersion, kSdkVersion);
+    DescribeClassFully(*info);
     return kResultOk;
 }
 
 tresult VST3_CALL CVst3Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
     if (info == nullptr || index != 0) return kInvalidArgument;
-    *info = PClassInfoW{};
-    std::copy(kClassId.bytes.begin(), kClassId.bytes.end(), info->cid);
-    info->cardinality = kManyInstances;
-    CopyText(info->category, kAudioModuleClass);
-    CopyText(info->name, kClassName);
-    info->classFlags = 0;
-    CopyText(info->subCategories, kSubCategories);
-    CopyText(info->vendor, kVendor);
-    CopyText(info->version, kVersion);
-    CopyText(info->sdkVersion, kSdkVersion);
+    DescribeClassFully(*info);
     return kResultOk;
 }
 

@@ -38,25 +38,21 @@ bool IsNativePlatform(FIDString type) { return type != nullptr && std::strcmp(ty
 
 }  // namespace
 
-tresult VST3_CALL ViewEventHandler::queryInterface(const char* iid, void** obj) {
+tresult VST3_CALL ViewDriver::queryInterface(const char* iid, void** obj) {
     if (obj == nullptr) return kInvalidArgument;
-    *obj = iid::FUnknown.Is(iid) || iid::IEventHandler.Is(iid) ? static_cast<IEventHandler*>(this) : nullptr;
+    *obj = nullptr;
+    if (iid::FUnknown.Is(iid) || iid::IEventHandler.Is(iid))
+        *obj = static_cast<IEventHandler*>(this);
+    else if (iid::ITimerHandler.Is(iid))
+        *obj = static_cast<ITimerHandler*>(this);
     if (*obj == nullptr) return kNoInterface;
     addRef();
     return kResultOk;
 }
 
-void VST3_CALL ViewEventHandler::onFDIsSet(int /*fd*/) { view.Idle(); }
+void VST3_CALL ViewDriver::onFDIsSet(int /*fd*/) { view.Idle(); }
 
-tresult VST3_CALL ViewTimer::queryInterface(const char* iid, void** obj) {
-    if (obj == nullptr) return kInvalidArgument;
-    *obj = iid::FUnknown.Is(iid) || iid::ITimerHandler.Is(iid) ? static_cast<ITimerHandler*>(this) : nullptr;
-    if (*obj == nullptr) return kNoInterface;
-    addRef();
-    return kResultOk;
-}
-
-void VST3_CALL ViewTimer::onTimer() { view.Idle(); }
+void VST3_CALL ViewDriver::onTimer() { view.Idle(); }
 
 CVst3View::CVst3View(CVst3Plugin& plugin) : plugin(plugin) {
     plugin.addRef();
@@ -116,8 +112,8 @@ void CVst3View::StartDriving() {
     if (frame == nullptr || frame->queryInterface(iid::IRunLoop.data(), &loop) != kResultOk || loop == nullptr) return;
     runLoop = static_cast<IRunLoop*>(loop);
     const int descriptor = panel.Window().EventDescriptor();
-    if (descriptor >= 0) runLoop->registerEventHandler(&eventHandler, descriptor);
-    runLoop->registerTimer(&timer, PanelWindow::TimerIntervalMs);
+    if (descriptor >= 0) runLoop->registerEventHandler(&driver, descriptor);
+    runLoop->registerTimer(&driver, PanelWindow::TimerIntervalMs);
 #endif
 }
 
@@ -130,8 +126,8 @@ void CVst3View::StopDriving() {
     }
 #else
     if (runLoop == nullptr) return;
-    runLoop->unregisterEventHandler(&eventHandler);
-    runLoop->unregisterTimer(&timer);
+    runLoop->unregisterEventHandler(&driver);
+    runLoop->unregisterTimer(&driver);
     runLoop->release();
     runLoop = nullptr;
 #endif

@@ -20,27 +20,15 @@ namespace vst3glue {
 class CVst3Plugin;
 class CVst3View;
 
-// The run loop's callbacks, as objects of their own; members of the view,
-// which outlives their registration.
-class ViewEventHandler final : public vst3::IEventHandler {
+// The run loop's callbacks: the panel's X connection became readable, and
+// the redraw timer. A member of the view, which outlives its registration.
+class ViewDriver final : public vst3::IEventHandler, public vst3::ITimerHandler {
 public:
-    explicit ViewEventHandler(CVst3View& view) : view(view) {}
+    explicit ViewDriver(CVst3View& view) : view(view) {}
     vst3::tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
     vst3::uint32 VST3_CALL addRef() override { return ++references; }
     vst3::uint32 VST3_CALL release() override { return --references; }
     void VST3_CALL onFDIsSet(int fd) override;
-
-private:
-    CVst3View& view;
-    std::atomic<vst3::uint32> references{1};
-};
-
-class ViewTimer final : public vst3::ITimerHandler {
-public:
-    explicit ViewTimer(CVst3View& view) : view(view) {}
-    vst3::tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
-    vst3::uint32 VST3_CALL addRef() override { return ++references; }
-    vst3::uint32 VST3_CALL release() override { return --references; }
     void VST3_CALL onTimer() override;
 
 private:
@@ -91,8 +79,7 @@ private:
     PreampPanel panel{*this};
     vst3::IPlugFrame* frame = nullptr;
     vst3::IRunLoop* runLoop = nullptr;
-    ViewEventHandler eventHandler{*this};
-    ViewTimer timer{*this};
+    ViewDriver driver{*this};
     std::uintptr_t systemTimer = 0;
 };
 

@@ -263,6 +263,19 @@ private:
     bool entered = false;
 };
 
+// A plug-in's UTF-16 text as ASCII, and ASCII as the host's UTF-16.
+inline std::string Narrow(const char16* text) {
+    std::string out;
+    for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
+    return out;
+}
+
+inline std::vector<char16> Wide(const std::string& text) {
+    std::vector<char16> out(text.begin(), text.end());
+    out.push_back(0);
+    return out;
+}
+
 template <typename Interface>
 Interface* Query(FUnknown* object, const Uid& id) {
     void* found = nullptr;

@@ -20,12 +20,6 @@ constexpr int kFrames = 4096;
 constexpr int kRamp = 256;
 constexpr int kLatency = 5;
 
-std::string Narrow(const char16* text) {
-    std::string out;
-    for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
-    return out;
-}
-
 TEST(Vst3Bypass, IsOneToggleFlaggedAsTheBypass) {
     Module module(GROMBLER_VST3_MODULE);
     Instance plugin(module.factory);

@@ -14,12 +14,6 @@ namespace {
 
 using namespace vst3host;
 
-std::string Narrow(const char16* text) {
-    std::string out;
-    for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
-    return out;
-}
-
 TEST(Vst3Module, ExportsTheEntryPointsAndAFactory) {
     Module module(GROMBLER_VST3_MODULE);
     ASSERT_NE(module.factory, nullptr);

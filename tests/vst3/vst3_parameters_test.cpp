@@ -14,18 +14,6 @@ namespace {
 
 using namespace vst3host;
 
-std::string Narrow(const char16* text) {
-    std::string out;
-    for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
-    return out;
-}
-
-std::vector<char16> Wide(const std::string& text) {
-    std::vector<char16> out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
-
 class Vst3Parameters : public ::testing::Test {
 protected:
     Module module{GROMBLER_VST3_MODULE};

@@ -11,11 +11,13 @@
 #include <vector>
 
 // Before Xlib, whose None macro would rename the parameter table's enumerators.
+#include "ViewGesture.h"
 #include "Vst3Host.h"
 
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include "X11PointerEvent.h"
 #include "XvfbServer.h"
 
 namespace {
@@ -98,33 +100,7 @@ protected:
         return found;
     }
 
-    void send(int type, int x, int y, unsigned int state) {
-        XEvent event{};
-        if (type == MotionNotify) {
-            event.xmotion.type = MotionNotify;
-            event.xmotion.display = display;
-            event.xmotion.window = panel();
-            event.xmotion.root = DefaultRootWindow(display);
-            event.xmotion.x = x;
-            event.xmotion.y = y;
-            event.xmotion.state = state;
-            event.xmotion.same_screen = True;
-        } else {
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = panel();
-            event.xbutton.root = DefaultRootWindow(display);
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.button = Button1;
-            event.xbutton.state = state;
-            event.xbutton.same_screen = True;
-        }
-        const long mask = type == MotionNotify ? PointerMotionMask | ButtonMotionMask
-                                               : (type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
-        XSendEvent(display, panel(), False, mask, &event);
-        XFlush(display);
-    }
+    void send(int type, int x, int y, unsigned int state) { SendPointerEvent(display, panel(), type, x, y, state); }
 
     XvfbServer server;
     Display* display = nullptr;
@@ -181,12 +157,8 @@ TEST_F(Vst3ViewInX11, KnobDragReachesTheHostAsBeginPerformEnd) {
     send(ButtonRelease, 248, 250, Button1Mask);
     ASSERT_TRUE(runLoopUntil([&] { return !handler.edits.empty() && handler.edits.back() == "end 2"; }));
 
-    ASSERT_GE(handler.edits.size(), 3u);
-    EXPECT_EQ(handler.edits.front(), "begin 2");
-    for (std::size_t k = 1; k + 1 < handler.edits.size(); ++k) EXPECT_EQ(handler.edits[k], "perform 2");
+    ExpectOneDragGesture(handler, *plugin.controller, 2);
     EXPECT_LT(handler.lastValue, 1.0);
-    // The controller shows what the panel sent.
-    EXPECT_EQ(plugin.controller->getParamNormalized(2), handler.lastValue);
 }
 
 }  // namespace
