@@ -72,8 +72,19 @@ void CVst3Plugin::SetShownValuesFromChunk(const std::vector<unsigned char>& chun
 }
 
 void CVst3Plugin::Show(const PreampParameter& parameter, double normalised) {
+    // Open views take it up on their next tick: some hosts set values from
+    // their audio thread, which must not wait for a panel's drawing.
     shown[IndexOf(parameter)].store(normalised);
-    for (CVst3View* view : views) view->ShowParameter(parameter.id, ParameterPlain(parameter, normalised));
+    shownChanged.fetch_or(1u << IndexOf(parameter), std::memory_order_release);
+}
+
+void CVst3Plugin::ShowChangedParameters() {
+    std::uint32_t mask = shownChanged.exchange(0, std::memory_order_acquire);
+    for (std::size_t index = 0; mask != 0; ++index, mask >>= 1) {
+        if ((mask & 1u) == 0) continue;
+        const PreampParameter& parameter = PreampParameters[index];
+        for (CVst3View* view : views) view->ShowParameter(parameter.id, ParameterPlain(parameter, shown[index].load()));
+    }
 }
 
 void CVst3Plugin::ViewOpened(CVst3View& view) { views.push_back(&view); }

@@ -137,6 +137,8 @@ public:
     void ViewOpened(CVst3View& view);
     void ViewClosed(CVst3View& view);
     void ShowAllParameters(CVst3View& view);
+    // Shows the open views what changed since the last call.
+    void ShowChangedParameters();
     void EditFromPanel(PanelEditStep step, std::uint32_t id, double value);
 
     // The state chunk limit: far past any chunk of ours, short of anything a
@@ -181,6 +183,8 @@ private:
     // the bypass switch's.
     std::array<std::atomic<double>, PreampParameters.size()> shown{};
     std::atomic<double> shownBypass{0};
+    // A bit per parameter whose shown value the open views have not seen.
+    std::atomic<std::uint32_t> shownChanged{0};
 
     std::vector<CVst3View*> views;
     vst3::IComponentHandler* componentHandler = nullptr;

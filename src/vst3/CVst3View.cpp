@@ -134,6 +134,7 @@ void CVst3View::StopDriving() {
 }
 
 void CVst3View::Idle() {
+    plugin.ShowChangedParameters();
     panel.Window().Idle();
     // The controller's UI-thread work rides along: a latency change the
     // audio thread made becomes the host's restart here.

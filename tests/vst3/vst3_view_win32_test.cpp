@@ -75,6 +75,10 @@ TEST_F(Vst3ViewInWin32, IsAFixedSizeChildOfTheHostsWindow) {
 TEST_F(Vst3ViewInWin32, KnobDragReachesTheHostAsBeginPerformEnd) {
     ASSERT_EQ(view->attached(window.parentHandle(), "HWND"), kResultOk);
     pumpFor(100);
+    // The panel starts from the value the host shows: a drag down from the
+    // middle stays below it.
+    ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.5), kResultOk);
+    pumpFor(100);
     // The Gain knob's centre; dragging down lowers it.
     window.press(248, 200);
     pumpFor(100);
@@ -84,7 +88,7 @@ TEST_F(Vst3ViewInWin32, KnobDragReachesTheHostAsBeginPerformEnd) {
     ASSERT_TRUE(pumpUntil([&] { return !handler.edits.empty() && handler.edits.back() == "end 2"; }));
 
     ExpectOneDragGesture(handler, *plugin.controller, 2);
-    EXPECT_LT(handler.lastValue, 1.0);
+    EXPECT_LT(handler.lastValue, 0.5);
 }
 
 }  // namespace

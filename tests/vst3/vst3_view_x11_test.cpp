@@ -149,6 +149,10 @@ TEST_F(Vst3ViewInX11, HostValuesAreShownNotEchoed) {
 TEST_F(Vst3ViewInX11, KnobDragReachesTheHostAsBeginPerformEnd) {
     attach();
     runLoopFor(100);
+    // The panel starts from the value the host shows: a drag down from the
+    // middle stays below it.
+    ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.5), kResultOk);
+    runLoopFor(100);
     // The Gain knob's centre; dragging down lowers it.
     send(ButtonPress, 248, 200, 0);
     runLoopFor(100);
@@ -158,7 +162,7 @@ TEST_F(Vst3ViewInX11, KnobDragReachesTheHostAsBeginPerformEnd) {
     ASSERT_TRUE(runLoopUntil([&] { return !handler.edits.empty() && handler.edits.back() == "end 2"; }));
 
     ExpectOneDragGesture(handler, *plugin.controller, 2);
-    EXPECT_LT(handler.lastValue, 1.0);
+    EXPECT_LT(handler.lastValue, 0.5);
 }
 
 }  // namespace
