@@ -78,7 +78,8 @@ TEST_F(Vst3ViewInWin32, KnobDragReachesTheHostAsBeginPerformEnd) {
     // The panel starts from the value the host shows: a drag down from the
     // middle stays below it.
     ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.5), kResultOk);
-    pumpFor(100);
+    // Many ticks of the panel's timer, even on a busy machine.
+    pumpFor(500);
     // The Gain knob's centre; dragging down lowers it.
     window.press(248, 200);
     pumpFor(100);

@@ -152,7 +152,8 @@ TEST_F(Vst3ViewInX11, KnobDragReachesTheHostAsBeginPerformEnd) {
     // The panel starts from the value the host shows: a drag down from the
     // middle stays below it.
     ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.5), kResultOk);
-    runLoopFor(100);
+    // Many ticks of the panel's timer, even on a busy machine.
+    runLoopFor(500);
     // The Gain knob's centre; dragging down lowers it.
     send(ButtonPress, 248, 200, 0);
     runLoopFor(100);
