@@ -199,6 +199,7 @@ tresult VST3_CALL CVst3Plugin::setupProcessing(ProcessSetup* setup) {
             auto next = std::make_unique<PreampInstance>(setup->sampleRate);
             const std::vector<unsigned char> chunk = instance->SaveState();
             if (!chunk.empty()) next->LoadState(chunk.data(), chunk.size());
+            next->PostBypass(instance->Bypassed());
             instance = std::move(next);
             sampleRate = setup->sampleRate;
         }

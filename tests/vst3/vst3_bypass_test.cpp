@@ -95,10 +95,12 @@ TEST(Vst3Bypass, ControllerStateKeepsTheSwitch) {
     MemoryStream saved;
     ASSERT_EQ(first.controller->getState(&saved), kResultOk);
 
+    // Restored before the setup, at another rate than the instance was made
+    // for, as hosts restore a project.
     Instance second(module.factory);
-    ASSERT_TRUE(second.start(48000, 512, kSample32));
     saved.rewind();
     ASSERT_EQ(second.controller->setState(&saved), kResultOk);
+    ASSERT_TRUE(second.start(48000, 512, kSample32));
     EXPECT_EQ(second.controller->getParamNormalized(kBypass), 1.0);
     // The processor follows: past the fade the output is the delayed input.
     std::vector<float> input = PluckedSignal(1024, 0.6), right = input, left(1024), outRight(1024);
