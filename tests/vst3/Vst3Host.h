@@ -76,7 +76,7 @@ public:
 
     tresult VST3_CALL read(void* buffer, int32 count, int32* done) override {
         const auto n = static_cast<std::size_t>(std::max(0, std::min<int32>(count, static_cast<int32>(left()))));
-        std::memcpy(buffer, bytes.data() + position, n);
+        if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
         position += n;
         if (done != nullptr) *done = static_cast<int32>(n);
         return kResultOk;
@@ -85,7 +85,7 @@ public:
         if (count < 0) return kInvalidArgument;
         const auto* from = static_cast<const unsigned char*>(buffer);
         bytes.resize(std::max(bytes.size(), position + static_cast<std::size_t>(count)));
-        std::memcpy(bytes.data() + position, from, static_cast<std::size_t>(count));
+        if (count > 0) std::memcpy(bytes.data() + position, from, static_cast<std::size_t>(count));
         position += static_cast<std::size_t>(count);
         if (done != nullptr) *done = count;
         return kResultOk;

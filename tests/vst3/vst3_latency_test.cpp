@@ -40,9 +40,10 @@ TEST(Vst3Latency, IsKnownOnceActive) {
 
 TEST(Vst3Latency, ChangeIsAnnouncedByTheRunLoopTimerAndReadAfterRestart) {
     Module module(GROMBLER_VST3_MODULE);
+    // The host's objects outlive the instance that holds them.
     ManualRunLoop loop;
-    Instance plugin(module.factory, &loop);
     RecordingHandler handler;
+    Instance plugin(module.factory, &loop);
     ASSERT_EQ(plugin.controller->setComponentHandler(&handler), kResultOk);
     ASSERT_TRUE(plugin.start(48000, 64, kSample32));
     ASSERT_EQ(loop.timers.size(), 1u);
@@ -65,8 +66,8 @@ TEST(Vst3Latency, ChangeIsAnnouncedByTheRunLoopTimerAndReadAfterRestart) {
 
 TEST(Vst3Latency, WithoutARunLoopTheControllerAnnouncesIt) {
     Module module(GROMBLER_VST3_MODULE);
-    Instance plugin(module.factory);
     RecordingHandler handler;
+    Instance plugin(module.factory);
     ASSERT_EQ(plugin.controller->setComponentHandler(&handler), kResultOk);
     ASSERT_TRUE(plugin.start(48000, 64, kSample32));
     SetOversample(plugin, 0.0);

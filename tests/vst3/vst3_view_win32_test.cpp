@@ -52,9 +52,10 @@ protected:
     }
 
     HostWindow window;
+    // The host's objects outlive the instance that holds them.
+    RecordingHandler handler;
     Module module{GROMBLER_VST3_MODULE};
     Instance plugin{module.factory};
-    RecordingHandler handler;
     IPlugView* view = nullptr;
 };
 

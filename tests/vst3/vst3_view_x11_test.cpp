@@ -105,10 +105,11 @@ protected:
     XvfbServer server;
     Display* display = nullptr;
     Window parent = 0;
-    Module module{GROMBLER_VST3_MODULE};
-    Instance plugin{module.factory};
+    // The host's objects outlive the instance that holds them.
     RecordingHandler handler;
     HostFrame frame;
+    Module module{GROMBLER_VST3_MODULE};
+    Instance plugin{module.factory};
     IPlugView* view = nullptr;
 };
 
