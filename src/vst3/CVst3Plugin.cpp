@@ -3,6 +3,7 @@
 #include "vst3/CVst3Plugin.h"
 
 #include <cmath>
+#include <thread>
 
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
@@ -157,6 +158,8 @@ tresult VST3_CALL CVst3Plugin::setActive(TBool state) {
         instance->Process(static_cast<const float* const*>(nullptr), static_cast<float* const*>(nullptr), 0);
         instance->LatencyChanged();
     } else {
+        processing.store(false, std::memory_order_release);
+        LoadHandedOverState();
         instance->Deactivate();
     }
     active = on;
@@ -212,12 +215,43 @@ tresult VST3_CALL CVst3Plugin::setupProcessing(ProcessSetup* setup) {
     return kResultOk;
 }
 
-tresult VST3_CALL CVst3Plugin::setProcessing(TBool /*state*/) { return active ? kResultOk : kNotInitialized; }
+tresult VST3_CALL CVst3Plugin::setProcessing(TBool state) {
+    if (!active) return kNotInitialized;
+    const bool on = (state & 0xFF) != 0;
+    processing.store(on, std::memory_order_release);
+    // No block may come to take a state handed over: load it now.
+    if (!on) LoadHandedOverState();
+    return kResultOk;
+}
+
+int CVst3Plugin::TakeHandOverSlot() {
+    // A load in progress is short; the UI thread waits for it, never the
+    // audio thread for this.
+    for (;;) {
+        int step = handOverStep.load(std::memory_order_acquire);
+        if ((step == HandOverEmpty || step == HandOverReady) &&
+            handOverStep.compare_exchange_weak(step, HandOverWriting, std::memory_order_acquire))
+            return step;
+        std::this_thread::yield();
+    }
+}
+
+void CVst3Plugin::LoadHandedOverState() {
+    int ready = HandOverReady;
+    if (!handOverStep.compare_exchange_strong(ready, HandOverLoading, std::memory_order_acquire)) return;
+    instance->LoadState(handedOverState.data(), handedOverState.size());
+    handOverStep.store(HandOverEmpty, std::memory_order_release);
+}
 
 tresult CVst3Plugin::GetComponentState(IBStream* state) {
     if (!initialized) return kNotInitialized;
     if (state == nullptr) return kInvalidArgument;
-    const std::vector<unsigned char> chunk = instance->SaveState();
+    // Holding the hand-over slot keeps the audio thread from loading a state
+    // while this one is read; a state handed over and not loaded yet is the
+    // state.
+    const int step = TakeHandOverSlot();
+    const std::vector<unsigned char> chunk = step == HandOverReady ? handedOverState : instance->SaveState();
+    handOverStep.store(step, std::memory_order_release);
     if (chunk.empty()) return kInternalError;
     return WriteWhole(state, chunk) ? kResultOk : kResultFalse;
 }
@@ -228,7 +262,16 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
     if (!chunk) return kInvalidArgument;
     // Checked whole before anything changes: a damaged or foreign state
     // leaves every setting as it was.
-    if (!instance->LoadState(chunk->data(), chunk->size()).empty()) return kResultFalse;
+    if (!StateChunkProblem(chunk->data(), chunk->size(), stateSize).empty()) return kResultFalse;
+    if (processing.load(std::memory_order_acquire)) {
+        // Replacing an earlier state not loaded yet, if there is one.
+        TakeHandOverSlot();
+        handedOverState = *chunk;
+        handOverStep.store(HandOverReady, std::memory_order_release);
+    } else {
+        LoadHandedOverState();
+        instance->LoadState(chunk->data(), chunk->size());
+    }
     SetShownValuesFromChunk(*chunk);
     return kResultOk;
 }

@@ -159,6 +159,12 @@ private:
     vst3::tresult ProcessAudio(vst3::ProcessData& data, std::uint32_t frames, std::size_t changeCount);
     std::size_t CollectChanges(vst3::IParameterChanges* queues);
     void SetShownValuesFromChunk(const std::vector<unsigned char>& chunk);
+    // Loads a state the host set while processing; on the audio thread at
+    // the start of a block, or on the UI thread once processing stopped.
+    void LoadHandedOverState();
+    // On the UI thread: holds the hand-over slot (marked as being written)
+    // and answers what it held, empty or ready.
+    int TakeHandOverSlot();
     void Show(const PreampParameter& parameter, double normalised);
     void SetRunLoop(vst3::FUnknown* source);
 
@@ -171,7 +177,16 @@ private:
     vst3::int32 sampleSize = vst3::kSample32;
     bool setUp = false;
     bool active = false;
+    std::atomic<bool> processing{false};
     std::size_t stateSize = 0;
+
+    // A state the host sets while processing is not loaded beside the audio
+    // thread but handed over to it: the UI thread fills the buffer and marks
+    // it ready, the audio thread loads it at its next block. The audio
+    // thread never waits; the UI thread waits only for a load in progress.
+    enum HandOverStep : int { HandOverEmpty, HandOverReady, HandOverLoading, HandOverWriting };
+    std::vector<unsigned char> handedOverState;
+    std::atomic<int> handOverStep{HandOverEmpty};
 
     // Room for the changes of one block, sorted by frame, and for the
     // channels a host leaves out, made before processing starts.

@@ -103,6 +103,7 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
     if (!active) return kNotInitialized;
     if (data->symbolicSampleSize != sampleSize || data->numSamples < 0 || data->numSamples > maxFrames)
         return kInvalidArgument;
+    LoadHandedOverState();
     const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
     const auto frames = static_cast<std::uint32_t>(data->numSamples);
     return sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
