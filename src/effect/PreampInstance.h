@@ -63,7 +63,8 @@ public:
     // One block of two channels (the left one is processed, both outputs
     // carry the result), at the host's precision. The changes, ordered by
     // offset, split the block at their frames; an offset past the block holds
-    // from its last frame.
+    // from its last frame. An empty block (a host delivering changes only)
+    // applies its changes, and the latency they cost is reported at once.
     void Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
                  std::span<const TimedParameterChange> changes = {});
     void Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,

@@ -28,12 +28,11 @@ void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, do
     std::memcpy(chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), &stored, sizeof stored);
 }
 
-std::optional<double> SliderInChunk(const void* bytes, std::size_t size, std::int32_t slider) {
-    if (bytes == nullptr || slider < 1 || static_cast<std::size_t>(slider) >= size / sizeof(float)) {
+std::optional<double> SliderInChunk(std::span<const unsigned char> chunk, std::int32_t slider) {
+    if (slider < 1 || static_cast<std::size_t>(slider) >= chunk.size() / sizeof(float)) {
         return std::nullopt;
     }
     float stored = 0;
-    std::memcpy(&stored, static_cast<const unsigned char*>(bytes) + static_cast<std::size_t>(slider) * sizeof(float),
-                sizeof stored);
-    return stored;
+    std::memcpy(&stored, chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), sizeof stored);
+    return static_cast<double>(stored);
 }

@@ -89,6 +89,35 @@ TEST(PreampInstance, LatencyIsReadWithAFlagThatItChanged) {
     EXPECT_FALSE(player.instance.LatencyChanged());
 }
 
+TEST(PreampInstance, AnEmptyBlockAppliesChangesAndReportsTheirLatency) {
+    // A host delivering changes without audio (as VST3 hosts do while
+    // stopped) learns the latency they bring before the next audio block.
+    Player player;
+    player.run();
+    player.instance.LatencyChanged();
+    const TimedParameterChange off{kOversample, 0, 0};
+    player.instance.Process(static_cast<const float* const*>(nullptr), static_cast<float* const*>(nullptr), 0,
+                            {&off, 1});
+    EXPECT_TRUE(player.instance.LatencyChanged());
+    EXPECT_EQ(player.instance.Latency(), 0);
+}
+
+TEST(PreampInstance, DoublePrecisionFollowsTheSameChanges) {
+    // The same block and changes in doubles give the float result before
+    // its rounding to floats: the changes land on the same frames.
+    Player single;
+    PreampInstance wide(kRate);
+    wide.Activate();
+    const TimedParameterChange changes[] = {{kGain, 0.3, 100}, {kOversample, 1, 300}};
+    const std::vector<float> narrow = single.run(changes);
+    std::vector<double> input(single.input.begin(), single.input.end()), left(kFrames), right(kFrames);
+    const double* in[2] = {input.data(), input.data()};
+    double* out[2] = {left.data(), right.data()};
+    wide.Process(in, out, kFrames, changes);
+    for (std::uint32_t i = 0; i < kFrames; ++i) ASSERT_EQ(static_cast<float>(left[i]), narrow[i]) << "frame " << i;
+    EXPECT_EQ(left, right);
+}
+
 TEST(PreampInstance, SaveHoldsPostedChangesAndLoadTakesAWholeChunkOnly) {
     Player applied, pending;
     applied.instance.PostParameterChange(kGain, 0.25);

@@ -19,6 +19,7 @@
 #include <lv2/ui/ui.h>
 
 #include "ScratchDirectory.h"
+#include "X11PointerEvent.h"
 #include "XvfbServer.h"
 
 #include <lv2/atom/atom.h>
@@ -139,34 +140,7 @@ protected:
 
     Window panel() const { return static_cast<Window>(reinterpret_cast<std::uintptr_t>(widget)); }
 
-    void send(int type, int x, int y, unsigned int state) {
-        XEvent event{};
-        if (type == MotionNotify) {
-            event.xmotion = XMotionEvent{};
-            event.xmotion.type = MotionNotify;
-            event.xmotion.display = display;
-            event.xmotion.window = panel();
-            event.xmotion.root = DefaultRootWindow(display);
-            event.xmotion.x = x;
-            event.xmotion.y = y;
-            event.xmotion.state = state;
-            event.xmotion.same_screen = True;
-        } else {
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = panel();
-            event.xbutton.root = DefaultRootWindow(display);
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.button = Button1;
-            event.xbutton.state = state;
-            event.xbutton.same_screen = True;
-        }
-        const long mask = type == MotionNotify ? PointerMotionMask | ButtonMotionMask
-                                               : (type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
-        XSendEvent(display, panel(), False, mask, &event);
-        XFlush(display);
-    }
+    void send(int type, int x, int y, unsigned int state) { SendPointerEvent(display, panel(), type, x, y, state); }
 
     // The host's ui:scaleFactor, when above 0.
     float hostScale = 0;

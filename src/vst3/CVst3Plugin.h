@@ -1,0 +1,210 @@
+// One Grombler as a VST3 host sees it: a single object that is the component,
+// its audio processor and its edit controller, standing on a PreampInstance.
+//
+// The component's state and the controller's state share a signature but
+// not a meaning, so each side reaches them through its own adapter below;
+// the component state is the chunk every format saves, the controller keeps
+// nothing of its own.
+//
+// Threads: process (and setProcessing) on the audio thread; everything else
+// on the host's UI thread, as the format requires. The controller side keeps
+// the values the host sees in atomics of its own, so the two never share
+// anything but the instance's lock-free inbox.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "effect/PreampInstance.h"
+#include "effect/PreampParameters.h"
+#include "vst3/Vst3Interface.h"
+
+namespace vst3glue {
+
+class CVst3View;
+
+// The steps of an edit gesture on the panel.
+enum class PanelEditStep { Begin, Perform, End };
+
+// The component's slots, with the state calls under names of their own.
+class ComponentSide : public vst3::IComponent {
+public:
+    vst3::tresult VST3_CALL setState(vst3::IBStream* state) final { return SetComponentState(state); }
+    vst3::tresult VST3_CALL getState(vst3::IBStream* state) final { return GetComponentState(state); }
+
+protected:
+    virtual vst3::tresult SetComponentState(vst3::IBStream* state) = 0;
+    virtual vst3::tresult GetComponentState(vst3::IBStream* state) = 0;
+};
+
+// The controller's slots, likewise.
+class ControllerSide : public vst3::IEditController {
+public:
+    vst3::tresult VST3_CALL setState(vst3::IBStream* state) final { return SetControllerState(state); }
+    vst3::tresult VST3_CALL getState(vst3::IBStream* state) final { return GetControllerState(state); }
+
+protected:
+    virtual vst3::tresult SetControllerState(vst3::IBStream* state) = 0;
+    virtual vst3::tresult GetControllerState(vst3::IBStream* state) = 0;
+};
+
+// Called by the host's run loop on its UI thread.
+class LatencyTimer final : public vst3::ITimerHandler {
+public:
+    explicit LatencyTimer(class CVst3Plugin& owner) : owner(owner) {}
+    // A member of the plug-in, which outlives its registration: the count is
+    // kept for the host's sake and ends nothing.
+    vst3::tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
+    vst3::uint32 VST3_CALL addRef() override;
+    vst3::uint32 VST3_CALL release() override;
+    void VST3_CALL onTimer() override;
+
+private:
+    CVst3Plugin& owner;
+    std::atomic<vst3::uint32> references{1};
+};
+
+class CVst3Plugin final : public ComponentSide,
+                          public vst3::IAudioProcessor,
+                          public vst3::IProcessContextRequirements,
+                          public ControllerSide {
+public:
+    CVst3Plugin();
+    ~CVst3Plugin();
+    CVst3Plugin(const CVst3Plugin&) = delete;
+    CVst3Plugin& operator=(const CVst3Plugin&) = delete;
+
+    // FUnknown, for every side.
+    vst3::tresult VST3_CALL queryInterface(const char* iid, void** obj) override;
+    vst3::uint32 VST3_CALL addRef() override;
+    vst3::uint32 VST3_CALL release() override;
+
+    // IPluginBase, for both the component and the controller.
+    vst3::tresult VST3_CALL initialize(vst3::FUnknown* context) override;
+    vst3::tresult VST3_CALL terminate() override;
+
+    // IComponent.
+    vst3::tresult VST3_CALL getControllerClassId(char* classId) override;
+    vst3::tresult VST3_CALL setIoMode(vst3::int32 mode) override;
+    vst3::int32 VST3_CALL getBusCount(vst3::int32 type, vst3::int32 dir) override;
+    vst3::tresult VST3_CALL getBusInfo(vst3::int32 type, vst3::int32 dir, vst3::int32 index,
+                                       vst3::BusInfo* bus) override;
+    vst3::tresult VST3_CALL getRoutingInfo(vst3::RoutingInfo* inInfo, vst3::RoutingInfo* outInfo) override;
+    vst3::tresult VST3_CALL activateBus(vst3::int32 type, vst3::int32 dir, vst3::int32 index,
+                                        vst3::TBool state) override;
+    vst3::tresult VST3_CALL setActive(vst3::TBool state) override;
+
+    // IAudioProcessor.
+    vst3::tresult VST3_CALL setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 numIns,
+                                               vst3::SpeakerArrangement* outputs, vst3::int32 numOuts) override;
+    vst3::tresult VST3_CALL getBusArrangement(vst3::int32 dir, vst3::int32 index,
+                                              vst3::SpeakerArrangement* arr) override;
+    vst3::tresult VST3_CALL canProcessSampleSize(vst3::int32 symbolicSampleSize) override;
+    vst3::uint32 VST3_CALL getLatencySamples() override;
+    vst3::tresult VST3_CALL setupProcessing(vst3::ProcessSetup* setup) override;
+    vst3::tresult VST3_CALL setProcessing(vst3::TBool state) override;
+    vst3::tresult VST3_CALL process(vst3::ProcessData* data) override;
+    vst3::uint32 VST3_CALL getTailSamples() override;
+
+    // IProcessContextRequirements: the preamp follows no transport.
+    vst3::uint32 VST3_CALL getProcessContextRequirements() override { return 0; }
+
+    // IEditController.
+    vst3::tresult VST3_CALL setComponentState(vst3::IBStream* state) override;
+    vst3::int32 VST3_CALL getParameterCount() override;
+    vst3::tresult VST3_CALL getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo* info) override;
+    vst3::tresult VST3_CALL getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
+                                                  vst3::char16* string) override;
+    vst3::tresult VST3_CALL getParamValueByString(vst3::ParamID id, vst3::char16* string,
+                                                  vst3::ParamValue* valueNormalized) override;
+    vst3::ParamValue VST3_CALL normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) override;
+    vst3::ParamValue VST3_CALL plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
+    vst3::ParamValue VST3_CALL getParamNormalized(vst3::ParamID id) override;
+    vst3::tresult VST3_CALL setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+    vst3::tresult VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
+    vst3::IPlugView* VST3_CALL createView(vst3::FIDString name) override;
+
+    // On the UI thread: tells the host when the latency changed, so that it
+    // restarts the component and asks again.
+    void AnnounceLatencyChange();
+
+    // The editor's side, on the UI thread: open views follow the values the
+    // controller shows, and a view's gestures go to the host (plain values
+    // in the parameter's own units).
+    void ViewOpened(CVst3View& view);
+    void ViewClosed(CVst3View& view);
+    void ShowAllParameters(CVst3View& view);
+    // Shows the open views what changed since the last call.
+    void ShowChangedParameters();
+    void EditFromPanel(PanelEditStep step, std::uint32_t id, double value);
+
+    // The state chunk limit: far past any chunk of ours, short of anything a
+    // host could make us hold by handing over a huge stream.
+    static constexpr std::size_t StateLimit = 1 << 16;
+    // The host's bypass button: the parameter after the table's, with the
+    // instance's bypass id as its own.
+    static constexpr vst3::ParamID BypassId = PreampInstance::BypassId;
+
+protected:
+    vst3::tresult SetComponentState(vst3::IBStream* state) override;
+    vst3::tresult GetComponentState(vst3::IBStream* state) override;
+    vst3::tresult SetControllerState(vst3::IBStream* state) override;
+    vst3::tresult GetControllerState(vst3::IBStream* state) override;
+
+private:
+    template <typename Sample>
+    vst3::tresult ProcessAudio(vst3::ProcessData& data, std::uint32_t frames, std::size_t changeCount);
+    std::size_t CollectChanges(vst3::IParameterChanges* queues);
+    void SetShownValuesFromChunk(const std::vector<unsigned char>& chunk);
+    // Loads a state the host set while processing; on the audio thread at
+    // the start of a block, or on the UI thread once processing stopped.
+    void LoadHandedOverState();
+    // On the UI thread: holds the hand-over slot (marked as being written)
+    // and answers what it held, empty or ready.
+    int TakeHandOverSlot();
+    void Show(const PreampParameter& parameter, double normalised);
+    void SetRunLoop(vst3::FUnknown* source);
+
+    std::atomic<vst3::uint32> references{1};
+    bool initialized = false;
+
+    std::unique_ptr<PreampInstance> instance;
+    double sampleRate = 44100;
+    vst3::int32 maxFrames = 0;
+    vst3::int32 sampleSize = vst3::kSample32;
+    bool setUp = false;
+    bool active = false;
+    std::atomic<bool> processing{false};
+    std::size_t stateSize = 0;
+
+    // A state the host sets while processing is not loaded beside the audio
+    // thread but handed over to it: the UI thread fills the buffer and marks
+    // it ready, the audio thread loads it at its next block. The audio
+    // thread never waits; the UI thread waits only for a load in progress.
+    enum HandOverStep : int { HandOverEmpty, HandOverReady, HandOverLoading, HandOverWriting };
+    std::vector<unsigned char> handedOverState;
+    std::atomic<int> handOverStep{HandOverEmpty};
+
+    // Room for the changes of one block, sorted by frame, and for the
+    // channels a host leaves out, made before processing starts.
+    static constexpr std::size_t MaxChangesPerBlock = 1024;
+    std::array<TimedParameterChange, MaxChangesPerBlock> changes{};
+    std::vector<double> spare;
+
+    // The normalised values the host sees, per parameter in table order, and
+    // the bypass switch's.
+    std::array<std::atomic<double>, PreampParameters.size()> shown{};
+    std::atomic<double> shownBypass{0};
+    // A bit per parameter whose shown value the open views have not seen.
+    std::atomic<std::uint32_t> shownChanged{0};
+
+    std::vector<CVst3View*> views;
+    vst3::IComponentHandler* componentHandler = nullptr;
+    vst3::IRunLoop* runLoop = nullptr;
+    LatencyTimer latencyTimer{*this};
+};
+
+}  // namespace vst3glue

@@ -1,0 +1,113 @@
+// The audio thread's side: a host block and its parameter queues turned into
+// one instance block with its changes at their frames. Nothing here
+// allocates, waits or calls the host back.
+#include <algorithm>
+#include <cmath>
+
+#include "effect/HostParameters.h"
+#include "vst3/CVst3Plugin.h"
+
+namespace vst3glue {
+
+using namespace vst3;
+
+namespace {
+
+template <typename Sample>
+Sample** ChannelsOf(const AudioBusBuffers& bus);
+template <>
+float** ChannelsOf<float>(const AudioBusBuffers& bus) {
+    return bus.channelBuffers32;
+}
+template <>
+double** ChannelsOf<double>(const AudioBusBuffers& bus) {
+    return bus.channelBuffers64;
+}
+
+// The first bus's channels that a host really supplied, at most two.
+template <typename Sample>
+int UsableChannels(int32 busCount, const AudioBusBuffers* buses, Sample* (&channels)[2]) {
+    channels[0] = channels[1] = nullptr;
+    if (busCount < 1 || buses == nullptr) return 0;
+    Sample** buffers = ChannelsOf<Sample>(buses[0]);
+    if (buffers == nullptr) return 0;
+    const int count = std::clamp(buses[0].numChannels, 0, 2);
+    for (int c = 0; c < count; ++c) {
+        if (buffers[c] == nullptr) return c;
+        channels[c] = buffers[c];
+    }
+    return count;
+}
+
+}  // namespace
+
+std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
+    if (queues == nullptr) return 0;
+    std::size_t count = 0;
+    const int32 queueCount = queues->getParameterCount();
+    for (int32 q = 0; q < queueCount; ++q) {
+        IParamValueQueue* queue = queues->getParameterData(q);
+        if (queue == nullptr) continue;
+        const ParamID id = queue->getParameterId();
+        const PreampParameter* parameter = ParameterWithId(id);
+        if (parameter == nullptr && id != BypassId) continue;
+        const int32 points = queue->getPointCount();
+        // With no room left for every point, the queue's last one still
+        // comes, so that the block ends on the value the host meant.
+        const int32 first = points <= static_cast<int32>(changes.size() - count) ? 0 : points - 1;
+        for (int32 k = std::max(first, 0); k < points && count < changes.size(); ++k) {
+            int32 offset = 0;
+            ParamValue value = 0;
+            if (queue->getPoint(k, &offset, &value) != kResultOk || !std::isfinite(value)) continue;
+            const double normalised = std::clamp(value, 0.0, 1.0);
+            const TimedParameterChange change{
+                id, parameter != nullptr ? ParameterPlain(*parameter, normalised) : (normalised >= 0.5 ? 1.0 : 0.0),
+                static_cast<std::uint32_t>(std::max(offset, 0))};
+            // Sorted by frame as they come, each after those at its frame.
+            std::size_t at = count;
+            while (at > 0 && changes[at - 1].offset > change.offset) {
+                changes[at] = changes[at - 1];
+                --at;
+            }
+            changes[at] = change;
+            ++count;
+        }
+    }
+    return count;
+}
+
+template <typename Sample>
+tresult CVst3Plugin::ProcessAudio(ProcessData& data, std::uint32_t frames, std::size_t changeCount) {
+    const std::span<const TimedParameterChange> timed{changes.data(), changeCount};
+    Sample* in[2];
+    Sample* out[2];
+    const int inputs = UsableChannels<Sample>(data.numInputs, data.inputs, in);
+    const int outputs = UsableChannels<Sample>(data.numOutputs, data.outputs, out);
+    if (frames == 0 || outputs == 0) {
+        // Changes only (or nowhere to write): they still apply, in order.
+        instance->Process(static_cast<const Sample* const*>(nullptr), static_cast<Sample* const*>(nullptr), 0, timed);
+        return frames == 0 ? kResultOk : kInvalidArgument;
+    }
+    // A channel the host left out reads silence or writes into a spare one.
+    auto* silence = reinterpret_cast<Sample*>(spare.data());
+    auto* discard = reinterpret_cast<Sample*>(spare.data() + spare.size() / 2);
+    const Sample* source[2] = {inputs > 0 ? in[0] : silence, inputs > 1 ? in[1] : (inputs > 0 ? in[0] : silence)};
+    Sample* target[2] = {out[0], outputs > 1 ? out[1] : discard};
+    instance->Process(source, target, frames, timed);
+    data.outputs[0].silenceFlags = 0;
+    return kResultOk;
+}
+
+tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
+    if (data == nullptr) return kInvalidArgument;
+    if (!active) return kNotInitialized;
+    if (data->symbolicSampleSize != sampleSize || data->numSamples < 0 || data->numSamples > maxFrames)
+        return kInvalidArgument;
+    LoadHandedOverState();
+    const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
+    const auto frames = static_cast<std::uint32_t>(data->numSamples);
+    return sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
+                                   : ProcessAudio<float>(*data, frames, changeCount);
+}
+
+}  // namespace vst3glue

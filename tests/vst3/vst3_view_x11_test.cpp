@@ -1,0 +1,202 @@
+// The editor as a Linux host embeds it: a fixed-size child of the host's
+// window, driven only by the host's run loop (the panel's X connection and a
+// timer registered there, unregistered when removed), showing the host's
+// values without echoing them, and a knob drag reaching the host as
+// beginEdit, performEdit and endEdit. Runs against a private X server.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Before Xlib, whose None macro would rename the parameter table's enumerators.
+#include "ViewGesture.h"
+#include "Vst3Host.h"
+
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include "X11PointerEvent.h"
+#include "XvfbServer.h"
+
+namespace {
+
+using namespace vst3host;
+
+// A host frame that offers the host's run loop, as a Linux host's does.
+class HostFrame final : public IPlugFrame {
+public:
+    tresult VST3_CALL queryInterface(const char* id, void** obj) override {
+        if (iid::IRunLoop.Is(id)) return loop.queryInterface(id, obj);
+        if (iid::FUnknown.Is(id) || iid::IPlugFrame.Is(id)) {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 VST3_CALL addRef() override { return ++references; }
+    uint32 VST3_CALL release() override { return --references; }
+    tresult VST3_CALL resizeView(IPlugView*, ViewRect* size) override {
+        resizes.push_back(*size);
+        return kResultOk;
+    }
+
+    std::vector<ViewRect> resizes;
+
+    ManualRunLoop loop;
+    int references = 1;
+};
+
+class Vst3ViewInX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.ok()) GTEST_SKIP() << "no Xvfb to run the editor against";
+        setenv("DISPLAY", server.displayName().c_str(), 1);
+        display = XOpenDisplay(server.displayName().c_str());
+        ASSERT_NE(display, nullptr);
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+        ASSERT_TRUE(plugin.initialized);
+        ASSERT_EQ(plugin.controller->setComponentHandler(&handler), kResultOk);
+        view = plugin.controller->createView("editor");
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        if (view != nullptr) {
+            view->removed();
+            view->setFrame(nullptr);
+            view->release();
+        }
+        if (display != nullptr) XCloseDisplay(display);
+    }
+
+    void attach() {
+        ASSERT_EQ(view->setFrame(&frame), kResultOk);
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), kResultOk);
+    }
+
+    // The host's loop: the panel's descriptor when it is readable, and the
+    // timers, until the condition holds (or two seconds pass).
+    bool runLoopUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 200; ++i) {
+            for (const auto& [handlerObject, fd] : frame.loop.handlers) handlerObject->onFDIsSet(fd);
+            frame.loop.fireTimers();
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+    void runLoopFor(int milliseconds) {
+        runLoopUntil([start = std::chrono::steady_clock::now(), milliseconds] {
+            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(milliseconds);
+        });
+    }
+
+    // The panel's window: the one child of the host's.
+    Window panel() const {
+        Window root = 0, up = 0, found = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, parent, &root, &up, &children, &count) && count == 1) found = children[0];
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    void send(int type, int x, int y, unsigned int state) { SendPointerEvent(display, panel(), type, x, y, state); }
+
+    XvfbServer server;
+    Display* display = nullptr;
+    Window parent = 0;
+    // The host's objects outlive the instance that holds them.
+    RecordingHandler handler;
+    HostFrame frame;
+    Module module{GROMBLER_VST3_MODULE};
+    Instance plugin{module.factory};
+    IPlugView* view = nullptr;
+};
+
+TEST_F(Vst3ViewInX11, IsAFixedSizeChildOfTheHostsWindow) {
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse);
+    EXPECT_EQ(plugin.controller->createView("other"), nullptr);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 704);
+    EXPECT_EQ(size.bottom - size.top, 272);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultOk);
+
+    attach();
+    ASSERT_NE(panel(), 0u);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
+    EXPECT_EQ(attributes.width, 704);
+    EXPECT_EQ(attributes.height, 272);
+    // Driven by the host's loop alone, and let go of when removed.
+    EXPECT_EQ(frame.loop.handlers.size(), 1u);
+    EXPECT_EQ(frame.loop.timers.size(), 1u);
+    ASSERT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(frame.loop.handlers.empty());
+    EXPECT_TRUE(frame.loop.timers.empty());
+    EXPECT_EQ(panel(), 0u);
+}
+
+TEST_F(Vst3ViewInX11, HostValuesAreShownNotEchoed) {
+    attach();
+    ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.25), kResultOk);
+    ASSERT_EQ(plugin.controller->setParamNormalized(9, 0.0), kResultOk);
+    runLoopFor(200);
+    EXPECT_TRUE(handler.edits.empty());
+}
+
+TEST_F(Vst3ViewInX11, KnobDragReachesTheHostAsBeginPerformEnd) {
+    attach();
+    runLoopFor(100);
+    // The panel starts from the value the host shows: a drag down from the
+    // middle stays below it.
+    ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.5), kResultOk);
+    // Many ticks of the panel's timer, even on a busy machine.
+    runLoopFor(500);
+    // The Gain knob's centre; dragging down lowers it.
+    send(ButtonPress, 248, 200, 0);
+    runLoopFor(100);
+    send(MotionNotify, 248, 250, Button1Mask);
+    ASSERT_TRUE(runLoopUntil([&] { return handler.edits.size() >= 2; }));
+    send(ButtonRelease, 248, 250, Button1Mask);
+    ASSERT_TRUE(runLoopUntil([&] { return !handler.edits.empty() && handler.edits.back() == "end 2"; }));
+
+    ExpectOneDragGesture(handler, *plugin.controller, 2);
+    EXPECT_LT(handler.lastValue, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's content scale: the view asks the frame for the scaled size,
+// answers it from then on, and its window takes it.
+TEST_F(Vst3ViewInX11, TakesTheHostsContentScale) {
+    void* object = nullptr;
+    ASSERT_EQ(view->queryInterface(iid::IPlugViewContentScaleSupport.data(), &object), kResultOk);
+    auto* scaling = static_cast<IPlugViewContentScaleSupport*>(object);
+    EXPECT_EQ(scaling->setContentScaleFactor(0.0f), kInvalidArgument);
+    attach();
+    ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+    ASSERT_EQ(frame.resizes.size(), 1u);
+    EXPECT_EQ(frame.resizes[0].right - frame.resizes[0].left, 1408);
+    EXPECT_EQ(frame.resizes[0].bottom - frame.resizes[0].top, 544);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, 1408);
+    runLoopFor(100);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
+    EXPECT_EQ(attributes.width, 1408);
+    EXPECT_EQ(attributes.height, 544);
+    scaling->release();
+}
+
+}  // namespace
