@@ -235,8 +235,7 @@ double CClapPlugin::ShownValue(clap::Id id) const {
     // A state on its way to the audio thread holds the values the host set
     // last; the main thread wrote it and only reads it while it waits.
     if (handover.load(std::memory_order_acquire) != Handover::Idle) {
-        if (const auto waiting = SliderInChunk(waitingState, parameter->slider))
-            return *waiting;
+        if (const auto waiting = SliderInChunk(waitingState, parameter->slider)) return *waiting;
     }
     return values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
 }
