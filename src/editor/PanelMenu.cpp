@@ -6,6 +6,7 @@
 #include "platform/kit/CKeyCode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -37,17 +38,27 @@ PanelMenu::~PanelMenu() { font->forget(); }
 void PanelMenu::open(const CPoint& where, std::vector<PanelMenuSection> newSections) {
     sections = std::move(newSections);
     rows.clear();
+    const auto linesPerColumn =
+        static_cast<std::size_t>(std::max(1.0, std::floor((frameSize.height() - 2 * kPadding) / kRowHeight)));
+    std::size_t column = 0, line = 0, lines = 0;
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        if (!sections[s].title.empty()) rows.push_back({s, kTitleRow});
-        for (std::size_t i = 0; i < sections[s].items.size(); ++i) rows.push_back({s, i});
+        const std::size_t sectionLines = sections[s].items.size() + (sections[s].title.empty() ? 0 : 1);
+        if (line > 0 && line + sectionLines > linesPerColumn) {
+            ++column;
+            line = 0;
+        }
+        if (!sections[s].title.empty()) rows.push_back({s, kTitleRow, column, line++});
+        for (std::size_t i = 0; i < sections[s].items.size(); ++i) rows.push_back({s, i, column, line++});
+        lines = std::max(lines, line);
     }
     const auto firstItem = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.item != kTitleRow; });
     if (firstItem == rows.end()) return;
     highlightedRow = static_cast<std::size_t>(firstItem - rows.begin());
-    const double height = static_cast<double>(rows.size()) * kRowHeight + 2 * kPadding;
-    const double left = std::clamp(where.x, frameSize.left, std::max(frameSize.left, frameSize.right - kWidth));
+    const double width = static_cast<double>(column + 1) * kWidth;
+    const double height = static_cast<double>(lines) * kRowHeight + 2 * kPadding;
+    const double left = std::clamp(where.x, frameSize.left, std::max(frameSize.left, frameSize.right - width));
     const double top = std::clamp(where.y, frameSize.top, std::max(frameSize.top, frameSize.bottom - height));
-    box = CRect(left, top, left + kWidth, top + height);
+    box = CRect(left, top, left + width, top + height);
     opened = true;
     picked = nullptr;
     setViewSize(frameSize);
@@ -63,8 +74,9 @@ void PanelMenu::close() {
 std::function<void()> PanelMenu::takePicked() { return std::exchange(picked, nullptr); }
 
 CRect PanelMenu::rowBox(std::size_t row) const {
-    const double top = box.top + kPadding + static_cast<double>(row) * kRowHeight;
-    return CRect(box.left + 1, top, box.right - 1, top + kRowHeight);
+    const double top = box.top + kPadding + static_cast<double>(rows[row].line) * kRowHeight;
+    const double left = box.left + static_cast<double>(rows[row].column) * kWidth;
+    return CRect(left + 1, top, left + kWidth - 1, top + kRowHeight);
 }
 
 CRect PanelMenu::itemBox(std::size_t section, std::size_t item) const {
@@ -125,7 +137,7 @@ void PanelMenu::draw(CDrawContext* context) {
         const CRect area = rowBox(row);
         const bool title = rows[row].item == kTitleRow;
         const PanelMenuSection& section = sections[rows[row].section];
-        if (row > 0 && rows[row].section != rows[row - 1].section) {
+        if (rows[row].line > 0 && rows[row].section != rows[row - 1].section) {
             // A rule between sections.
             context->setFrameColor(kTitle);
             context->moveTo(CPoint(area.left + kPadding, area.top));

@@ -58,6 +58,10 @@ private:
     struct Row {
         std::size_t section;
         std::size_t item;  // kTitleRow for a section's title
+        // Where the row sits: a section that would run past the panel's
+        // bottom starts a column of its own to the right.
+        std::size_t column = 0;
+        std::size_t line = 0;
     };
     static constexpr std::size_t kTitleRow = static_cast<std::size_t>(-1);
 

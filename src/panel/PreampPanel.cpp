@@ -1,5 +1,7 @@
 #include "panel/PreampPanel.h"
 
+#include "panel/PresetMenu.h"
+
 #include "editor/MouseCap.h"
 #include "effect/HostParameters.h"
 #include "effect/PanelLayout.h"
@@ -26,6 +28,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.PanelAdapter = this;
     effect.DoReset();
     effect.DoResume();
+    AddFactoryPresetMenu(window, *this, effect);
 }
 
 PreampPanel::~PreampPanel() {

@@ -1,10 +1,13 @@
 // The panel's menu: a right click away from the controls opens it (on a
 // control it keeps setting the default); it changes the size, resets every
 // parameter with one gesture per change, is worked by keys, closes by Escape,
-// by a click outside and with the editor, and takes sections from others.
+// by a click outside and with the editor, offers the factory presets (a pick
+// is one gesture per change, the matching preset marked) and takes sections
+// from others.
 #include "panel_TestScaledPanel.h"
 
 #include "editor/PanelMenu.h"
+#include "effect/FactoryPresets.h"
 
 #include <fstream>
 #include <mutex>
@@ -17,6 +20,7 @@ constexpr double EmptyX = 50;  // the cabinet above the control strip
 constexpr double EmptyY = 50;
 constexpr std::size_t SizeSection = 0;
 constexpr std::size_t ResetSection = 1;
+constexpr std::size_t PresetSection = 2;
 
 class PanelMenuTest : public ScaledPanel {
 protected:
@@ -110,7 +114,8 @@ TEST_F(PanelMenuTest, KeysMoveThroughTheItemsAndPick) {
     Key(Virtual(kVirtualKeyUp));  // wraps to the last item
     std::size_t section = 0, item = 0;
     ASSERT_TRUE(menu().highlighted(section, item));
-    EXPECT_EQ(section, ResetSection);
+    EXPECT_EQ(section, PresetSection);
+    EXPECT_EQ(item, FactoryPresetBank().size() - 1);
     Key(Virtual(kVirtualKeyDown));  // back to 100 %
     Key(Virtual(kVirtualKeyDown));
     Key(Virtual(kVirtualKeyDown));
@@ -192,8 +197,41 @@ TEST_F(PanelMenuTest, OthersCanAddSections) {
         return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}};
     });
     OpenMenu();
-    Click(2, 0);
+    Click(PresetSection + 1, 0);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PanelMenuTest, APresetPickedIsOneGesturePerChangeAndThenMarked) {
+    const std::vector<PanelMenuSection> before = editor().getWindow().MenuSections();
+    ASSERT_GT(before.size(), PresetSection);
+    ASSERT_EQ(before[PresetSection].title, "Presets");
+    ASSERT_EQ(before[PresetSection].items.size(), FactoryPresetBank().size());
+    for (const PanelMenuItem& item : before[PresetSection].items) EXPECT_FALSE(item.checked) << item.label;
+
+    const std::size_t pick = 3;
+    const FactoryPreset& preset = FactoryPresetBank()[pick];
+    int changes = 0;
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+        changes += SettingShows(PreampParameters[p], slider(PreampParameters[p].slider), preset.values[p]) ? 0 : 1;
+    host.opcodes.clear();
+    host.automations.clear();
+    OpenMenu();
+    Click(PresetSection, pick);
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+        EXPECT_TRUE(SettingShows(PreampParameters[p], slider(PreampParameters[p].slider), preset.values[p]))
+            << PreampParameters[p].name;
+    int begins = 0, ends = 0;
+    for (const vst2::Int32 opcode : host.opcodes) {
+        begins += opcode == vst2::audioMasterBeginEdit ? 1 : 0;
+        ends += opcode == vst2::audioMasterEndEdit ? 1 : 0;
+    }
+    EXPECT_EQ(begins, changes);
+    EXPECT_EQ(ends, changes);
+    EXPECT_EQ(host.automations.size(), static_cast<std::size_t>(changes));
+
+    const std::vector<PanelMenuSection> after = editor().getWindow().MenuSections();
+    for (std::size_t i = 0; i < after[PresetSection].items.size(); ++i)
+        EXPECT_EQ(after[PresetSection].items[i].checked, i == pick) << after[PresetSection].items[i].label;
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "panel/PresetMenu.h"
+
+#include <mutex>
+#include <string>
+
+#include "editor/EditorClient.h"
+#include "editor/PanelWindow.h"
+#include "runtime/SliderDefaults.h"
+#include "runtime/Tavrin.h"
+
+PanelMenuSection FactoryPresetSection(const PreampSettings& current, std::function<void(const FactoryPreset&)> apply) {
+    const FactoryPreset* shown = MatchingFactoryPreset(current);
+    PanelMenuSection section{"Presets", {}};
+    for (const FactoryPreset& preset : FactoryPresetBank())
+        section.items.push_back({std::string(preset.name), &preset == shown, [apply, &preset] { apply(preset); }});
+    return section;
+}
+
+void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
+    window.AddMenuSection([&client, &runtime] {
+        PreampSettings settings{};
+        {
+            std::lock_guard lock(client.RuntimeMutex());
+            for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+                settings[p] = runtime.SliderValues[static_cast<std::size_t>(PreampParameters[p].slider)];
+        }
+        return FactoryPresetSection(settings, [&client, &runtime](const FactoryPreset& preset) {
+            {
+                std::lock_guard lock(client.RuntimeMutex());
+                SetSlidersAsPanelEdits(runtime, preset.values);
+            }
+            client.SendEditNotices();
+        });
+    });
+}
