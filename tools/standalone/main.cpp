@@ -1,0 +1,193 @@
+// grombler: the preamp live on JACK. The main thread starts everything, then
+// waits for a signal or the server going away, keeping the ports' latency and
+// the saved connections up to date; on the way out it saves the settings.
+#include "CommandLine.h"
+#include "ImpulseResponse.h"
+#include "JackSession.h"
+#include "LiveCabinet.h"
+#include "PresetFileFormat.h"
+#include "Settings.h"
+#include "ToolError.h"
+#include "effect/PreampInstance.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+void Say(const std::string& line) { std::fprintf(stderr, "grombler: %s\n", line.c_str()); }
+
+// The signals that end a run; blocked in every thread (JACK's threads inherit
+// the mask) and taken by the main thread's wait.
+sigset_t EndingSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+    return signals;
+}
+
+std::optional<StandaloneSettings> ReadSavedSettings(const std::filesystem::path& path) {
+    if (path.empty()) {
+        Say("neither XDG_CONFIG_HOME nor HOME is set: settings are neither restored nor saved");
+        return std::nullopt;
+    }
+    try {
+        return ReadSettings(path);
+    } catch (const ToolError& error) {
+        Say(std::string(error.what()) + "; starting from the defaults");
+        return std::nullopt;
+    }
+}
+
+// The cabinet from a file; on failure the error and no cabinet, and the
+// answer is the path now in use (empty without a cabinet).
+std::string UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, const JackSession& session) {
+    try {
+        cabinet.Use(loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2), session.BufferSize());
+        return path;
+    } catch (const ToolError& error) {
+        Say(std::string(error.what()) + "; playing without a cabinet");
+        cabinet.Use({}, session.BufferSize());
+        return {};
+    }
+}
+
+void ConnectAll(JackSession& session, const std::vector<std::string>& sources, const std::string& destination) {
+    for (const std::string& source : sources) {
+        const std::string error = session.Connect(source, destination);
+        Say(error.empty() ? "connected " + source + " -> " + destination : error + " (left unconnected)");
+    }
+}
+
+void ConnectAll(JackSession& session, const std::string& source, const std::vector<std::string>& destinations) {
+    for (const std::string& destination : destinations) {
+        const std::string error = session.Connect(source, destination);
+        Say(error.empty() ? "connected " + source + " -> " + destination : error + " (left unconnected)");
+    }
+}
+
+// The command line first, then what was saved, then the first physical ports.
+void MakeConnections(JackSession& session, const StandaloneOptions& options, const std::optional<Connections>& saved) {
+    if (options.noConnect) {
+        Say("connecting nothing (--no-connect)");
+        return;
+    }
+    Connections wanted;
+    if (options.input || !options.outputs.empty()) {
+        if (options.input) wanted.input = {*options.input};
+        if (!options.outputs.empty()) wanted.left = {options.outputs[0]};
+        if (options.outputs.size() > 1) wanted.right = {options.outputs[1]};
+    } else if (saved) {
+        Say("restoring the saved connections");
+        wanted = *saved;
+    } else {
+        const std::vector<std::string> sources = session.PhysicalSources();
+        const std::vector<std::string> sinks = session.PhysicalSinks();
+        if (!sources.empty()) wanted.input = {sources[0]};
+        if (!sinks.empty()) wanted.left = {sinks[0]};
+        if (sinks.size() > 1) wanted.right = {sinks[1]};
+        if (sources.empty() || sinks.empty()) Say("JACK lists no physical capture or playback port to connect to");
+    }
+    ConnectAll(session, wanted.input, session.InputName());
+    ConnectAll(session, session.LeftName(), wanted.left);
+    ConnectAll(session, session.RightName(), wanted.right);
+}
+
+struct LoadFigures {
+    double sum = 0;
+    double max = 0;
+    int samples = 0;
+};
+
+int Run(const StandaloneOptions& options) {
+    const sigset_t signals = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    const std::filesystem::path settingsPath = SettingsPath();
+    const std::optional<StandaloneSettings> saved = ReadSavedSettings(settingsPath);
+
+    JackSession session("grombler");
+    PreampInstance instance(session.SampleRate());
+    if (saved && !saved->state.empty()) {
+        const std::string refused = instance.LoadState(saved->state.data(), saved->state.size());
+        if (!refused.empty()) Say("the saved preamp settings were not taken (" + refused + "); starting from the defaults");
+    }
+    if (options.loadPreset) {
+        const std::vector<std::uint8_t> chunk =
+            presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
+        const std::string refused = instance.LoadState(chunk.data(), chunk.size());
+        if (!refused.empty()) throw ToolError("preset " + *options.loadPreset + " was not taken: " + refused);
+    }
+    LiveCabinet cabinet;
+    std::string impulseResponse = options.impulseResponse.value_or(saved ? saved->impulseResponse : "");
+    if (!impulseResponse.empty()) impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);
+    if (!options.noGui) Say("this build has no window yet; running headless as with --no-gui");
+
+    instance.Activate();
+    session.Start(instance, cabinet);
+    Say("running as " + session.ClientName() + " at " + std::to_string(static_cast<int>(session.SampleRate())) +
+        " Hz, " + std::to_string(session.BufferSize()) + " frames a buffer" +
+        (impulseResponse.empty() ? "" : ", cabinet " + impulseResponse) + "; Ctrl-C ends it");
+    MakeConnections(session, options, saved ? saved->connections : std::nullopt);
+    Connections connections = session.Current();
+
+    const auto started = std::chrono::steady_clock::now();
+    LoadFigures load;
+    int status = 0;
+    for (;;) {
+        const timespec tick{0, 100'000'000};
+        const int signal = sigtimedwait(&signals, nullptr, &tick);
+        if (signal > 0) {
+            Say(std::string("stopping (") + strsignal(signal) + ")");
+            break;
+        }
+        if (session.ServerGone()) {
+            Say("the JACK server went away (" + session.GoneReason() + "); stopping");
+            status = 1;
+            break;
+        }
+        session.AnnounceLatencyChange();
+        cabinet.Reclaim();
+        connections = session.Current();
+        const double percent = session.DspLoad();
+        load.sum += percent;
+        load.max = std::max(load.max, percent);
+        ++load.samples;
+    }
+    session.Stop();
+    instance.Deactivate();
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "ran %.1f s: DSP load mean %.1f %%, max %.1f %%; %d xruns", seconds,
+                  load.samples > 0 ? load.sum / load.samples : 0.0, load.max, session.Xruns());
+    Say(summary);
+
+    if (!settingsPath.empty()) {
+        const StandaloneSettings settings{instance.SaveState(), impulseResponse, connections};
+        WriteSettings(settingsPath, settings);
+        Say("settings saved in " + settingsPath.string());
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    StandaloneOptions options;
+    if (const std::optional<int> status = ParseStandaloneCommandLine(argc, argv, options)) return *status;
+    try {
+        return Run(options);
+    } catch (const UsageError& error) {
+        Say(error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        Say(error.what());
+        return 1;
+    }
+}
