@@ -52,8 +52,10 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
         const std::size_t comma = output.find(',');
         options.outputs.push_back(output.substr(0, comma));
         if (comma != std::string::npos) options.outputs.push_back(output.substr(comma + 1));
-        if (std::any_of(options.outputs.begin(), options.outputs.end(), [](const auto& port) { return port.empty(); })) {
-            std::fprintf(stderr, "grombler: --output takes PORT or PORT,PORT, not \"%s\" (see --help)\n", output.c_str());
+        if (std::any_of(options.outputs.begin(), options.outputs.end(),
+                        [](const auto& port) { return port.empty(); })) {
+            std::fprintf(stderr, "grombler: --output takes PORT or PORT,PORT, not \"%s\" (see --help)\n",
+                         output.c_str());
             return 2;
         }
     }

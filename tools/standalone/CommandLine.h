@@ -9,8 +9,8 @@
 struct StandaloneOptions {
     bool noGui = false;
     bool noConnect = false;
-    std::optional<std::string> input;          // the port to feed our input
-    std::vector<std::string> outputs;          // the ports our outputs feed (left, then right)
+    std::optional<std::string> input;  // the port to feed our input
+    std::vector<std::string> outputs;  // the ports our outputs feed (left, then right)
     std::optional<std::string> impulseResponse;
     std::optional<std::string> loadPreset;
 };

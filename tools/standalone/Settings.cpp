@@ -80,8 +80,7 @@ std::optional<std::vector<unsigned char>> FromHex(const std::string& text) {
 }
 
 [[noreturn]] void Damaged(const std::filesystem::path& path, int line, const std::string& what) {
-    throw ToolError("settings file " + path.string() + " is damaged (line " + std::to_string(line) + ": " + what +
-                    ")");
+    throw ToolError("settings file " + path.string() + " is damaged (line " + std::to_string(line) + ": " + what + ")");
 }
 
 void WriteAll(int fd, const std::string& text, const std::filesystem::path& path) {
@@ -134,7 +133,10 @@ std::optional<StandaloneSettings> ReadSettings(const std::filesystem::path& path
         } else if (key == "input" || key == "left" || key == "right") {
             if (!settings.connections) Damaged(path, number, "a connection before the connections line");
             Connections& connections = *settings.connections;
-            (key == "input" ? connections.input : key == "left" ? connections.left : connections.right).push_back(*value);
+            (key == "input"  ? connections.input
+             : key == "left" ? connections.left
+                             : connections.right)
+                .push_back(*value);
         } else {
             Damaged(path, number, "an unknown key \"" + key + "\"");
         }

@@ -115,7 +115,8 @@ int Run(const StandaloneOptions& options) {
     PreampInstance instance(session.SampleRate());
     if (saved && !saved->state.empty()) {
         const std::string refused = instance.LoadState(saved->state.data(), saved->state.size());
-        if (!refused.empty()) Say("the saved preamp settings were not taken (" + refused + "); starting from the defaults");
+        if (!refused.empty())
+            Say("the saved preamp settings were not taken (" + refused + "); starting from the defaults");
     }
     if (options.loadPreset) {
         const std::vector<std::uint8_t> chunk =
@@ -159,6 +160,7 @@ int Run(const StandaloneOptions& options) {
         load.max = std::max(load.max, percent);
         ++load.samples;
     }
+    if (!session.ServerGone()) connections = session.Current();
     session.Stop();
     instance.Deactivate();
 
