@@ -10,13 +10,6 @@
 
 namespace {
 
-// libsndfile's messages may run over several lines; ours take one.
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // What the header says of the audio's length. libsndfile shortens the audio
 // of a file cut short to what is there and says so only in its log, on the
 // line of the audio chunk: "data : 768000 (should be 299956)". A size of 0

@@ -4,6 +4,7 @@
 // other failure with status 1.
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -16,3 +17,11 @@ class UsageError : public ToolError {
 public:
     explicit UsageError(const std::string& message) : ToolError(message) {}
 };
+
+// A message that may run over several lines (a library's) as the one line
+// every failure takes.
+inline std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}

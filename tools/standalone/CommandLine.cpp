@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ToolError.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -10,12 +12,6 @@ constexpr const char* ExitStatus =
     "Runs until closed, Ctrl-C or SIGTERM, saving its settings. Exit status: 0 after a clean stop, 1 when something "
     "failed (no JACK server, the server went away, a preset that cannot be read), 2 for a command line that asks for "
     "what cannot be.";
-
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "grombler: %s (see --help)\n", OneLine(error.what()).c_str());
+        std::fprintf(stderr, "grombler: %s (see --help)\n", oneLine(error.what()).c_str());
         return 2;
     }
     if (!input.empty()) options.input = input;
