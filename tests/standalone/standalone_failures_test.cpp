@@ -1,7 +1,8 @@
 // grombler's failures: no server gives one line saying how to start one and
 // exit status 1; the server going away ends it cleanly with the settings
-// saved; a cabinet that cannot be read leaves it running without one; a
+// saved; ports that go away leave it running; a cabinet that cannot be read leaves it running without one; a
 // preset that cannot be read stops it before it starts.
+#include "SignalLoop.h"
 #include "StandaloneHarness.h"
 
 #include <algorithm>
@@ -30,6 +31,21 @@ TEST_F(StandaloneTest, TheServerGoingAwayEndsItCleanlyWithTheSettingsSaved) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
     EXPECT_NE(Log().find("the JACK server went away"), std::string::npos) << Log();
     EXPECT_TRUE(std::filesystem::exists(SettingsFile())) << Log();
+}
+
+TEST_F(StandaloneTest, PortsThatGoAwayLeaveItRunning) {
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    {
+        SignalLoop loop(*server, std::vector<float>(4800, 0.25f), 4800);
+        ASSERT_EQ(loop.ConnectTo("grombler"), "");
+        ASSERT_TRUE(loop.PlayAndRecord(30));
+    }
+    // Its peers' ports went with them; it plays on for whoever comes next.
+    SignalLoop next(*server, std::vector<float>(4800, 0.25f), 4800);
+    ASSERT_EQ(next.ConnectTo("grombler"), "");
+    EXPECT_TRUE(next.PlayAndRecord(30)) << "grombler stopped playing\n" << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
 }
 
 TEST_F(StandaloneTest, ACabinetThatCannotBeReadLeavesItRunningWithoutOne) {

@@ -14,12 +14,15 @@ namespace {
 // The preamp leaves a residue on silence that dies away within a few blocks:
 // the render starts with this much silence, which the live program has had
 // (and more) before the signal reaches it, so both meet the signal alike.
-constexpr std::size_t LeadingSilence = 80 * 256;
+constexpr std::size_t LeadingSilence = 80 * 256;  // whole blocks of 64 and 256 frames
 
 struct MatchCase {
     const char* name;
     std::vector<std::string> settings;
     bool cabinet;
+    // The server starts at 256 frames; another size is set while grombler
+    // runs, which must rebuild its cabinet for it.
+    jack_nframes_t buffer = 256;
 };
 
 const MatchCase MatchCases[] = {
@@ -27,6 +30,7 @@ const MatchCase MatchCases[] = {
     {"Crunch", {"Gain=0.5", "Stages=7", "Oversample=2x", "Treble=0.8"}, false},
     {"Lead", {"Gain=1", "Stages=10", "Oversample=8x", "Output=-6"}, false},
     {"LeadThroughCabinet", {"Gain=1", "Stages=10", "Oversample=8x", "Output=-6"}, true},
+    {"CabinetAfterTheBufferShrinks", {"Gain=0.5", "Stages=7", "Oversample=4x"}, true, 64},
 };
 
 class RenderMatch : public StandaloneTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -67,6 +71,9 @@ TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
         const auto grombler = StartGrombler(live);
         SignalLoop loop(*server, signal.samples, expected.frames());
         ASSERT_TRUE(WaitUntilRunning()) << Log();
+        if (match.buffer != jack_get_buffer_size(loop.Recorder())) {
+            ASSERT_EQ(jack_set_buffer_size(loop.Recorder(), match.buffer), 0);
+        }
         ASSERT_EQ(loop.ConnectTo("grombler"), "") << Log();
         std::this_thread::sleep_for(std::chrono::seconds(1));  // well past the leading silence
         ASSERT_TRUE(loop.PlayAndRecord(60)) << "the recording did not complete\n" << Log();

@@ -17,6 +17,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,15 +59,8 @@ std::string UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, co
     }
 }
 
-void ConnectAll(JackSession& session, const std::vector<std::string>& sources, const std::string& destination) {
-    for (const std::string& source : sources) {
-        const std::string error = session.Connect(source, destination);
-        Say(error.empty() ? "connected " + source + " -> " + destination : error + " (left unconnected)");
-    }
-}
-
-void ConnectAll(JackSession& session, const std::string& source, const std::vector<std::string>& destinations) {
-    for (const std::string& destination : destinations) {
+void ConnectEach(JackSession& session, const std::vector<std::pair<std::string, std::string>>& connections) {
+    for (const auto& [source, destination] : connections) {
         const std::string error = session.Connect(source, destination);
         Say(error.empty() ? "connected " + source + " -> " + destination : error + " (left unconnected)");
     }
@@ -93,9 +88,11 @@ void MakeConnections(JackSession& session, const StandaloneOptions& options, con
         if (sinks.size() > 1) wanted.right = {sinks[1]};
         if (sources.empty() || sinks.empty()) Say("JACK lists no physical capture or playback port to connect to");
     }
-    ConnectAll(session, wanted.input, session.InputName());
-    ConnectAll(session, session.LeftName(), wanted.left);
-    ConnectAll(session, session.RightName(), wanted.right);
+    std::vector<std::pair<std::string, std::string>> connections;
+    for (const std::string& source : wanted.input) connections.emplace_back(source, session.InputName());
+    for (const std::string& destination : wanted.left) connections.emplace_back(session.LeftName(), destination);
+    for (const std::string& destination : wanted.right) connections.emplace_back(session.RightName(), destination);
+    ConnectEach(session, connections);
 }
 
 struct LoadFigures {
