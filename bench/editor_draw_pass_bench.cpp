@@ -45,9 +45,7 @@ public:
 
 struct Instance {
     Instance()
-        : runtime(new PanelLikeRuntime), adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {
-        runtime->HostAdapter = adapter;
-    }
+        : runtime(new PanelLikeRuntime), adapter(CreateAdapter(runtime, MakeEffectEntries(), AnsweringHost, 1, 0)) {}
     ~Instance() { delete adapter; }
     PaintSurface& surface() const { return static_cast<COrvelEditor*>(adapter->getEditor())->getSurface(); }
     PanelLikeRuntime* runtime;

@@ -7,6 +7,14 @@
 #include "runtime/AudioBlock.h"
 #include "runtime/SliderRules.h"
 
+static_assert(
+    [] {
+        for (const PreampParameter& parameter : PreampParameters)
+            if (parameter.id == PreampInstance::BypassId) return false;
+        return true;
+    }(),
+    "the bypass id is a parameter's");
+
 PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate) {
     effect.HostAdapter = this;
     effect.DoReset();
@@ -46,17 +54,37 @@ void PreampInstance::ApplyPostedChanges() {
     sliderGuard.Leave();
 }
 
-void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first,
-                                 std::uint32_t end) {
-    if (end <= first) return;
+void PreampInstance::PostBypass(bool on) { bypassed.store(on, std::memory_order_release); }
+
+void PreampInstance::ProcessEffect(const float* const* inputs, float* const* outputs, std::uint32_t first,
+                                   std::uint32_t end) {
     const float* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
     float* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
     ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(end - first), AudioChannels);
 }
 
+void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first,
+                                 std::uint32_t end) {
+    if (end <= first) return;
+    if (bypass.EffectOnly()) {
+        // The input's tail is kept before the effect may overwrite it in place.
+        bypass.RememberTail(inputs[0] + first, end - first);
+        ProcessEffect(inputs, outputs, first, end);
+        return;
+    }
+    for (std::uint32_t chunk = first; chunk < end; chunk += BypassMix::ChunkFrames) {
+        const std::uint32_t chunkEnd = std::min(end, chunk + BypassMix::ChunkFrames);
+        bypass.TakeDry(inputs[0] + chunk, chunkEnd - chunk);
+        ProcessEffect(inputs, outputs, chunk, chunkEnd);
+        float* out[AudioChannels] = {outputs[0] + chunk, outputs[1] + chunk};
+        bypass.Mix(out, AudioChannels, static_cast<std::uint32_t>(std::max(Latency(), 0)));
+    }
+}
+
 void PreampInstance::Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
                              std::span<const TimedParameterChange> changes) {
     ApplyPostedChanges();
+    bypass.SetBypassed(bypassed.load(std::memory_order_acquire));
     std::uint32_t done = 0;
     for (const TimedParameterChange& change : changes) {
         // A change past the block holds from its last frame; one out of
@@ -64,6 +92,11 @@ void PreampInstance::Process(const float* const* inputs, float* const* outputs, 
         const std::uint32_t at = std::clamp(change.offset, done, frames > 0 ? frames - 1 : 0);
         ProcessSpan(inputs, outputs, done, at);
         done = std::max(done, at);
+        if (change.id == BypassId) {
+            bypass.SetBypassed(change.value >= 0.5);
+            bypassed.store(bypass.Bypassed(), std::memory_order_release);
+            continue;
+        }
         if (!sliderGuard.TryEnter()) {
             // A save is reading the sliders: the change waits in the inbox.
             PostParameterChange(change.id, change.value);
@@ -126,9 +159,3 @@ void PreampInstance::ReportLatency(std::int32_t samples) {
 
 // The effect does not follow the transport.
 bool PreampInstance::AskTime(std::int32_t /*wanted*/, HostTime& /*time*/) { return false; }
-
-void PreampInstance::BeginEdit(std::int32_t /*parameter*/) {}
-void PreampInstance::AutomateParameter(std::int32_t /*parameter*/, double /*normalized*/) {}
-void PreampInstance::EndEdit(std::int32_t /*parameter*/) {}
-bool PreampInstance::RepaintEditor() { return false; }
-TavrinCanvas* PreampInstance::Canvas() { return nullptr; }

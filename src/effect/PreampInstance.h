@@ -3,7 +3,7 @@
 // block path, the latency to announce and the one checked state. A glue
 // translates its format's calls into these and nothing below knows of it.
 //
-// Threads: PostParameterChange and LatencyChanged/Latency may come from any
+// Threads: PostParameterChange, PostBypass and LatencyChanged/Latency may come from any
 // thread. Process runs on the audio thread and never waits. SaveState may run
 // beside Process (it waits for the audio thread's short slider update, never
 // the other way round). Activate, Deactivate and LoadState come from one
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "effect/BypassMix.h"
 #include "effect/PreampParameters.h"
 #include "effect/SliderGuard.h"
 #include "effect/TTavrinEffect.h"
@@ -51,6 +52,14 @@ public:
     // next block, the latest value winning; false for an id no parameter has.
     bool PostParameterChange(std::uint32_t id, double value);
 
+    // The host's bypass switch, an id no table parameter has: as a timed
+    // change (value 0 or 1) it switches at its frame, like any parameter.
+    static constexpr std::uint32_t BypassId = 100;
+    // Leaves the bypass switch for the start of the next block.
+    void PostBypass(bool bypassed);
+    // The bypass as last posted or applied.
+    bool Bypassed() const { return bypassed.load(std::memory_order_acquire); }
+
     // One block of two channels (the left one is processed, both outputs
     // carry the result). The changes, ordered by offset, split the block at
     // their frames; an offset past the block holds from its last frame.
@@ -81,17 +90,13 @@ private:
     void ApplyPostedChanges();
     void ApplyChange(std::uint32_t id, double value);
     void ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
+    void ProcessEffect(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
 
-    // RuntimeHost: what the effect asks of its host, answered here; the panel
-    // parts belong to a format's UI, which works on its own copy.
+    // RuntimeHost: what the effect's audio side asks of its host, answered
+    // here; the panel belongs to a format's UI, which works on its own copy.
     float SampleRate() override;
     void ReportLatency(std::int32_t samples) override;
     bool AskTime(std::int32_t wanted, HostTime& time) override;
-    void BeginEdit(std::int32_t parameter) override;
-    void AutomateParameter(std::int32_t parameter, double normalized) override;
-    void EndEdit(std::int32_t parameter) override;
-    bool RepaintEditor() override;
-    TavrinCanvas* Canvas() override;
 
     TTavrinEffect effect;
     const double sampleRate;
@@ -102,6 +107,9 @@ private:
     static_assert(PreampParameters.size() <= 32, "the inbox keeps one bit per parameter");
     std::array<std::atomic<double>, PreampParameters.size()> posted{};
     std::atomic<std::uint32_t> postedMask{0};
+
+    BypassMix bypass;
+    std::atomic<bool> bypassed{false};
 
     std::atomic<std::int32_t> latency{0};
     std::atomic<bool> latencyChanged{false};

@@ -223,5 +223,9 @@ COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::Host
         delete runtime;
         return nullptr;
     }
-    return new COrvel(runtime, entries, audioMaster, numPrograms, numParams);
+    auto* adapter = new COrvel(runtime, entries, audioMaster, numPrograms, numParams);
+    // The adapter is the runtime's host for its audio and for its panel.
+    runtime->HostAdapter = adapter;
+    runtime->PanelAdapter = adapter;
+    return adapter;
 }

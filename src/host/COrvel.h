@@ -1,8 +1,9 @@
 // The VST 2.x host adapter: the object the host talks to. It forwards each
 // host operation to one entry of its EffectEntries copy, receives MIDI into a
 // ring, answers the can-do query, and owns the runtime object and the editor.
-// It is the runtime's host (RuntimeHost) and the editor's client
-// (EditorClient), so neither of them knows the plug-in format.
+// It is the runtime's host (RuntimeHost for the audio side, PanelHost for the
+// panel) and the editor's client (EditorClient), so neither of them knows the
+// plug-in format.
 //
 // One lock per instance guards the runtime: every operation that runs an
 // entry holds RuntimeMutex() for its length (the audio bridge once per block).
@@ -14,6 +15,7 @@
 #include "host/EffectEntries.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "runtime/EditGestures.h"
+#include "runtime/PanelHost.h"
 #include "runtime/RuntimeHost.h"
 
 #include <cstdint>
@@ -22,7 +24,7 @@
 
 class TTavrin;
 
-class COrvel : public AudioEffectX, public RuntimeHost, public EditorClient {
+class COrvel : public AudioEffectX, public RuntimeHost, public PanelHost, public EditorClient {
 public:
     static constexpr std::int32_t kMidiRingSize = 1000;
 
@@ -68,6 +70,7 @@ public:
     float SampleRate() override;
     void ReportLatency(std::int32_t samples) override;
     bool AskTime(std::int32_t wanted, HostTime& time) override;
+    // PanelHost: what the panel asks of its editor's host.
     void BeginEdit(std::int32_t parameter) override;
     void AutomateParameter(std::int32_t parameter, double normalized) override;
     void EndEdit(std::int32_t parameter) override;
@@ -101,7 +104,7 @@ private:
 };
 
 // Builds an adapter around the runtime object after asking the host for its
-// version. When the host does not answer (or there is no host callback) the
+// version, and makes it the runtime's host. When the host does not answer (or there is no host callback) the
 // answer is null and the runtime object is destroyed here, so that nothing of
 // the refused instance stays behind.
 COrvel* CreateAdapter(TTavrin* runtime, const EffectEntries& entries, vst2::HostCallback audioMaster,

@@ -9,9 +9,5 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     const auto sliderCount = static_cast<std::int32_t>(effect->SliderInfos.size());
     // A refused instance takes the effect object with it.
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
-    if (adapter == nullptr) {
-        return nullptr;
-    }
-    effect->HostAdapter = adapter;
-    return adapter->getAeffect();
+    return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -1,6 +1,6 @@
 #include "runtime/EditGestures.h"
 
-#include "runtime/RuntimeHost.h"
+#include "runtime/PanelHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,7 +40,7 @@ void EditGestures::ReleaseAll() {
 
 std::vector<EditNotice> EditGestures::Take() { return std::exchange(notices, {}); }
 
-void DeliverEditNotices(const std::vector<EditNotice>& notices, RuntimeHost& host) {
+void DeliverEditNotices(const std::vector<EditNotice>& notices, PanelHost& host) {
     for (const EditNotice& notice : notices) {
         switch (notice.kind) {
         case EditNotice::Begin:

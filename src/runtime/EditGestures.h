@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-class RuntimeHost;
+class PanelHost;
 
 struct EditNotice {
     enum Kind : std::uint8_t { Begin, Change, End };
@@ -44,4 +44,4 @@ private:
 };
 
 // Tells the host of the notices, in order. Call it with no lock held.
-void DeliverEditNotices(const std::vector<EditNotice>& notices, RuntimeHost& host);
+void DeliverEditNotices(const std::vector<EditNotice>& notices, PanelHost& host);

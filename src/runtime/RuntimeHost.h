@@ -1,12 +1,15 @@
-// What the runtime needs from the plug-in format that hosts it. The runtime
-// declares it and knows nothing else of its host; each format's adapter
-// implements it (the VST 2.x adapter COrvel, an LV2 wrapper likewise). The
-// sections call it from inside the instance, with the instance lock held.
+// What the runtime needs from the plug-in format that hosts its audio side.
+// The runtime declares it and knows nothing else of its host; each format's
+// instance implements it (the VST 2.x adapter COrvel, PreampInstance for the
+// other formats). What the panel needs is PanelHost, apart from this.
+//
+// Threads: the sections call these from inside the instance on the thread
+// that runs them: SampleRate while the instance is set up or resumed,
+// ReportLatency and AskTime from the block on the audio thread, so an
+// implementation must answer them without waiting.
 #pragma once
 
 #include <cstdint>
-
-class TavrinCanvas;
 
 // Transport and tempo as the host reports them at the moment of asking.
 struct HostTime {
@@ -35,25 +38,12 @@ public:
     // What the host last told the instance.
     virtual float SampleRate() = 0;
 
-    // The delay, in samples, of the output behind the input.
+    // The delay, in samples, of the output behind the input. A format that
+    // must announce it on another thread keeps it for that thread to read.
     virtual void ReportLatency(std::int32_t samples) = 0;
 
     // Asks the host anew; false when it gives no time information.
     virtual bool AskTime(std::int32_t wanted, HostTime& time) = 0;
-
-    // Automation notices. A gesture on a parameter is BeginEdit, any number of
-    // AutomateParameter calls with the normalised value the instance holds
-    // already, then EndEdit. The panel collects them during its drawing pass
-    // (EditGestures) and the editor delivers them after releasing the lock,
-    // so these three, unlike the rest, are called with no lock held.
-    virtual void BeginEdit(std::int32_t parameter) = 0;
-    virtual void AutomateParameter(std::int32_t parameter, double normalized) = 0;
-    virtual void EndEdit(std::int32_t parameter) = 0;
-
-    // Editor hooks: a redraw request (false without an open view), and the
-    // canvas the drawing section draws on (null without an editor).
-    virtual bool RepaintEditor() = 0;
-    virtual TavrinCanvas* Canvas() = 0;
 
 protected:
     ~RuntimeHost() = default;

@@ -36,14 +36,14 @@ void TTavrin::DoInitOnce() {
 void TTavrin::DoIdle() {
     if (RedrawPending) {
         RedrawPending = false;
-        if (HostAdapter != nullptr) HostAdapter->RepaintEditor();
+        if (PanelAdapter != nullptr) PanelAdapter->RepaintEditor();
         IdleTicks = ProcessClockMs();
         return;
     }
     if (!(GfxRate > 0.0)) return;
     const std::int32_t elapsed = ClockDifference(ProcessClockMs(), IdleTicks);
     if (static_cast<double>(elapsed) > 1000.0 / GfxRate) {
-        if (HostAdapter != nullptr) HostAdapter->RepaintEditor();
+        if (PanelAdapter != nullptr) PanelAdapter->RepaintEditor();
         IdleTicks = ProcessClockMs();
     }
 }

@@ -39,9 +39,7 @@ public:
 class TestInstance {
 public:
     explicit TestInstance(const EffectEntries& entries = MakeEffectEntries())
-        : runtime(new TestRuntime), adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {
-        runtime->HostAdapter = adapter;
-    }
+        : runtime(new TestRuntime), adapter(CreateAdapter(runtime, entries, AnsweringHost, 1, 0)) {}
     ~TestInstance() { delete adapter; }
     TestInstance(const TestInstance&) = delete;
     TestInstance& operator=(const TestInstance&) = delete;

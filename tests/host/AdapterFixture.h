@@ -23,7 +23,6 @@ protected:
         adapter = CreateAdapter(runtime, entries, RecordingHost::Callback, 1,
                                 static_cast<std::int32_t>(runtime->SliderInfos.size()));
         ASSERT_NE(adapter, nullptr);
-        runtime->HostAdapter = adapter;
     }
 
     vst2::AEffect* effect() { return adapter->getAeffect(); }

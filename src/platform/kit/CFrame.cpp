@@ -9,6 +9,11 @@ CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
     dirty = size;
 }
 
+CFrame::CFrame(const CRect& size, const TopLevel& window)
+    : size(size), editor(nullptr), platformFrame(CreateTopLevelPlatformFrame(*this, size, window.title)) {
+    dirty = size;
+}
+
 CFrame::~CFrame() {
     // The window goes first so that no late event reaches a deleted view.
     platformFrame.reset();

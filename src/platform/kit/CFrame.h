@@ -26,6 +26,11 @@ public:
     // parentWindow null makes an offscreen frame. isOpen() tells whether the
     // window could be made.
     CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor);
+    // A top-level window of its own with the given title.
+    struct TopLevel {
+        std::string title;
+    };
+    CFrame(const CRect& size, const TopLevel& window);
 
     bool isOpen() const { return platformFrame != nullptr; }
     const CRect& getViewSize() const { return size; }
@@ -63,6 +68,10 @@ public:
     // The frame's own window, for hosts that embed it by handle; 0 offscreen
     // or when the window could not be made.
     std::uintptr_t getNativeWindow() const { return platformFrame ? platformFrame->nativeWindow() : 0; }
+    // See CPlatformFrame: the window system's event descriptor (-1 without),
+    // and whether the user asked to close a top-level window.
+    int getEventDescriptor() const { return platformFrame ? platformFrame->eventDescriptor() : -1; }
+    bool isCloseRequested() const { return platformFrame && platformFrame->closeRequested(); }
 
 protected:
     ~CFrame() override;

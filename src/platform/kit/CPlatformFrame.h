@@ -29,9 +29,18 @@ public:
     // The window system's handle of the frame's own window (an X11 Window
     // id); 0 offscreen and where a backend does not hand it out.
     virtual std::uintptr_t nativeWindow() const { return 0; }
+    // A descriptor that becomes readable when window events wait, for hosts
+    // that run the event loop and call back on it (X11's connection); -1
+    // where there is none.
+    virtual int eventDescriptor() const { return -1; }
+    // Whether the user asked to close a top-level window.
+    virtual bool closeRequested() const { return false; }
 };
 
 // The backend of this platform: offscreen when parentWindow is null, else a
 // child window in parentWindow (an X11 Window id on Linux, an HWND on
 // Windows). Null when the window cannot be made.
 std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size, void* parentWindow);
+// A top-level window of its own, with a title, that the user cannot resize;
+// null when it cannot be made.
+std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& size, const std::string& title);

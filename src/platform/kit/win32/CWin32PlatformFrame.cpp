@@ -76,15 +76,33 @@ CKeyCode keyCodeOf(std::int32_t character) {
 }  // namespace
 
 std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::create(CFrame& owner, const CRect& size, HWND parent) {
+    if (!IsWindow(parent)) return nullptr;
+    return createWindow(owner, size, parent, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, "");
+}
+
+std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::createTopLevel(CFrame& owner, const CRect& size,
+                                                                         const std::string& title) {
+    // A title bar and a close box, but no resizing: the panel has one size.
+    return createWindow(owner, size, nullptr, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                        title);
+}
+
+std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::createWindow(CFrame& owner, const CRect& size, HWND parent,
+                                                                       DWORD style, const std::string& title) {
     const int width = static_cast<int>(std::ceil(size.width()));
     const int height = static_cast<int>(std::ceil(size.height()));
-    if (!IsWindow(parent) || width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
     std::unique_ptr<CWin32PlatformFrame> frame(new CWin32PlatformFrame(owner, width, height));
     if (!frame->canvas.isValid() || !retainWindowClass(&CWin32PlatformFrame::windowProcedure)) {
         return nullptr;
     }
-    if (!CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height, parent,
-                         nullptr, moduleInstance(), frame.get())) {
+    // The size is the client area's; a top-level window adds its frame.
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const int x = parent ? 0 : CW_USEDEFAULT;
+    const int y = parent ? 0 : CW_USEDEFAULT;
+    if (!CreateWindowExA(0, kWindowClassName, title.c_str(), style, x, y, outer.right - outer.left,
+                         outer.bottom - outer.top, parent, nullptr, moduleInstance(), frame.get())) {
         frame->window = nullptr;
         releaseWindowClass();
         return nullptr;
@@ -120,6 +138,10 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_PAINT:
         onPaint();
+        return 0;
+    case WM_CLOSE:
+        // A top-level window closes when its owner lets it go, not here.
+        closeWanted = true;
         return 0;
     case WM_ERASEBKGND:
         // The paint covers everything; erasing first would only flicker.

@@ -13,6 +13,9 @@ class CWin32PlatformFrame : public CPlatformFrame {
 public:
     // Null when the parent is not a window or the child cannot be made.
     static std::unique_ptr<CWin32PlatformFrame> create(CFrame& owner, const CRect& size, HWND parent);
+    // A top-level window with a title whose client area has the size.
+    static std::unique_ptr<CWin32PlatformFrame> createTopLevel(CFrame& owner, const CRect& size,
+                                                               const std::string& title);
     ~CWin32PlatformFrame() override;
     CWin32PlatformFrame(const CWin32PlatformFrame&) = delete;
     CWin32PlatformFrame& operator=(const CWin32PlatformFrame&) = delete;
@@ -23,9 +26,14 @@ public:
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 
     HWND getWindow() const { return window; }
+    std::uintptr_t nativeWindow() const override { return reinterpret_cast<std::uintptr_t>(window); }
+    bool closeRequested() const override { return closeWanted; }
 
 private:
     CWin32PlatformFrame(CFrame& owner, int width, int height);
+    // Makes the window with the style given; null when it cannot be made.
+    static std::unique_ptr<CWin32PlatformFrame> createWindow(CFrame& owner, const CRect& size, HWND parent, DWORD style,
+                                                             const std::string& title);
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void onPaint();
@@ -36,6 +44,7 @@ private:
     CGdiplusCanvas canvas;
     HWND window = nullptr;
     std::int32_t capturedButtons = 0;
+    bool closeWanted = false;
     // Where the last mouse message put the pointer, in client pixels.
     CPoint lastPoint;
     // Wheel delta not yet worth a whole notch (high-resolution wheels and

@@ -15,3 +15,8 @@ std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& 
     }
     return CWin32PlatformFrame::create(owner, size, static_cast<HWND>(parentWindow));
 }
+
+std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& size,
+                                                            const std::string& title) {
+    return CWin32PlatformFrame::createTopLevel(owner, size, title);
+}

@@ -78,6 +78,32 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
 std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, const CRect& size, Window parent) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
+    return createIn(owner, size, display, parent);
+}
+
+std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createTopLevel(CFrame& owner, const CRect& size,
+                                                                     const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    auto frame = createIn(owner, size, display, DefaultRootWindow(display));
+    if (!frame) return nullptr;
+    XStoreName(display, frame->window, title.c_str());
+    // The panel has one size: the window manager is asked to keep it.
+    XSizeHints hints{};
+    hints.flags = PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = static_cast<int>(std::ceil(size.width()));
+    hints.min_height = hints.max_height = static_cast<int>(std::ceil(size.height()));
+    XSetWMNormalHints(display, frame->window, &hints);
+    // Closing the window becomes a request the program answers, instead of
+    // the window manager killing the connection.
+    frame->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, frame->window, &frame->deleteWindow, 1);
+    XFlush(display);
+    return frame;
+}
+
+std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createIn(CFrame& owner, const CRect& size, Display* display,
+                                                               Window parent) {
     const int width = static_cast<int>(std::ceil(size.width()));
     const int height = static_cast<int>(std::ceil(size.height()));
     if (width <= 0 || height <= 0) {
@@ -134,6 +160,9 @@ void CX11PlatformFrame::pumpEvents() {
 
 void CX11PlatformFrame::handle(XEvent& event) {
     switch (event.type) {
+    case ClientMessage:
+        if (deleteWindow != None && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) closeWanted = true;
+        break;
     case Expose: {
         const XExposeEvent& expose = event.xexpose;
         owner.invalidRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));

@@ -15,6 +15,9 @@ class CX11PlatformFrame : public CPlatformFrame {
 public:
     // Null when there is no display or the parent window is not usable.
     static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size, Window parent);
+    // A top-level window with a title and a fixed size; null without a display.
+    static std::unique_ptr<CX11PlatformFrame> createTopLevel(CFrame& owner, const CRect& size,
+                                                             const std::string& title);
     ~CX11PlatformFrame() override;
 
     void pumpEvents() override;
@@ -24,8 +27,13 @@ public:
 
     Window getWindow() const { return window; }
     std::uintptr_t nativeWindow() const override { return window; }
+    int eventDescriptor() const override { return ConnectionNumber(display); }
+    bool closeRequested() const override { return closeWanted; }
 
 private:
+    // The window in parent (the root window for a top-level one), or null.
+    static std::unique_ptr<CX11PlatformFrame> createIn(CFrame& owner, const CRect& size, Display* display,
+                                                       Window parent);
     CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap, Window window,
                       int width, int height);
     void handle(XEvent& event);
@@ -48,6 +56,9 @@ private:
     std::int32_t pressedButtons = 0;
     // The last press of Button1 that did not complete a double click.
     Time lastPressTime = CurrentTime;
+    // The window manager's close message, for a top-level window.
+    Atom deleteWindow = None;
+    bool closeWanted = false;
     int lastPressX = 0;
     int lastPressY = 0;
 };

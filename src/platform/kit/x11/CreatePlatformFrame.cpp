@@ -15,3 +15,8 @@ std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& 
     const auto parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parentWindow));
     return CX11PlatformFrame::create(owner, size, parent);
 }
+
+std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& size,
+                                                            const std::string& title) {
+    return CX11PlatformFrame::createTopLevel(owner, size, title);
+}

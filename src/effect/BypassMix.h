@@ -1,0 +1,42 @@
+// Bypass as hosts expect it: the output becomes the input delayed by the
+// current latency, so a bypassed track stays aligned with the others, and the
+// switch is a short crossfade, so it never clicks. The effect keeps running
+// underneath, so leaving bypass fades back into a settled signal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class BypassMix {
+public:
+    // The longest delay the dry signal can be given, in samples.
+    static constexpr std::uint32_t MaxDelay = 16;
+    // The crossfade's length: about 5 ms at 48 kHz.
+    static constexpr std::uint32_t RampFrames = 256;
+    // The most frames Mix takes at once.
+    static constexpr std::uint32_t ChunkFrames = 256;
+
+    void SetBypassed(bool bypassed) { target = bypassed; }
+    bool Bypassed() const { return target; }
+    // Whether the output is the effect's alone and will stay so: then the
+    // output needs no mixing and only the input's tail is remembered.
+    bool EffectOnly() const { return !target && position == 0; }
+
+    // The input of frames to come (at most ChunkFrames), read before the
+    // effect may overwrite it where a host processes in place.
+    void TakeDry(const float* input, std::uint32_t frames);
+    // Mixes the dry input last taken, delayed by `delay` samples, into the
+    // effect's output of the same frames, and moves the crossfade on.
+    void Mix(float* const* outputs, std::uint32_t channels, std::uint32_t delay);
+    // Remembers the tail of input that the effect alone processed.
+    void RememberTail(const float* input, std::uint32_t frames);
+
+private:
+    bool target = false;
+    // How far the crossfade has got towards the dry signal, 0..RampFrames.
+    std::uint32_t position = 0;
+    // The last MaxDelay input samples before the current ones, oldest first.
+    std::array<float, MaxDelay> history{};
+    std::array<float, ChunkFrames> dry{};
+    std::uint32_t dryFrames = 0;
+};
