@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ class StandaloneTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // grombler --no-gui with args, its stderr into log.
+    // grombler with args, its stderr into log: with --no-gui, or without it
+    // on a display (an empty name: no display at all).
     std::unique_ptr<BackgroundProcess> StartGrombler(const std::vector<std::string>& args,
-                                                     const std::string& log = "grombler.log");
+                                                     const std::string& log = "grombler.log",
+                                                     const std::optional<std::string>& display = std::nullopt);
     // Ends it with SIGTERM; its exit status, -1 when it did not end by itself.
     static int Stop(BackgroundProcess& grombler);
     std::string Log(const std::string& log = "grombler.log") const;

@@ -1,6 +1,7 @@
 // grombler's failures: no server gives one line saying how to start one and
 // exit status 1; the server going away ends it cleanly with the settings
-// saved; ports that go away leave it running; a cabinet that cannot be read leaves it running without one; a
+// saved; ports that go away leave it running; without a display it runs
+// headless; a cabinet that cannot be read leaves it running without one; a
 // preset that cannot be read stops it before it starts.
 #include "SignalLoop.h"
 #include "StandaloneHarness.h"
@@ -45,6 +46,13 @@ TEST_F(StandaloneTest, PortsThatGoAwayLeaveItRunning) {
     SignalLoop next(*server, std::vector<float>(4800, 0.25f), 4800);
     ASSERT_EQ(next.ConnectTo("grombler"), "");
     EXPECT_TRUE(next.PlayAndRecord(30)) << "grombler stopped playing\n" << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+}
+
+TEST_F(StandaloneTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+    const auto grombler = StartGrombler({"--no-connect"}, "grombler.log", "");
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    EXPECT_NE(Log().find("cannot open a window"), std::string::npos) << Log();
     EXPECT_EQ(Stop(*grombler), 0) << Log();
 }
 

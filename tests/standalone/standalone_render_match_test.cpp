@@ -1,12 +1,15 @@
 // What grombler plays live is what grombler-render renders from the same
-// signal and preset: bit for bit through the preamp, within 1e-6 through a
-// cabinet (whose partitions differ: the live one matches the JACK buffer).
+// signal and preset: bit for bit through the preamp (with the panel open
+// too), within 1e-6 through a cabinet (whose partitions differ: the live one
+// matches the JACK buffer).
 #include "SignalLoop.h"
 #include "StandaloneHarness.h"
+#include "XvfbServer.h"
 
 #include <sndfile.h>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -23,6 +26,8 @@ struct MatchCase {
     // The server starts at 256 frames; another size is set while grombler
     // runs, which must rebuild its cabinet for it.
     jack_nframes_t buffer = 256;
+    // With the panel open, which must show the settings without changing them.
+    bool window = false;
 };
 
 const MatchCase MatchCases[] = {
@@ -31,12 +36,18 @@ const MatchCase MatchCases[] = {
     {"Lead", {"Gain=1", "Stages=10", "Oversample=8x", "Output=-6"}, false},
     {"LeadThroughCabinet", {"Gain=1", "Stages=10", "Oversample=8x", "Output=-6"}, true},
     {"CabinetAfterTheBufferShrinks", {"Gain=0.5", "Stages=7", "Oversample=4x"}, true, 64},
+    {"CrunchWithThePanelOpen", {"Gain=0.5", "Stages=7", "Oversample=2x", "Treble=0.8"}, false, 256, true},
 };
 
 class RenderMatch : public StandaloneTest, public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
     const MatchCase& match = GetParam();
+    std::optional<XvfbServer> display;
+    if (match.window) {
+        display.emplace();
+        if (!display->ok()) GTEST_SKIP() << "Xvfb could not start, so the panel has no display";
+    }
     const std::filesystem::path preset = SavePreset(match.name, match.settings);
     const Audio signal = testSignal(1, 48000, 24000);
     Audio afterSilence = signal;
@@ -68,9 +79,13 @@ TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
     // A server that drops cycles under load may cost a run its wholeness
     // (or grombler a late block): such a run is played again, up to twice.
     for (int attempt = 1;; ++attempt) {
-        const auto grombler = StartGrombler(live);
+        const auto grombler = StartGrombler(
+            live, "grombler.log", display ? std::optional<std::string>(display->displayName()) : std::nullopt);
         SignalLoop loop(*server, signal.samples, expected.frames());
         ASSERT_TRUE(WaitUntilRunning()) << Log();
+        if (match.window) {
+            ASSERT_EQ(Log().find("cannot open a window"), std::string::npos) << Log();
+        }
         if (match.buffer != jack_get_buffer_size(loop.Recorder())) {
             ASSERT_EQ(jack_set_buffer_size(loop.Recorder(), match.buffer), 0);
         }

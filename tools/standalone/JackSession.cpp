@@ -53,9 +53,10 @@ std::string JackSession::InputName() const { return jack_port_name(input); }
 std::string JackSession::LeftName() const { return jack_port_name(left); }
 std::string JackSession::RightName() const { return jack_port_name(right); }
 
-void JackSession::Start(PreampInstance& preamp, LiveCabinet& liveCabinet) {
+void JackSession::Start(PreampInstance& preamp, LiveCabinet& liveCabinet, LevelPeaks& levelPeaks) {
     instance = &preamp;
     cabinet = &liveCabinet;
+    peaks = &levelPeaks;
     jack_set_process_callback(client, OnProcess, this);
     jack_set_latency_callback(client, OnLatency, this);
     jack_set_buffer_size_callback(client, OnBufferSize, this);
@@ -79,6 +80,7 @@ int JackSession::OnProcess(jack_nframes_t frames, void* self) {
     float* outputs[PreampInstance::AudioChannels] = {outLeft, outRight};
     session.instance->Process(inputs, outputs, frames);
     session.cabinet->Process(outLeft, outRight, frames);
+    session.peaks->Note(in, outLeft, outRight, frames);
     return 0;
 }
 
@@ -124,6 +126,15 @@ std::string JackSession::GoneReason() const { return ServerGone() ? goneReason :
 
 void JackSession::AnnounceLatencyChange() {
     if (instance != nullptr && instance->LatencyChanged() && !ServerGone()) jack_recompute_total_latencies(client);
+}
+
+std::uint32_t JackSession::TotalLatency() const {
+    jack_latency_range_t captured{}, toLeft{}, toRight{};
+    jack_port_get_latency_range(input, JackCaptureLatency, &captured);
+    jack_port_get_latency_range(left, JackPlaybackLatency, &toLeft);
+    jack_port_get_latency_range(right, JackPlaybackLatency, &toRight);
+    return captured.max + static_cast<std::uint32_t>(std::max(0, instance != nullptr ? instance->Latency() : 0)) +
+           std::max(toLeft.max, toRight.max);
 }
 
 float JackSession::DspLoad() const { return jack_cpu_load(client); }

@@ -8,6 +8,7 @@
 // and counters, and rebuild the cabinet for a new buffer size.
 #pragma once
 
+#include "LevelPeaks.h"
 #include "LiveCabinet.h"
 #include "Settings.h"
 #include "ToolError.h"
@@ -41,8 +42,8 @@ public:
     std::string RightName() const;
 
     // Starts processing through the instance (activated) and cabinet, which
-    // outlive the session.
-    void Start(PreampInstance& instance, LiveCabinet& cabinet);
+    // outlive the session, noting the levels in peaks.
+    void Start(PreampInstance& instance, LiveCabinet& cabinet, LevelPeaks& peaks);
     // Stops processing; the instance is no longer called afterwards.
     void Stop();
 
@@ -55,6 +56,9 @@ public:
 
     // Tells JACK to ask for the latency again when the effect's changed.
     void AnnounceLatencyChange();
+    // From the capture side of what feeds the input to the playback side of
+    // what the outputs feed, the effect's delay included, in frames.
+    std::uint32_t TotalLatency() const;
     // The server's DSP load in percent.
     float DspLoad() const;
     int Xruns() const { return xruns.load(std::memory_order_relaxed); }
@@ -76,6 +80,7 @@ private:
     jack_port_t* right = nullptr;
     PreampInstance* instance = nullptr;
     LiveCabinet* cabinet = nullptr;
+    LevelPeaks* peaks = nullptr;
     bool running = false;
 
     std::atomic<int> xruns{0};

@@ -1,20 +1,28 @@
 // grombler: the preamp live on JACK. The main thread starts everything, then
-// waits for a signal or the server going away, keeping the ports' latency and
-// the saved connections up to date; on the way out it saves the settings.
+// runs the window (when there is one) until a signal, the window's closing or
+// the server going away, keeping the ports' latency, the connections to save
+// and the status strip up to date; on the way out it saves the settings.
 #include "CommandLine.h"
 #include "ImpulseResponse.h"
 #include "JackSession.h"
 #include "LiveCabinet.h"
 #include "PresetFileFormat.h"
 #include "Settings.h"
+#include "StandaloneWindow.h"
 #include "ToolError.h"
+#include "editor/PanelWindow.h"
 #include "effect/PreampInstance.h"
 
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,7 +33,7 @@ namespace {
 void Say(const std::string& line) { std::fprintf(stderr, "grombler: %s\n", line.c_str()); }
 
 // The signals that end a run; blocked in every thread (JACK's threads inherit
-// the mask) and taken by the main thread's wait.
+// the mask) and read by the main thread from a signal descriptor.
 sigset_t EndingSignals() {
     sigset_t signals;
     sigemptyset(&signals);
@@ -95,6 +103,10 @@ void MakeConnections(JackSession& session, const StandaloneOptions& options, con
     ConnectEach(session, connections);
 }
 
+// How often the main thread looks at JACK: latency, connections, load, and
+// the status strip's figures.
+constexpr std::chrono::milliseconds LookInterval{50};
+
 struct LoadFigures {
     double sum = 0;
     double max = 0;
@@ -124,39 +136,73 @@ int Run(const StandaloneOptions& options) {
     LiveCabinet cabinet;
     std::string impulseResponse = options.impulseResponse.value_or(saved ? saved->impulseResponse : "");
     if (!impulseResponse.empty()) impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);
-    if (!options.noGui) Say("this build has no window yet; running headless as with --no-gui");
+    // Made before processing starts: the panel reads the settings from the instance.
+    std::unique_ptr<StandaloneWindow> window;
+    if (!options.noGui) {
+        window = std::make_unique<StandaloneWindow>(instance);
+        if (!window->Open()) {
+            Say("cannot open a window (no display?); running headless as with --no-gui");
+            window.reset();
+        }
+    }
 
+    LevelPeaks peaks;
     instance.Activate();
-    session.Start(instance, cabinet);
+    session.Start(instance, cabinet, peaks);
     Say("running as " + session.ClientName() + " at " + std::to_string(static_cast<int>(session.SampleRate())) +
         " Hz, " + std::to_string(session.BufferSize()) + " frames a buffer" +
         (impulseResponse.empty() ? "" : ", cabinet " + impulseResponse) + "; Ctrl-C ends it");
     MakeConnections(session, options, saved ? saved->connections : std::nullopt);
     Connections connections = session.Current();
 
+    const int signalDescriptor = signalfd(-1, &signals, SFD_CLOEXEC);
+    if (signalDescriptor < 0) throw ToolError(std::string("cannot wait for signals: ") + std::strerror(errno));
     const auto started = std::chrono::steady_clock::now();
+    auto nextLook = started;
     LoadFigures load;
     int status = 0;
     for (;;) {
-        const timespec tick{0, 100'000'000};
-        const int signal = sigtimedwait(&signals, nullptr, &tick);
-        if (signal > 0) {
-            Say(std::string("stopping (") + strsignal(signal) + ")");
+        pollfd waiting[2] = {{signalDescriptor, POLLIN, 0}, {window ? window->EventDescriptor() : -1, POLLIN, 0}};
+        poll(waiting, 2, window ? PanelWindow::TimerIntervalMs : static_cast<int>(LookInterval.count()));
+        if ((waiting[0].revents & POLLIN) != 0) {
+            signalfd_siginfo signal{};
+            if (read(signalDescriptor, &signal, sizeof signal) == sizeof signal)
+                Say(std::string("stopping (") + strsignal(static_cast<int>(signal.ssi_signo)) + ")");
             break;
+        }
+        if (window) {
+            window->Idle();
+            if (window->CloseRequested()) {
+                Say("stopping (the window was closed)");
+                break;
+            }
         }
         if (session.ServerGone()) {
             Say("the JACK server went away (" + session.GoneReason() + "); stopping");
             status = 1;
             break;
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextLook) continue;
+        nextLook = now + LookInterval;
         session.AnnounceLatencyChange();
         cabinet.Reclaim();
         connections = session.Current();
-        const double percent = session.DspLoad();
+        const float percent = session.DspLoad();
         load.sum += percent;
-        load.max = std::max(load.max, percent);
+        load.max = std::max(load.max, static_cast<double>(percent));
         ++load.samples;
+        if (window) {
+            const LevelPeaks::Taken levels = peaks.Take();
+            const StatusFigures figures{
+                session.SampleRate(),   session.BufferSize(),
+                session.TotalLatency(), percent,
+                session.Xruns(),        std::filesystem::path(impulseResponse).filename().string()};
+            window->ShowStatus(levels.input, levels.output, figures);
+        }
     }
+    close(signalDescriptor);
+    if (window) window->Close();
     if (!session.ServerGone()) connections = session.Current();
     session.Stop();
     instance.Deactivate();
