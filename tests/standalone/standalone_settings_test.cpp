@@ -101,6 +101,7 @@ TEST(SettingsFile, KeepsEveryValueWhateverItsText) {
     StandaloneSettings settings;
     settings.state = {0, 1, 0x7f, 0x80, 0xff};
     settings.impulseResponse = "/irs/a back\\slash\nand a newline\r.wav";
+    settings.recentImpulseResponses = {settings.impulseResponse, "/irs/plain.wav"};
     settings.connections = Connections{{"system:capture_1", "other:out 2"}, {"system:playback_1"}, {}};
     WriteSettings(path, settings);
     WriteSettings(path, settings);
@@ -108,6 +109,7 @@ TEST(SettingsFile, KeepsEveryValueWhateverItsText) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->state, settings.state);
     EXPECT_EQ(read->impulseResponse, settings.impulseResponse);
+    EXPECT_EQ(read->recentImpulseResponses, settings.recentImpulseResponses);
     ASSERT_TRUE(read->connections);
     EXPECT_EQ(read->connections->input, settings.connections->input);
     EXPECT_EQ(read->connections->left, settings.connections->left);

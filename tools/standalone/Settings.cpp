@@ -128,6 +128,8 @@ std::optional<StandaloneSettings> ReadSettings(const std::filesystem::path& path
             settings.state = std::move(*state);
         } else if (key == "ir") {
             settings.impulseResponse = *value;
+        } else if (key == "recent") {
+            settings.recentImpulseResponses.push_back(*value);
         } else if (key == "connections") {
             settings.connections.emplace();
         } else if (key == "input" || key == "left" || key == "right") {
@@ -150,6 +152,7 @@ void WriteSettings(const std::filesystem::path& path, const StandaloneSettings& 
     text << FirstLine << '\n';
     if (!settings.state.empty()) text << "state " << Hex(settings.state) << '\n';
     if (!settings.impulseResponse.empty()) text << "ir " << Escaped(settings.impulseResponse) << '\n';
+    for (const std::string& path : settings.recentImpulseResponses) text << "recent " << Escaped(path) << '\n';
     if (settings.connections) {
         text << "connections\n";
         for (const std::string& port : settings.connections->input) text << "input " << Escaped(port) << '\n';

@@ -1,5 +1,6 @@
 // What grombler keeps between runs: the preamp's state chunk (the one a
-// plug-in host saves), the cabinet's impulse response and the connections,
+// plug-in host saves), the cabinet's impulse response, the responses used
+// lately and the connections,
 // in $XDG_CONFIG_HOME/grombler/standalone (~/.config when unset). The file is
 // text, one "key value" a line, replaced whole on every save so that a crash
 // mid-write leaves the previous one.
@@ -19,7 +20,8 @@ struct Connections {
 struct StandaloneSettings {
     std::vector<unsigned char> state;
     std::string impulseResponse;
-    std::optional<Connections> connections;  // none when none were saved
+    std::vector<std::string> recentImpulseResponses;  // the latest first
+    std::optional<Connections> connections;           // none when none were saved
 };
 
 // Empty when neither XDG_CONFIG_HOME nor HOME says where settings go.

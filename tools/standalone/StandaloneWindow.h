@@ -26,6 +26,8 @@ public:
     // Handles window events and repaints.
     void Idle() { panel.Window().Idle(); }
     void ShowStatus(float inputPeak, float outputPeak, const StatusFigures& figures);
+    // Whether the cabinet's name in the strip was clicked since the last call.
+    bool TakeCabinetClick() { return strip != nullptr && strip->TakeCabinetClick(); }
     // The window's picture as PNG (what it last showed); false when it cannot be written.
     bool WritePng(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,12 @@ constexpr CColor ClipOn{240, 50, 40, 255};
 constexpr CColor Text{225, 215, 195, 255};
 
 constexpr double MeterLeft = 60;
+// The two lines of figures, in strip pixels: the second one, with the
+// cabinet, takes clicks.
+constexpr double TextLeft = 370;
+constexpr double FirstLineTop = 6;
+constexpr double SecondLineTop = 30;
+constexpr double LineHeight = 16;
 constexpr double MeterRight = 330;
 constexpr double MeterHeight = 10;
 
@@ -62,11 +69,19 @@ void StatusStrip::Update(float inputPeak, float outputPeak, const StatusFigures&
     invalid();
 }
 
-CMouseEventResult StatusStrip::onMouseDown(CPoint&, const std::int32_t&) {
-    input.clipped = output.clipped = false;
-    invalid();
+CMouseEventResult StatusStrip::onMouseDown(CPoint& where, const std::int32_t&) {
+    const CRect& size = getViewSize();
+    const double x = where.x - size.left, y = where.y - size.top;
+    if (x >= TextLeft && y >= SecondLineTop && y < SecondLineTop + LineHeight) {
+        cabinetClicked = true;
+    } else {
+        input.clipped = output.clipped = false;
+        invalid();
+    }
     return kMouseEventHandled;
 }
+
+bool StatusStrip::TakeCabinetClick() { return std::exchange(cabinetClicked, false); }
 
 void StatusStrip::DrawMeter(CDrawContext& context, const Meter& meter, const char* name, double top) const {
     context.setFontColor(Text);
@@ -110,10 +125,9 @@ void StatusStrip::draw(CDrawContext* context) {
     std::snprintf(line, sizeof line, "%.0f Hz  \xC2\xB7  %u frames  \xC2\xB7  latency %u frames (%.1f ms)",
                   figures.sampleRate, figures.bufferFrames, figures.latencyFrames,
                   1000.0 * figures.latencyFrames / rate);
-    const double textLeft = MeterRight + 40;
     context->setFontColor(Text);
-    context->drawString(line, CRect(textLeft, 6, width - 8, 22), kLeftText, true);
+    context->drawString(line, CRect(TextLeft, FirstLineTop, width - 8, FirstLineTop + LineHeight), kLeftText, true);
     std::snprintf(line, sizeof line, "DSP %.1f %%  \xC2\xB7  %d xruns  \xC2\xB7  %s", figures.dspLoad, figures.xruns,
                   figures.cabinet.empty() ? "no cabinet" : ("cabinet " + figures.cabinet).c_str());
-    context->drawString(line, CRect(textLeft, 30, width - 8, 46), kLeftText, true);
+    context->drawString(line, CRect(TextLeft, SecondLineTop, width - 8, SecondLineTop + LineHeight), kLeftText, true);
 }

@@ -1,7 +1,8 @@
 // The strip below the panel, drawn with the editor kit: input and output
 // level meters with a held peak and a clip light (a click puts the lights
 // out), then what JACK says: sample rate, buffer size, the total latency from
-// capture to playback, DSP load and xruns, and the cabinet in use.
+// capture to playback, DSP load and xruns, and the cabinet in use, whose name
+// a click asks to change for the next of the recent ones.
 #pragma once
 
 #include "platform/kit/CView.h"
@@ -32,6 +33,9 @@ public:
     // the strip for repainting.
     void Update(float inputPeak, float outputPeak, const StatusFigures& figures);
 
+    // Whether the cabinet's name was clicked since the last call.
+    bool TakeCabinetClick();
+
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
 
@@ -51,4 +55,5 @@ private:
     Meter input;
     Meter output;
     StatusFigures figures;
+    bool cabinetClicked = false;
 };

@@ -67,6 +67,23 @@ std::string UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, co
     }
 }
 
+// The responses the strip's cabinet name steps through, the latest first.
+constexpr std::size_t RecentResponses = 8;
+
+void Remember(std::vector<std::string>& recent, const std::string& path) {
+    if (path.empty()) return;
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > RecentResponses) recent.resize(RecentResponses);
+}
+
+// After the one in use: the next recent response, none after the last.
+std::string NextOf(const std::vector<std::string>& recent, const std::string& current) {
+    const auto at = std::find(recent.begin(), recent.end(), current);
+    if (at == recent.end()) return recent.empty() ? std::string() : recent.front();
+    return at + 1 == recent.end() ? std::string() : *(at + 1);
+}
+
 void ConnectEach(JackSession& session, const std::vector<std::pair<std::string, std::string>>& connections) {
     for (const auto& [source, destination] : connections) {
         const std::string error = session.Connect(source, destination);
@@ -136,6 +153,8 @@ int Run(const StandaloneOptions& options) {
     LiveCabinet cabinet;
     std::string impulseResponse = options.impulseResponse.value_or(saved ? saved->impulseResponse : "");
     if (!impulseResponse.empty()) impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);
+    std::vector<std::string> recent = saved ? saved->recentImpulseResponses : std::vector<std::string>();
+    Remember(recent, impulseResponse);
     // Made before processing starts: the panel reads the settings from the instance.
     std::unique_ptr<StandaloneWindow> window;
     if (!options.noGui) {
@@ -176,6 +195,16 @@ int Run(const StandaloneOptions& options) {
                 Say("stopping (the window was closed)");
                 break;
             }
+            if (window->TakeCabinetClick()) {
+                impulseResponse = NextOf(recent, impulseResponse);
+                if (impulseResponse.empty()) {
+                    cabinet.Use({}, session.BufferSize());
+                    Say("cabinet off");
+                } else {
+                    impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);
+                    if (!impulseResponse.empty()) Say("cabinet " + impulseResponse);
+                }
+            }
         }
         if (session.ServerGone()) {
             Say("the JACK server went away (" + session.GoneReason() + "); stopping");
@@ -214,7 +243,7 @@ int Run(const StandaloneOptions& options) {
     Say(summary);
 
     if (!settingsPath.empty()) {
-        const StandaloneSettings settings{instance.SaveState(), impulseResponse, connections};
+        const StandaloneSettings settings{instance.SaveState(), impulseResponse, recent, connections};
         WriteSettings(settingsPath, settings);
         Say("settings saved in " + settingsPath.string());
     }
