@@ -17,7 +17,13 @@ void StandaloneTest::SetUp() {
 }
 
 std::vector<std::string> StandaloneTest::Environment() const {
-    return {"JACK_DEFAULT_SERVER=" + server->Name(), "XDG_CONFIG_HOME=" + (scratch / "config").string()};
+    // Under the leak sanitizer: what fontconfig allocates once per process
+    // for its configuration and never frees is not grombler's (the editor
+    // suites suppress it the same way).
+    const std::filesystem::path suppressions = scratch / "leaks.supp";
+    if (!std::filesystem::exists(suppressions)) std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+    return {"JACK_DEFAULT_SERVER=" + server->Name(), "XDG_CONFIG_HOME=" + (scratch / "config").string(),
+            "LSAN_OPTIONS=suppressions=" + suppressions.string()};
 }
 
 std::unique_ptr<BackgroundProcess> StandaloneTest::StartGrombler(const std::vector<std::string>& args,
