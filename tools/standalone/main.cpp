@@ -3,9 +3,11 @@
 // the server going away, keeping the ports' latency, the connections to save
 // and the status strip up to date; on the way out it saves the settings.
 #include "CommandLine.h"
+#include "Connecting.h"
 #include "ImpulseResponse.h"
 #include "JackSession.h"
 #include "LiveCabinet.h"
+#include "Messages.h"
 #include "PresetFileFormat.h"
 #include "Settings.h"
 #include "StandaloneWindow.h"
@@ -29,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-void Say(const std::string& line) { std::fprintf(stderr, "grombler: %s\n", line.c_str()); }
 
 // The signals that end a run; blocked in every thread (JACK's threads inherit
 // the mask) and read by the main thread from a signal descriptor.
@@ -82,42 +82,6 @@ std::string NextOf(const std::vector<std::string>& recent, const std::string& cu
     const auto at = std::find(recent.begin(), recent.end(), current);
     if (at == recent.end()) return recent.empty() ? std::string() : recent.front();
     return at + 1 == recent.end() ? std::string() : *(at + 1);
-}
-
-void ConnectEach(JackSession& session, const std::vector<std::pair<std::string, std::string>>& connections) {
-    for (const auto& [source, destination] : connections) {
-        const std::string error = session.Connect(source, destination);
-        Say(error.empty() ? "connected " + source + " -> " + destination : error + " (left unconnected)");
-    }
-}
-
-// The command line first, then what was saved, then the first physical ports.
-void MakeConnections(JackSession& session, const StandaloneOptions& options, const std::optional<Connections>& saved) {
-    if (options.noConnect) {
-        Say("connecting nothing (--no-connect)");
-        return;
-    }
-    Connections wanted;
-    if (options.input || !options.outputs.empty()) {
-        if (options.input) wanted.input = {*options.input};
-        if (!options.outputs.empty()) wanted.left = {options.outputs[0]};
-        if (options.outputs.size() > 1) wanted.right = {options.outputs[1]};
-    } else if (saved) {
-        Say("restoring the saved connections");
-        wanted = *saved;
-    } else {
-        const std::vector<std::string> sources = session.PhysicalSources();
-        const std::vector<std::string> sinks = session.PhysicalSinks();
-        if (!sources.empty()) wanted.input = {sources[0]};
-        if (!sinks.empty()) wanted.left = {sinks[0]};
-        if (sinks.size() > 1) wanted.right = {sinks[1]};
-        if (sources.empty() || sinks.empty()) Say("JACK lists no physical capture or playback port to connect to");
-    }
-    std::vector<std::pair<std::string, std::string>> connections;
-    for (const std::string& source : wanted.input) connections.emplace_back(source, session.InputName());
-    for (const std::string& destination : wanted.left) connections.emplace_back(session.LeftName(), destination);
-    for (const std::string& destination : wanted.right) connections.emplace_back(session.RightName(), destination);
-    ConnectEach(session, connections);
 }
 
 // How often the main thread looks at JACK: latency, connections, load, and
