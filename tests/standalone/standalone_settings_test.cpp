@@ -1,5 +1,6 @@
 // The settings grombler keeps between runs: the preamp's state, the cabinet
-// and the connections come back after a restart; a damaged file is reported
+// and the connections come back after a restart; each signal that ends it
+// saves them; a damaged file is reported
 // and ignored; the file is replaced whole and survives any text in a value.
 #include "SignalLoop.h"
 #include "StandaloneHarness.h"
@@ -7,7 +8,10 @@
 #include "Settings.h"
 #include "ToolError.h"
 
+#include <sys/wait.h>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -59,6 +63,22 @@ TEST_F(StandaloneTest, SettingsCabinetAndConnectionsComeBackAfterARestart) {
     EXPECT_NE(Log("second.log").find("cabinet " + cabinet), std::string::npos) << Log("second.log");
     EXPECT_EQ(FileText(SettingsFile()), saved) << "a run that changed nothing saves the same settings";
 }
+
+class EndingSignal : public StandaloneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, StopsItCleanlyWithTheSettingsSaved) {
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    grombler->signal(GetParam());
+    const int status = grombler->wait(20);
+    ASSERT_TRUE(WIFEXITED(status)) << "it did not end by itself\n" << Log();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Log();
+    EXPECT_NE(Log().find("settings saved"), std::string::npos) << Log();
+    EXPECT_TRUE(ReadSettings(SettingsFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 struct DamagedCase {
     const char* name;
