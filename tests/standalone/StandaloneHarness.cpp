@@ -28,12 +28,14 @@ std::vector<std::string> StandaloneTest::Environment() const {
 
 std::unique_ptr<BackgroundProcess> StandaloneTest::StartGrombler(const std::vector<std::string>& args,
                                                                  const std::string& log,
-                                                                 const std::optional<std::string>& display) {
+                                                                 const std::optional<std::string>& display,
+                                                                 const std::vector<std::string>& extra) {
     std::vector<std::string> command = {GROMBLER_BINARY};
     if (!display) command.push_back("--no-gui");
     command.insert(command.end(), args.begin(), args.end());
     std::vector<std::string> environment = Environment();
     if (display) environment.push_back("DISPLAY=" + *display);
+    environment.insert(environment.end(), extra.begin(), extra.end());
     const int fd = open((scratch / log).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     auto grombler = std::make_unique<BackgroundProcess>(command, fd, fd, environment);
     close(fd);

@@ -21,10 +21,12 @@ protected:
     void SetUp() override;
 
     // grombler with args, its stderr into log: with --no-gui, or without it
-    // on a display (an empty name: no display at all).
+    // on a display (an empty name: no display at all); more NAME=VALUE
+    // settings of its environment in extra.
     std::unique_ptr<BackgroundProcess> StartGrombler(const std::vector<std::string>& args,
                                                      const std::string& log = "grombler.log",
-                                                     const std::optional<std::string>& display = std::nullopt);
+                                                     const std::optional<std::string>& display = std::nullopt,
+                                                     const std::vector<std::string>& extra = {});
     // Ends it with SIGTERM; its exit status, -1 when it did not end by itself.
     static int Stop(BackgroundProcess& grombler);
     std::string Log(const std::string& log = "grombler.log") const;

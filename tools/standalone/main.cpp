@@ -8,6 +8,7 @@
 #include "JackSession.h"
 #include "LiveCabinet.h"
 #include "Messages.h"
+#include "NsmClient.h"
 #include "PresetFileFormat.h"
 #include "Settings.h"
 #include "StandaloneWindow.h"
@@ -94,14 +95,16 @@ struct LoadFigures {
     int samples = 0;
 };
 
-int Run(const StandaloneOptions& options) {
+int Run(const StandaloneOptions& options, const char* executable) {
     const sigset_t signals = EndingSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    const std::filesystem::path settingsPath = SettingsPath();
+    // In a session, the session says where the settings go and what the client is called.
+    const std::unique_ptr<NsmClient> nsm = NsmClient::Join(executable);
+    const std::filesystem::path settingsPath = nsm ? std::filesystem::path(nsm->Path()) / "standalone" : SettingsPath();
     const std::optional<StandaloneSettings> saved = ReadSavedSettings(settingsPath);
 
-    JackSession session("grombler");
+    JackSession session(nsm ? nsm->ClientId().c_str() : "grombler");
     PreampInstance instance(session.SampleRate());
     if (saved && !saved->state.empty()) {
         const std::string refused = instance.LoadState(saved->state.data(), saved->state.size());
@@ -137,6 +140,17 @@ int Run(const StandaloneOptions& options) {
         (impulseResponse.empty() ? "" : ", cabinet " + impulseResponse) + "; Ctrl-C ends it");
     MakeConnections(session, options, saved ? saved->connections : std::nullopt);
     Connections connections = session.Current();
+    if (nsm) nsm->AnswerOpen("");
+    // The settings as they are now, into the file; the error as one line, empty on success.
+    const auto save = [&]() -> std::string {
+        if (settingsPath.empty()) return "no place for the settings";
+        try {
+            WriteSettings(settingsPath, StandaloneSettings{instance.SaveState(), impulseResponse, recent, connections});
+            return {};
+        } catch (const ToolError& error) {
+            return error.what();
+        }
+    };
 
     const int signalDescriptor = signalfd(-1, &signals, SFD_CLOEXEC);
     if (signalDescriptor < 0) throw ToolError(std::string("cannot wait for signals: ") + std::strerror(errno));
@@ -145,8 +159,10 @@ int Run(const StandaloneOptions& options) {
     LoadFigures load;
     int status = 0;
     for (;;) {
-        pollfd waiting[2] = {{signalDescriptor, POLLIN, 0}, {window ? window->EventDescriptor() : -1, POLLIN, 0}};
-        poll(waiting, 2, window ? PanelWindow::TimerIntervalMs : static_cast<int>(LookInterval.count()));
+        pollfd waiting[3] = {{signalDescriptor, POLLIN, 0},
+                             {window ? window->EventDescriptor() : -1, POLLIN, 0},
+                             {nsm ? nsm->Descriptor() : -1, POLLIN, 0}};
+        poll(waiting, 3, window ? PanelWindow::TimerIntervalMs : static_cast<int>(LookInterval.count()));
         if ((waiting[0].revents & POLLIN) != 0) {
             signalfd_siginfo signal{};
             if (read(signalDescriptor, &signal, sizeof signal) == sizeof signal)
@@ -169,6 +185,12 @@ int Run(const StandaloneOptions& options) {
                     if (!impulseResponse.empty()) Say("cabinet " + impulseResponse);
                 }
             }
+        }
+        if (nsm && nsm->TakeSaveRequest()) {
+            if (!session.ServerGone()) connections = session.Current();
+            const std::string failure = save();
+            Say(failure.empty() ? "settings saved for the session in " + settingsPath.string() : failure);
+            nsm->AnswerSave(failure);
         }
         if (session.ServerGone()) {
             Say("the JACK server went away (" + session.GoneReason() + "); stopping");
@@ -207,8 +229,8 @@ int Run(const StandaloneOptions& options) {
     Say(summary);
 
     if (!settingsPath.empty()) {
-        const StandaloneSettings settings{instance.SaveState(), impulseResponse, recent, connections};
-        WriteSettings(settingsPath, settings);
+        const std::string failure = save();
+        if (!failure.empty()) throw ToolError(failure);
         Say("settings saved in " + settingsPath.string());
     }
     return status;
@@ -220,7 +242,7 @@ int main(int argc, char** argv) {
     StandaloneOptions options;
     if (const std::optional<int> status = ParseStandaloneCommandLine(argc, argv, options)) return *status;
     try {
-        return Run(options);
+        return Run(options, argv[0]);
     } catch (const UsageError& error) {
         Say(error.what());
         return 2;
