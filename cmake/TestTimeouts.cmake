@@ -58,6 +58,13 @@ set(GROMBLER_TEST_CASES_LEFT_OUT "" CACHE STRING
 # by one, so that a list given as one property value ("editor;kit") stays one
 # value. Under the emulator it too passes on the summary: every case passed
 # and none failed, whatever status the process ends with once it has said so.
+# No test reads or writes the user's settings (the panel's remembered size):
+# their folder is put below a plain file, where it can never be made. Suites
+# that test the settings give their editors a scratch file of their own.
+set(GROMBLER_TEST_NO_SETTINGS ${CMAKE_BINARY_DIR}/no-user-settings)
+file(WRITE ${GROMBLER_TEST_NO_SETTINGS} "Tests point XDG_CONFIG_HOME below this file, so that no folder can be made there.\n")
+set(GROMBLER_TEST_ENVIRONMENT ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${GROMBLER_TEST_NO_SETTINGS}/config")
+
 function(gtest_discover_tests target)
   if(GROMBLER_TEST_WHOLE_PROGRAMS)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
@@ -86,7 +93,7 @@ function(gtest_discover_tests target)
     if(DEFINED GROMBLER_TEST_PROGRAM_TIMEOUT_${target})
       set(limit ${GROMBLER_TEST_PROGRAM_TIMEOUT_${target}})
     endif()
-    set_tests_properties(${target} PROPERTIES TIMEOUT ${limit} COST ${limit})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${limit} COST ${limit} ${GROMBLER_TEST_ENVIRONMENT})
     if(CMAKE_CROSSCOMPILING)
       set_tests_properties(${target} PROPERTIES
         PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
@@ -102,5 +109,6 @@ function(gtest_discover_tests target)
     set(discovery DISCOVERY_TIMEOUT ${discovery_seconds})
     set(summary PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
   endif()
-  _gtest_discover_tests(${target} PROPERTIES TIMEOUT ${timeout} ${summary} ${ARGN} ${discovery})
+  _gtest_discover_tests(${target} PROPERTIES TIMEOUT ${timeout} ${GROMBLER_TEST_ENVIRONMENT} ${summary} ${ARGN}
+                        ${discovery})
 endfunction()

@@ -1,6 +1,7 @@
 // The panel pictures as compiled into the library: PNG bytes indexed by
-// resource id (0 skin, 1 knob filmstrip, 2 switch filmstrip). The table is
-// generated from the PNG files at build time.
+// resource id (0 skin, 1 knob filmstrip, 2 switch filmstrip), all of density
+// 1 first, then all of density 2, then 3. The table is generated from the PNG
+// files at build time.
 #pragma once
 
 #include <cstddef>
@@ -11,4 +12,5 @@ struct EmbeddedPicture {
 };
 
 extern const EmbeddedPicture kEmbeddedPictures[];
-extern const std::size_t kEmbeddedPictureCount;
+extern const std::size_t kEmbeddedPictureCount;  // of every density together
+inline constexpr std::size_t kEmbeddedDensityCount = 3;

@@ -4,10 +4,13 @@
 
 #include "EmbeddedPictures.h"
 
-bool LoadEmbeddedResource(int id, const void** data, std::size_t* size) {
+bool LoadEmbeddedResource(int id, const void** data, std::size_t* size, int density) {
     if (data == nullptr || size == nullptr) return false;
-    if (id < 0 || static_cast<std::size_t>(id) >= kEmbeddedPictureCount) return false;
-    *data = kEmbeddedPictures[id].bytes;
-    *size = kEmbeddedPictures[id].size;
+    const std::size_t perDensity = kEmbeddedPictureCount / kEmbeddedDensityCount;
+    if (density < 1 || static_cast<std::size_t>(density) > kEmbeddedDensityCount) return false;
+    if (id < 0 || static_cast<std::size_t>(id) >= perDensity) return false;
+    const std::size_t index = (static_cast<std::size_t>(density) - 1) * perDensity + static_cast<std::size_t>(id);
+    *data = kEmbeddedPictures[index].bytes;
+    *size = kEmbeddedPictures[index].size;
     return true;
 }

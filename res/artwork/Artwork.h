@@ -9,6 +9,7 @@ inline constexpr int kKnobFrames = 32;
 inline constexpr int kKnobFrameSize = 64;
 inline constexpr int kSwitchFrameSize = 40;
 
+// Sizes at density 1; each is density() times as wide and high.
 cairo_surface_t* drawSkin();    // 704 x 272
 cairo_surface_t* drawKnobs();   // 64 x 2048, frames top to bottom
 cairo_surface_t* drawSwitch();  // 40 x 80, lever up then lever down

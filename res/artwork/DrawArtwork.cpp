@@ -1,4 +1,6 @@
-// Draws the panel pictures skin1.png, knob2.png and switch.png.
+// Draws the panel pictures skin1.png, knob2.png and switch.png, and each of
+// them at twice and three times the density for enlarged panels
+// (skin1@2x.png, skin1@3x.png, ...).
 //
 // The PNGs are committed; the build only embeds them and never runs this
 // program. To regenerate them after changing the drawing code:
@@ -14,6 +16,16 @@
 #include <exception>
 #include <string>
 
+namespace {
+
+void drawAndWrite(cairo_surface_t* (*draw)(), const std::string& path) {
+    cairo_surface_t* picture = draw();
+    artwork::writePng(picture, path);
+    cairo_surface_destroy(picture);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR [PREVIEW_PNG]\n", argv[0]);
@@ -21,6 +33,14 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[1];
     try {
+        for (int density = 2; density <= 3; ++density) {
+            artwork::setDensity(density);
+            const std::string suffix = "@" + std::to_string(density) + "x.png";
+            drawAndWrite(artwork::drawSkin, directory + "/skin1" + suffix);
+            drawAndWrite(artwork::drawKnobs, directory + "/knob2" + suffix);
+            drawAndWrite(artwork::drawSwitch, directory + "/switch" + suffix);
+        }
+        artwork::setDensity(1);
         cairo_surface_t* skin = artwork::drawSkin();
         cairo_surface_t* knobs = artwork::drawKnobs();
         cairo_surface_t* toggle = artwork::drawSwitch();

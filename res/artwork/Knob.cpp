@@ -102,7 +102,7 @@ Color knobPixel(double x, double y, double knobAngle) {
 }  // namespace
 
 cairo_surface_t* drawKnobs() {
-    Picture strip(kKnobFrameSize, kKnobFrameSize * kKnobFrames);
+    Picture strip(kKnobFrameSize * density(), kKnobFrameSize * kKnobFrames * density());
     strip.fill(
         [](double x, double y) {
             const int frame = static_cast<int>(y / kKnobFrameSize);

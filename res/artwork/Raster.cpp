@@ -29,6 +29,13 @@ Color mix(Color a, Color b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+namespace {
+int pixelsPerPanelPixel = 1;
+}  // namespace
+
+void setDensity(int value) { pixelsPerPanelPixel = value; }
+int density() { return pixelsPerPanelPixel; }
+
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 double smoothstep(double edge0, double edge1, double v) {
@@ -36,7 +43,7 @@ double smoothstep(double edge0, double edge1, double v) {
     return t * t * (3.0 - 2.0 * t);
 }
 
-double edgeCoverage(double signedDistance) { return clamp01(0.5 - signedDistance); }
+double edgeCoverage(double signedDistance) { return clamp01(0.5 - signedDistance * pixelsPerPanelPixel); }
 
 double hashNoise(int x, int y, int seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u;
@@ -66,12 +73,13 @@ Picture::Picture(int width, int height) : w(width), h(height), pixels(static_cas
 
 void Picture::fill(const std::function<Color(double x, double y)>& shade, int samples) {
     const double weight = 1.0 / (samples * samples);
+    const double scale = pixelsPerPanelPixel;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Color sum;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
-                    const Color c = shade(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples);
+                    const Color c = shade((x + (sx + 0.5) / samples) / scale, (y + (sy + 0.5) / samples) / scale);
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
                 }
             }

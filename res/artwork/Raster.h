@@ -24,10 +24,17 @@ Color over(Color top, Color bottom);
 Color scaled(Color c, double factor);  // brightness only, alpha kept
 Color mix(Color a, Color b, double t);
 
+// Pixels of the picture being drawn per panel pixel (1, 2 or 3). Shading
+// functions work in panel pixels; this sets how finely they are sampled and
+// how wide an anti-aliased edge is (one picture pixel).
+void setDensity(int pixelsPerPanelPixel);
+int density();
+
 double clamp01(double v);
 double smoothstep(double edge0, double edge1, double v);
 
-// Coverage of a disc edge at signed distance d (negative inside), one pixel wide.
+// Coverage of a disc edge at signed distance d in panel pixels (negative
+// inside), one picture pixel wide.
 double edgeCoverage(double signedDistance);
 
 // Hash noise: the same numbers on every machine for the same arguments.
@@ -44,7 +51,8 @@ public:
     const Color& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
 
     // Every pixel becomes the average of samples x samples evaluations of
-    // shade at sub-pixel positions (pixel centres at +0.5).
+    // shade at sub-pixel positions (pixel centres at +0.5), given to shade in
+    // panel pixels (picture pixels divided by the density).
     void fill(const std::function<Color(double x, double y)>& shade, int samples);
 
     cairo_surface_t* toSurface() const;  // caller destroys

@@ -38,10 +38,14 @@ void roundedRect(cairo_t* cr, double left, double top, double right, double bott
 }
 
 void fillWithTexture(cairo_t* cr, const std::function<Color(double, double)>& texture) {
-    Picture picture(kWidth, kHeight);
+    Picture picture(kWidth * density(), kHeight * density());
     picture.fill(texture, 3);
     cairo_surface_t* surface = picture.toSurface();
     cairo_set_source_surface(cr, surface, 0, 0);
+    // The texture has a pixel per picture pixel, not per panel pixel.
+    cairo_matrix_t toTexture;
+    cairo_matrix_init_scale(&toTexture, density(), density());
+    cairo_pattern_set_matrix(cairo_get_source(cr), &toTexture);
     cairo_fill(cr);
     cairo_surface_destroy(surface);
 }
@@ -362,8 +366,9 @@ void drawBrand(cairo_t* cr) {
 }  // namespace
 
 cairo_surface_t* drawSkin() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth * density(), kHeight * density());
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, density(), density());
     drawCabinet(cr);
     drawGrille(cr);
     drawLogo(cr);

@@ -105,7 +105,7 @@ Color switchPixel(double x, double y, double leverSign) {
 }  // namespace
 
 cairo_surface_t* drawSwitch() {
-    Picture strip(kSwitchFrameSize, kSwitchFrameSize * 2);
+    Picture strip(kSwitchFrameSize * density(), kSwitchFrameSize * 2 * density());
     strip.fill(
         [](double x, double y) {
             const bool down = y >= kSwitchFrameSize;

@@ -6,6 +6,13 @@ COrvelEditor::COrvelEditor(AudioEffect* effect, EditorClient* client, std::int32
     rect = vst2::ERect{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
 }
 
+bool COrvelEditor::getRect(vst2::ERect** rectOut) {
+    window.RefreshScale();
+    rect = vst2::ERect{0, 0, static_cast<std::int16_t>(window.DeviceHeight()),
+                       static_cast<std::int16_t>(window.DeviceWidth())};
+    return AEffGUIEditor::getRect(rectOut);
+}
+
 // The window owns the frame; the base class must not release it again.
 COrvelEditor::~COrvelEditor() { frame = nullptr; }
 

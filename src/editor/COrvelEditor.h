@@ -1,5 +1,6 @@
 // The VST 2.x editor: the panel window in the host's window, answering the
-// host's rectangle request from the start. The editor lives as long as the
+// host's rectangle request from the start with the panel's size at its
+// scale. The editor lives as long as the
 // instance; the window's frame and view only while it is open.
 #pragma once
 
@@ -16,6 +17,9 @@ public:
     COrvelEditor(AudioEffect* effect, EditorClient* client, std::int32_t width, std::int32_t height);
     ~COrvelEditor() override;
 
+    // The window's size in device pixels: at the scale the sources give now
+    // while closed, at the size the window has while open.
+    bool getRect(vst2::ERect** rectOut) override;
     // Opens the panel window in parentWindow (offscreen when null); false
     // when the window cannot be made.
     bool open(void* parentWindow) override;

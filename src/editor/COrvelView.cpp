@@ -2,6 +2,7 @@
 
 #include "editor/EditorClient.h"
 #include "editor/PaintSurface.h"
+#include "platform/kit/CButtonState.h"
 #include "platform/kit/CRecordingDrawContext.h"
 
 #include <mutex>
@@ -39,6 +40,11 @@ void COrvelView::draw(CDrawContext* context) {
 }
 
 CMouseEventResult COrvelView::onMouseDown(CPoint& where, const std::int32_t& buttons) {
+    const bool rightAlone = (buttons & (kLButton | kMButton | kRButton)) == kRButton;
+    if (rightAlone && contextMenu && client && !client->ControlAt(where.x, where.y)) {
+        contextMenu(where);
+        return kMouseEventHandled;
+    }
     if (client) client->MouseDown(where.x, where.y, buttons);
     return kMouseEventHandled;
 }

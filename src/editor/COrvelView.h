@@ -1,10 +1,13 @@
 // The editor's only view, covering the whole frame. It draws nothing and
 // interprets no input itself: drawing runs the runtime's drawing section and
 // mouse events update the runtime's mouse state, both through the instance's
-// editor client. Every event is reported to the kit as handled.
+// editor client. Every event is reported to the kit as handled. A right
+// click away from the controls opens the editor's menu instead.
 #pragma once
 
 #include "platform/kit/CView.h"
+
+#include <functional>
 
 class EditorClient;
 class PaintSurface;
@@ -26,8 +29,12 @@ public:
     std::int32_t onKeyUp(CKeyCode& key) override;
 
     const CRect& getBounds() const { return bounds; }
+    // Called with the point of a right-button press that lands on no
+    // control of the panel (a press on a control keeps its own meaning).
+    void setContextMenuOpener(std::function<void(const CPoint&)> opener) { contextMenu = std::move(opener); }
 
 private:
+    std::function<void(const CPoint&)> contextMenu;
     EditorClient* client;
     PaintSurface& surface;
     CRect bounds;

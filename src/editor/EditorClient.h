@@ -32,6 +32,19 @@ public:
     // and tells the host, like SendEditNotices.
     virtual void EndEdits() = 0;
 
+    // Whether the panel has a control at the point (panel pixels), whose
+    // right click is its own; the editor's menu opens elsewhere.
+    virtual bool ControlAt(double x, double y) = 0;
+    // Sets every parameter to its default; the host hears of each one that
+    // changes as a gesture of its own (begin, change, end). Called with no
+    // lock held.
+    virtual void ResetAllToDefaults() = 0;
+
+    // Asks the host to give the editor's window this size in device pixels
+    // (the panel's scale changed); false when the host refuses or cannot.
+    // Called with no lock held.
+    virtual bool RequestResize(std::int32_t width, std::int32_t height) = 0;
+
 protected:
     ~EditorClient() = default;
 };

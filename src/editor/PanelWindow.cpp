@@ -2,35 +2,51 @@
 
 #include "editor/COrvelView.h"
 #include "editor/EditorClient.h"
+#include "editor/ScaleSetting.h"
 #include "platform/kit/CBitmap.h"
 #include "platform/kit/CFrame.h"
+#include "platform/kit/SystemScale.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::int32_t scaled(std::int32_t size, double scale) { return static_cast<std::int32_t>(std::lround(size * scale)); }
+
+}  // namespace
 
 PanelWindow::PanelWindow(EditorClient* client, std::int32_t width, std::int32_t height)
-    : client(client), width(width), height(height) {}
+    : client(client), width(width), height(height), settingFile(DefaultScaleSettingFile()) {}
 
 // Going with its owner, the window tells the client nothing: the client may
 // be half destroyed already. An owner that wants the edits ended closes first.
 PanelWindow::~PanelWindow() {
     view = nullptr;
+    menu = nullptr;
     if (frame != nullptr) frame->forget();
 }
 
 bool PanelWindow::OpenIn(void* parentWindow) {
     Close();
+    scale = ResolveScale(parentWindow);
     // Decoding the panel pictures takes tens of milliseconds; done here, on
     // the UI thread and outside the instance lock, the first drawing pass
     // finds them decoded and the audio thread never waits for it.
-    CBitmap::preloadResources();
-    frame = new CFrame(CRect(0.0, 0.0, width, height), parentWindow, nullptr);
+    CBitmap::preloadResources(scale);
+    frame = new CFrame(CRect(0.0, 0.0, width, height), parentWindow, nullptr, scale);
+    topLevel = false;
     return Populate();
 }
 
 bool PanelWindow::OpenTopLevel(const std::string& title, std::int32_t roomBelow) {
     Close();
-    CBitmap::preloadResources();
-    frame = new CFrame(CRect(0.0, 0.0, width, height + std::max(roomBelow, 0)), CFrame::TopLevel{title});
+    scale = ResolveScale(nullptr);
+    CBitmap::preloadResources(scale);
+    frame = new CFrame(CRect(0.0, 0.0, width, height + std::max(roomBelow, 0)), CFrame::TopLevel{title}, scale);
+    topLevel = true;
     return Populate();
 }
 
@@ -41,6 +57,15 @@ bool PanelWindow::Populate() {
     }
     view = new COrvelView(CRect(0.0, 0.0, width, height), client, surface);
     frame->addView(view);
+    // Added last, so that it lies over the panel and hears keys first.
+    menu = new PanelMenu(CRect(0.0, 0.0, width, height));
+    frame->addView(menu);
+    view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, MenuSections()); });
+    frame->setSystemScaleListener([this](double systemScale) {
+        if (!systemScaleEnabled) return;
+        sources.system = UsablePanelScale(systemScale);
+        ApplyScale(ResolvePanelScale(sources));
+    });
     return true;
 }
 
@@ -48,6 +73,7 @@ void PanelWindow::Close() {
     // The frame deletes the view; forgetting it here keeps a repaint request
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
+    menu = nullptr;
     if (frame == nullptr) return;
     frame->forget();
     frame = nullptr;
@@ -61,6 +87,10 @@ void PanelWindow::Close() {
 bool PanelWindow::CloseRequested() const { return frame != nullptr && frame->isCloseRequested(); }
 
 void PanelWindow::Idle() {
+    // What the menu picked runs here, outside the event that picked it.
+    if (menu) {
+        if (const std::function<void()> picked = menu->takePicked()) picked();
+    }
     if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     if (frame) frame->idle();
@@ -77,3 +107,79 @@ bool PanelWindow::Repaint() {
 int PanelWindow::EventDescriptor() const { return frame ? frame->getEventDescriptor() : -1; }
 
 std::uintptr_t PanelWindow::NativeWindow() const { return frame ? frame->getNativeWindow() : 0; }
+
+std::int32_t PanelWindow::DeviceWidth() const { return scaled(width, scale); }
+
+std::int32_t PanelWindow::DeviceHeight() const { return scaled(height, scale); }
+
+double PanelWindow::ResolveScale(void* parentWindow) {
+    sources.user = ReadScaleSetting(settingFile);
+    if (systemScaleEnabled && !systemScaleAsked) {
+        sources.system = SystemScale(parentWindow);
+        systemScaleAsked = true;
+    }
+    return ResolvePanelScale(sources);
+}
+
+void PanelWindow::RefreshScale() {
+    if (frame == nullptr) scale = ResolveScale(nullptr);
+}
+
+void PanelWindow::SetHostScale(double hostScale) {
+    sources.host = UsablePanelScale(hostScale);
+    ApplyScale(ResolveScale(nullptr));
+}
+
+void PanelWindow::ChooseScale(double chosen) {
+    const std::optional<double> usable = UsablePanelScale(chosen);
+    if (!usable) return;
+    // Without a settings file the choice still holds for this window.
+    WriteScaleSetting(settingFile, *usable);
+    sources.user = usable;
+    ApplyScale(*usable);
+}
+
+void PanelWindow::SetScaleSettingFile(std::filesystem::path file) { settingFile = std::move(file); }
+
+void PanelWindow::SetSystemScaleEnabled(bool enabled) {
+    systemScaleEnabled = enabled;
+    if (!enabled) sources.system.reset();
+    systemScaleAsked = false;
+}
+
+void PanelWindow::ApplyScale(double newScale) {
+    if (frame == nullptr) {
+        scale = newScale;
+        return;
+    }
+    if (newScale == frame->getScale()) return;
+    const double oldScale = scale;
+    // Hosts may ask for the size while they resize: it is the new one.
+    scale = newScale;
+    // A top-level window is ours to resize; a window in a host's is the host's.
+    const bool hostAgreed = topLevel || (client && client->RequestResize(DeviceWidth(), DeviceHeight()));
+    if (hostAgreed) CBitmap::preloadResources(newScale);
+    if (hostAgreed && frame->setScale(newScale)) return;
+    // The window keeps the size it has, and the panel draws at it.
+    scale = oldScale;
+    if (hostAgreed && !topLevel && client) client->RequestResize(DeviceWidth(), DeviceHeight());
+}
+
+void PanelWindow::AddMenuSection(std::function<PanelMenuSection()> section) {
+    addedSections.push_back(std::move(section));
+}
+
+std::vector<PanelMenuSection> PanelWindow::MenuSections() {
+    PanelMenuSection size{"Size", {}};
+    for (const int percent : kPanelScalePercents) {
+        const double choice = percent / 100.0;
+        size.items.push_back({std::to_string(percent) + " %", std::lround(scale * 100) == percent,
+                              [this, choice] { ChooseScale(choice); }});
+    }
+    PanelMenuSection reset{"", {{"Reset all to defaults", false, [this] {
+                                     if (client) client->ResetAllToDefaults();
+                                 }}}};
+    std::vector<PanelMenuSection> sections{std::move(size), std::move(reset)};
+    for (const auto& added : addedSections) sections.push_back(added());
+    return sections;
+}

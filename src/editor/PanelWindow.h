@@ -4,15 +4,26 @@
 // and hands drawing and input to the editor client. Every format's editor
 // and the standalone program open the panel through it.
 //
+// The panel keeps its size in panel pixels (Width x Height); the window is
+// that times the scale, which comes from the user's choice, the host, the
+// system or 100 % (see PanelScale.h). A right click away from the panel's
+// controls opens the panel's menu: "Size" with the scales to choose from,
+// "Reset all to defaults", and the sections others add.
+//
 // Threads: every call on the UI thread. Idle lets the window handle its
 // events, repaint what is marked, and then tells the client to deliver the
 // edits the pass made, with no lock held.
 #pragma once
 
 #include "editor/PaintSurface.h"
+#include "editor/PanelMenu.h"
+#include "editor/PanelScale.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 class CFrame;
 class COrvelView;
@@ -57,18 +68,64 @@ public:
     CFrame* Frame() const { return frame; }
     COrvelView* View() const { return view; }
     PaintSurface& Surface() { return surface; }
+    // The panel's size in panel pixels.
     std::int32_t Width() const { return width; }
     std::int32_t Height() const { return height; }
 
+    // Device pixels per panel pixel: the open window's, or the one the next
+    // open takes (as the sources give it when last asked).
+    double Scale() const { return scale; }
+    // The window's size in device pixels at that scale.
+    std::int32_t DeviceWidth() const;
+    std::int32_t DeviceHeight() const;
+    // Asks the sources again (the user's file, the system once); a closed
+    // window only, an open one keeps the size it has.
+    void RefreshScale();
+    // The scale the host asks for; an open window takes it at once unless
+    // the user chose one.
+    void SetHostScale(double hostScale);
+    // The user's choice: kept in the settings file for every instance and
+    // session, and taken by this window at once.
+    void ChooseScale(double chosen);
+    // Where the user's choice is read and written; empty for nowhere (tests
+    // and offscreen renderings). DefaultScaleSettingFile() unless set.
+    void SetScaleSettingFile(std::filesystem::path file);
+    // Whether the desktop's scale is asked (on unless turned off for
+    // renderings that must not depend on the machine).
+    void SetSystemScaleEnabled(bool enabled);
+
+    // Adds a section to the menu; the function makes it each time the menu
+    // opens, so that it can show the current state.
+    void AddMenuSection(std::function<PanelMenuSection()> section);
+    // The menu's sections as they are now.
+    std::vector<PanelMenuSection> MenuSections();
+    // The menu of the open window; null while closed.
+    PanelMenu* Menu() const { return menu; }
+
 private:
-    // Puts the panel's view into a frame just made; false (and closed) when
-    // the frame has no window.
+    // Puts the panel's view and menu into a frame just made; false (and
+    // closed) when the frame has no window.
     bool Populate();
+    // Reads the user's choice and (once) the system's scale into the sources
+    // and answers the scale they give.
+    double ResolveScale(void* parentWindow);
+    // Takes a new scale: a closed window only notes it; one in a host's
+    // window asks the host for the new size and keeps its size when the host
+    // refuses.
+    void ApplyScale(double newScale);
 
     EditorClient* client;
     PaintSurface surface;
     CFrame* frame = nullptr;
     COrvelView* view = nullptr;
+    PanelMenu* menu = nullptr;
+    std::vector<std::function<PanelMenuSection()>> addedSections;
     std::int32_t width;
     std::int32_t height;
+    bool topLevel = false;
+    double scale = kSmallestPanelScale;
+    PanelScaleSources sources;
+    std::filesystem::path settingFile;
+    bool systemScaleEnabled = true;
+    bool systemScaleAsked = false;
 };

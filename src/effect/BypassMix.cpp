@@ -1,36 +1,45 @@
 #include "effect/BypassMix.h"
 
 #include <algorithm>
-#include <cstring>
 
-void BypassMix::TakeDry(const float* input, std::uint32_t frames) {
+template <typename Sample>
+void BypassMix::TakeDry(const Sample* input, std::uint32_t frames) {
     dryFrames = std::min(frames, ChunkFrames);
-    std::memcpy(dry.data(), input, dryFrames * sizeof(float));
+    std::copy(input, input + dryFrames, dry.begin());
 }
 
-void BypassMix::Mix(float* const* outputs, std::uint32_t channels, std::uint32_t delay) {
+template <typename Sample>
+void BypassMix::Mix(Sample* const* outputs, std::uint32_t channels, std::uint32_t delay) {
     delay = std::min(delay, MaxDelay);
     for (std::uint32_t i = 0; i < dryFrames; ++i) {
         if (target && position < RampFrames) ++position;
         if (!target && position > 0) --position;
         if (position == 0) continue;
-        const float delayed = i >= delay ? dry[i - delay] : history[MaxDelay - delay + i];
+        const auto delayed = static_cast<Sample>(i >= delay ? dry[i - delay] : history[MaxDelay - delay + i]);
         for (std::uint32_t channel = 0; channel < channels; ++channel) {
-            float& out = outputs[channel][i];
+            Sample& out = outputs[channel][i];
             // Fully bypassed, the output is the dry sample itself.
             out = position == RampFrames
                       ? delayed
-                      : out + (delayed - out) * (static_cast<float>(position) / static_cast<float>(RampFrames));
+                      : out + (delayed - out) * (static_cast<Sample>(position) / static_cast<Sample>(RampFrames));
         }
     }
     RememberTail(dry.data(), dryFrames);
 }
 
-void BypassMix::RememberTail(const float* input, std::uint32_t frames) {
+template <typename Sample>
+void BypassMix::RememberTail(const Sample* input, std::uint32_t frames) {
     if (frames >= MaxDelay) {
-        std::memcpy(history.data(), input + frames - MaxDelay, MaxDelay * sizeof(float));
+        std::copy(input + frames - MaxDelay, input + frames, history.begin());
         return;
     }
-    std::memmove(history.data(), history.data() + frames, (MaxDelay - frames) * sizeof(float));
-    std::memcpy(history.data() + MaxDelay - frames, input, frames * sizeof(float));
+    std::copy(history.begin() + frames, history.end(), history.begin());
+    std::copy(input, input + frames, history.end() - frames);
 }
+
+template void BypassMix::TakeDry(const float*, std::uint32_t);
+template void BypassMix::TakeDry(const double*, std::uint32_t);
+template void BypassMix::Mix(float* const*, std::uint32_t, std::uint32_t);
+template void BypassMix::Mix(double* const*, std::uint32_t, std::uint32_t);
+template void BypassMix::RememberTail(const float*, std::uint32_t);
+template void BypassMix::RememberTail(const double*, std::uint32_t);

@@ -24,19 +24,24 @@ public:
 
     // The input of frames to come (at most ChunkFrames), read before the
     // effect may overwrite it where a host processes in place.
-    void TakeDry(const float* input, std::uint32_t frames);
+    template <typename Sample>
+    void TakeDry(const Sample* input, std::uint32_t frames);
     // Mixes the dry input last taken, delayed by `delay` samples, into the
-    // effect's output of the same frames, and moves the crossfade on.
-    void Mix(float* const* outputs, std::uint32_t channels, std::uint32_t delay);
+    // effect's output of the same frames, and moves the crossfade on; the mix
+    // is computed at the host's precision.
+    template <typename Sample>
+    void Mix(Sample* const* outputs, std::uint32_t channels, std::uint32_t delay);
     // Remembers the tail of input that the effect alone processed.
-    void RememberTail(const float* input, std::uint32_t frames);
+    template <typename Sample>
+    void RememberTail(const Sample* input, std::uint32_t frames);
 
 private:
     bool target = false;
     // How far the crossfade has got towards the dry signal, 0..RampFrames.
     std::uint32_t position = 0;
-    // The last MaxDelay input samples before the current ones, oldest first.
-    std::array<float, MaxDelay> history{};
-    std::array<float, ChunkFrames> dry{};
+    // The last MaxDelay input samples before the current ones, oldest first;
+    // kept as doubles, which hold a host's samples of either precision exactly.
+    std::array<double, MaxDelay> history{};
+    std::array<double, ChunkFrames> dry{};
     std::uint32_t dryFrames = 0;
 };

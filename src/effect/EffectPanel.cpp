@@ -289,3 +289,9 @@ void TTavrinEffect::PanelReadout() {
     canvas->SetFontColor(255, 255, 255, 255);
     canvas->String(text, left, PanelReadoutTop, right, PanelReadoutBottom, 0, 1);
 }
+
+bool TTavrinEffect::ControlAt(double x, double y) const {
+    return PanelSwitchArea.Contains(x, y) ||
+           std::any_of(PanelKnobs.begin(), PanelKnobs.end(),
+                       [x, y](const PanelKnobLayout& knob) { return knob.area.Contains(x, y); });
+}

@@ -5,6 +5,7 @@
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 #include "runtime/AudioBlock.h"
+#include "runtime/ScriptMath.h"
 #include "runtime/SliderRules.h"
 
 static_assert(
@@ -25,7 +26,15 @@ PreampInstance::~PreampInstance() {
     effect.HostAdapter = nullptr;
 }
 
-void PreampInstance::Activate() { effect.DoResume(); }
+void PreampInstance::Activate() {
+    effect.DoResume();
+    ReportSettledLatency();
+}
+
+// The effect reports its latency from the block section, so only once audio
+// runs; formats that announce it at activation or read it between blocks need
+// it as soon as the settings that cost it are in place.
+void PreampInstance::ReportSettledLatency() { ReportLatency(ToIndex(effect.latency)); }
 
 void PreampInstance::Deactivate() { effect.DoSuspend(); }
 
@@ -56,14 +65,16 @@ void PreampInstance::ApplyPostedChanges() {
 
 void PreampInstance::PostBypass(bool on) { bypassed.store(on, std::memory_order_release); }
 
-void PreampInstance::ProcessEffect(const float* const* inputs, float* const* outputs, std::uint32_t first,
+template <typename Sample>
+void PreampInstance::ProcessEffect(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first,
                                    std::uint32_t end) {
-    const float* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
-    float* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
+    const Sample* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
+    Sample* out[AudioChannels] = {outputs[0] + first, outputs[1] + first};
     ProcessAudioBlock(effect, in, out, static_cast<std::int32_t>(end - first), AudioChannels);
 }
 
-void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first,
+template <typename Sample>
+void PreampInstance::ProcessSpan(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first,
                                  std::uint32_t end) {
     if (end <= first) return;
     if (bypass.EffectOnly()) {
@@ -76,13 +87,24 @@ void PreampInstance::ProcessSpan(const float* const* inputs, float* const* outpu
         const std::uint32_t chunkEnd = std::min(end, chunk + BypassMix::ChunkFrames);
         bypass.TakeDry(inputs[0] + chunk, chunkEnd - chunk);
         ProcessEffect(inputs, outputs, chunk, chunkEnd);
-        float* out[AudioChannels] = {outputs[0] + chunk, outputs[1] + chunk};
+        Sample* out[AudioChannels] = {outputs[0] + chunk, outputs[1] + chunk};
         bypass.Mix(out, AudioChannels, static_cast<std::uint32_t>(std::max(Latency(), 0)));
     }
 }
 
 void PreampInstance::Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
                              std::span<const TimedParameterChange> changes) {
+    ProcessTimed(inputs, outputs, frames, changes);
+}
+
+void PreampInstance::Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,
+                             std::span<const TimedParameterChange> changes) {
+    ProcessTimed(inputs, outputs, frames, changes);
+}
+
+template <typename Sample>
+void PreampInstance::ProcessTimed(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
+                                  std::span<const TimedParameterChange> changes) {
     ApplyPostedChanges();
     bypass.SetBypassed(bypassed.load(std::memory_order_acquire));
     std::uint32_t done = 0;
@@ -106,6 +128,7 @@ void PreampInstance::Process(const float* const* inputs, float* const* outputs, 
         sliderGuard.Leave();
     }
     ProcessSpan(inputs, outputs, done, frames);
+    ReportSettledLatency();
 }
 
 std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterValue> comingValues) {
@@ -145,6 +168,7 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
     effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    ReportSettledLatency();
     return {};
 }
 

@@ -61,9 +61,12 @@ public:
     bool Bypassed() const { return bypassed.load(std::memory_order_acquire); }
 
     // One block of two channels (the left one is processed, both outputs
-    // carry the result). The changes, ordered by offset, split the block at
-    // their frames; an offset past the block holds from its last frame.
+    // carry the result), at the host's precision. The changes, ordered by
+    // offset, split the block at their frames; an offset past the block holds
+    // from its last frame.
     void Process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                 std::span<const TimedParameterChange> changes = {});
+    void Process(const double* const* inputs, double* const* outputs, std::uint32_t frames,
                  std::span<const TimedParameterChange> changes = {});
 
     // The delay of the output behind the input, in samples, and whether it
@@ -88,9 +91,15 @@ public:
 
 private:
     void ApplyPostedChanges();
+    void ReportSettledLatency();
     void ApplyChange(std::uint32_t id, double value);
-    void ProcessSpan(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
-    void ProcessEffect(const float* const* inputs, float* const* outputs, std::uint32_t first, std::uint32_t end);
+    template <typename Sample>
+    void ProcessTimed(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
+                      std::span<const TimedParameterChange> changes);
+    template <typename Sample>
+    void ProcessSpan(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first, std::uint32_t end);
+    template <typename Sample>
+    void ProcessEffect(const Sample* const* inputs, Sample* const* outputs, std::uint32_t first, std::uint32_t end);
 
     // RuntimeHost: what the effect's audio side asks of its host, answered
     // here; the panel belongs to a format's UI, which works on its own copy.

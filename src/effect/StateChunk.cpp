@@ -27,3 +27,13 @@ void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, do
     const auto stored = static_cast<float>(value);
     std::memcpy(chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), &stored, sizeof stored);
 }
+
+std::optional<double> SliderInChunk(const void* bytes, std::size_t size, std::int32_t slider) {
+    if (bytes == nullptr || slider < 1 || static_cast<std::size_t>(slider) >= size / sizeof(float)) {
+        return std::nullopt;
+    }
+    float stored = 0;
+    std::memcpy(&stored, static_cast<const unsigned char*>(bytes) + static_cast<std::size_t>(slider) * sizeof(float),
+                sizeof stored);
+    return stored;
+}

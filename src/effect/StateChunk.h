@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,6 @@ std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t e
 // slider numbers 1 to 64 in order after the marker, so slider n is float n.
 // A number the chunk does not hold changes nothing.
 void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, double value);
+// Slider number `slider` of a chunk of ours, as loading it sets the slider;
+// empty for a number the chunk does not hold.
+std::optional<double> SliderInChunk(const void* bytes, std::size_t size, std::int32_t slider);

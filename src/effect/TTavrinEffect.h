@@ -32,6 +32,8 @@ public:
     void DoSerialize() override;
     // The amplifier panel: draws it and turns the mouse into slider changes.
     void DoGfx() override;
+    // The knobs' and the switch's areas.
+    bool ControlAt(double x, double y) const override;
 
     // Derives every coefficient from the sliders; the panel calls it directly
     // after changing a slider.

@@ -2,6 +2,7 @@
 
 #include "host/HostServices.h"
 #include "host/ParameterProperties.h"
+#include "runtime/SliderDefaults.h"
 #include "runtime/Tavrin.h"
 
 #include <cstring>
@@ -199,6 +200,32 @@ void COrvel::MouseExit() { forward(*this, entries.OnMouseExit); }
 
 void COrvel::SendEditNotices() { DeliverEditNotices(TakeEditNotices(false), *this); }
 void COrvel::EndEdits() { DeliverEditNotices(TakeEditNotices(true), *this); }
+
+bool COrvel::RequestResize(std::int32_t width, std::int32_t height) { return sizeWindow(width, height); }
+
+bool COrvel::ControlAt(double x, double y) {
+    if (runtime == nullptr) return false;
+    std::lock_guard lock(runtimeMutex);
+    return runtime->ControlAt(x, y);
+}
+
+void COrvel::ResetAllToDefaults() {
+    if (runtime == nullptr) return;
+    {
+        std::lock_guard lock(runtimeMutex);
+        ResetSlidersToDefaults(*runtime);
+    }
+    // Each change reaches the host as its own gesture, with no lock held.
+    SendEditNotices();
+}
+
+vst2::IntPtr COrvel::vendorSpecific(Int32 index, vst2::IntPtr value, void*, float opt) {
+    // Four-character codes as the hosts that send this request spell them.
+    constexpr Int32 kPanelScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
+    constexpr vst2::IntPtr kPanelScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';
+    if (index != kPanelScaleIndex || value != kPanelScaleValue) return 0;
+    return HostSetEditorScale(this, opt) ? 1 : 0;
+}
 
 std::vector<EditNotice> COrvel::TakeEditNotices(bool endOpenEdits) {
     if (runtime == nullptr) return {};

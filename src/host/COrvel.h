@@ -58,6 +58,9 @@ public:
     bool canParameterBeAutomated(vst2::Int32 index) override;
     // Switches and stepped parameters say so; continuous ones answer false.
     bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* properties) override;
+    // Takes the panel scale hosts send as index 'PreS', value 'AeCs' with the
+    // scale as opt.
+    vst2::IntPtr vendorSpecific(vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt) override;
 
     TTavrin* Runtime() const { return runtime; }
     const EffectEntries& Entries() const { return entries; }
@@ -88,6 +91,9 @@ public:
     void MouseExit() override;
     void SendEditNotices() override;
     void EndEdits() override;
+    bool RequestResize(std::int32_t width, std::int32_t height) override;
+    bool ControlAt(double x, double y) override;
+    void ResetAllToDefaults() override;
     void KeyDown(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
 

@@ -27,6 +27,13 @@ bool HostRepaintEditor(COrvel* adapter) {
     return true;
 }
 
+bool HostSetEditorScale(COrvel* adapter, double scale) {
+    COrvelEditor* editor = EditorOf(adapter);
+    if (!editor) return false;
+    editor->getWindow().SetHostScale(scale);
+    return true;
+}
+
 TavrinCanvas* EditorCanvas(COrvel* adapter) {
     COrvelEditor* editor = EditorOf(adapter);
     return editor ? &editor->getSurface() : nullptr;

@@ -44,5 +44,7 @@ std::int32_t HostReceiveMidi(COrvel* adapter, std::int32_t* deltaFrames, std::in
 // The editor object.
 bool HostCreateEditor(COrvel* adapter, std::int32_t width, std::int32_t height);
 bool HostRepaintEditor(COrvel* adapter);
+// The host's panel scale for the editor; false without an editor.
+bool HostSetEditorScale(COrvel* adapter, double scale);
 // The editor's paint surface, where the runtime draws; null without an editor.
 TavrinCanvas* EditorCanvas(COrvel* adapter);

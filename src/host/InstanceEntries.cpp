@@ -1,11 +1,7 @@
+#include "host/EditorSize.h"
 #include "host/EntryFunctions.h"
 #include "host/HostServices.h"
 #include "runtime/Tavrin.h"
-
-namespace {
-constexpr std::int32_t kEditorWidth = 704;
-constexpr std::int32_t kEditorHeight = 272;
-}  // namespace
 
 void OnCreate(COrvel* adapter) {
     const TTavrin* runtime = RuntimeOf(adapter);
@@ -15,7 +11,7 @@ void OnCreate(COrvel* adapter) {
     HostSetNumInputs(adapter, runtime->ChannelCount);
     HostSetNumOutputs(adapter, runtime->ChannelCount);
     HostSetUniqueId(adapter, runtime->UniqueId);
-    HostCreateEditor(adapter, kEditorWidth, kEditorHeight);
+    HostCreateEditor(adapter, EditorWidth, EditorHeight);
     HostSetProgramsAreChunks(adapter, true);
 }
 

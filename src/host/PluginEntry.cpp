@@ -1,7 +1,11 @@
 #include "host/PluginEntry.h"
 
+#include "effect/PanelLayout.h"
 #include "effect/TTavrinEffect.h"
 #include "host/COrvel.h"
+#include "host/EditorSize.h"
+
+static_assert(EditorWidth == PanelWidth && EditorHeight == PanelHeight, "the VST 2.x editor is the panel's size");
 
 vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     const EffectEntries entries = MakeEffectEntries();

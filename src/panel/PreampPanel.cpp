@@ -4,6 +4,7 @@
 #include "effect/HostParameters.h"
 #include "effect/PanelLayout.h"
 #include "platform/kit/CButtonState.h"
+#include "runtime/SliderDefaults.h"
 
 namespace {
 
@@ -105,6 +106,22 @@ void PreampPanel::EndEdits() {
         notices = effect.Gestures.Take();
     }
     DeliverEditNotices(notices, *this);
+}
+
+bool PreampPanel::RequestResize(std::int32_t width, std::int32_t height) { return listener.PanelResize(width, height); }
+
+bool PreampPanel::ControlAt(double x, double y) {
+    std::lock_guard lock(mutex);
+    return effect.ControlAt(x, y);
+}
+
+void PreampPanel::ResetAllToDefaults() {
+    {
+        std::lock_guard lock(mutex);
+        ResetSlidersToDefaults(effect);
+    }
+    // One gesture per changed parameter, with no lock held.
+    SendEditNotices();
 }
 
 float PreampPanel::SampleRate() { return PanelSampleRate; }

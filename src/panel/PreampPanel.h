@@ -26,6 +26,9 @@ public:
     virtual void PanelBeginEdit(std::uint32_t id) = 0;
     virtual void PanelEdit(std::uint32_t id, double value) = 0;
     virtual void PanelEndEdit(std::uint32_t id) = 0;
+    // The panel's scale changed: the host is asked to give its window this
+    // size in device pixels; false when it refuses or cannot.
+    virtual bool PanelResize(std::int32_t width, std::int32_t height) = 0;
 
 protected:
     ~PanelListener() = default;
@@ -61,6 +64,9 @@ public:
     void KeyUp(std::int32_t character, std::uint8_t modifier, std::uint8_t virtualKey) override;
     void SendEditNotices() override;
     void EndEdits() override;
+    bool RequestResize(std::int32_t width, std::int32_t height) override;
+    bool ControlAt(double x, double y) override;
+    void ResetAllToDefaults() override;
 
 private:
     // RuntimeHost: the copy processes no audio and asks the host nothing.

@@ -35,6 +35,10 @@ public:
     // DoInit on the first call of the instance's life only.
     virtual void DoInitOnce();
     virtual void DoGfx() {}
+    // Whether the drawing section has a control at (x, y) in panel pixels,
+    // whose presses are its own; the editor's menu opens on the rest of the
+    // panel. A section that says nothing may use every press.
+    virtual bool ControlAt(double /*x*/, double /*y*/) const { return true; }
     // Asks the editor for a redraw when one is pending or more than
     // 1000 / GfxRate ms passed.
     virtual void DoIdle();

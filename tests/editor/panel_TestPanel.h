@@ -31,6 +31,10 @@ protected:
     void SetUp() override {
         panelClockNow = 1000;
         SetProcessClockSource(PanelClock);
+        // The panel at 100 %, whatever the user or the desktop running the
+        // tests chose.
+        editor().getWindow().SetScaleSettingFile({});
+        editor().getWindow().SetSystemScaleEnabled(false);
         OpenEditor();
     }
     void TearDown() override { SetProcessClockSource(nullptr); }

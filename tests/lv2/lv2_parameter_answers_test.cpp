@@ -1,7 +1,8 @@
 // For every parameter, what the VST 2.x properties, the LV2 bundle's Turtle
-// (as lilv reads it) and the format-neutral parameter answers say about its
-// range, steps, toggle and list is one answer: a host of either format, and
-// any format built on the answers, sees the same controls.
+// (as lilv reads it), the CLAP parameter info and the format-neutral
+// parameter answers say about its range, steps, toggle and list is one
+// answer: a host of any of these formats, and any format built on the
+// answers, sees the same controls.
 #include <lilv/lilv.h>
 #include <lv2/core/lv2.h>
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Lv2World.h"
+#include "clap/ClapParameters.h"
 #include "effect/HostParameters.h"
 #include "effect/TTavrinEffect.h"
 #include "host/ParameterProperties.h"
@@ -80,6 +82,25 @@ ParameterAnswer fromVst2(TTavrinEffect& effect, std::int32_t index) {
     return answer;
 }
 
+// What the CLAP parameter info says: stepped parameters take whole values
+// (one step between the ends is a switch), enumerated ones name each value.
+ParameterAnswer fromClap(std::uint32_t index) {
+    clap::ParamInfo info{};
+    ParameterAnswer answer;
+    if (!clapglue::DescribeParameter(index, info)) return answer;
+    answer.min = static_cast<float>(info.minValue);
+    answer.max = static_cast<float>(info.maxValue);
+    answer.list = (info.flags & clap::ParamIsEnum) != 0;
+    if ((info.flags & clap::ParamIsStepped) != 0) answer.steps = static_cast<int>(info.maxValue - info.minValue);
+    answer.toggle = answer.steps == 1 && !answer.list;
+    if (answer.list || answer.toggle) {
+        for (double value = info.minValue; value <= info.maxValue; value += 1)
+            answer.options.emplace_back(clapglue::ParameterText(info.id, value).value_or(""),
+                                        static_cast<float>(value));
+    }
+    return answer;
+}
+
 class Lv2Bundle : public Lv2World {
 protected:
     ParameterAnswer fromTurtle(std::uint32_t index) {
@@ -111,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(Lv2Bundle, Vst2PropertiesTurtleAndTableGiveOneAnswerPerParameter) {
+TEST_F(Lv2Bundle, Vst2PropertiesTurtleClapInfoAndTableGiveOneAnswerPerParameter) {
     TTavrinEffect effect;
     ASSERT_EQ(effect.SliderInfos.size(), PreampParameters.size());
     for (std::uint32_t k = 0; k < PreampParameters.size(); ++k) {
@@ -120,6 +141,7 @@ TEST_F(Lv2Bundle, Vst2PropertiesTurtleAndTableGiveOneAnswerPerParameter) {
         const ParameterAnswer table = fromTable(parameter);
         EXPECT_EQ(fromVst2(effect, static_cast<std::int32_t>(parameter.id)), table);
         EXPECT_EQ(fromTurtle(k), table);
+        EXPECT_EQ(fromClap(k), table);
     }
 }
 

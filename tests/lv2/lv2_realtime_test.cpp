@@ -3,45 +3,13 @@
 // the slider section) allocates nothing and makes no system call. A program
 // of its own, since it replaces the global allocation functions to count
 // them (exported, so that the loaded DSP binary uses them too).
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "RawLv2Host.h"
+#include "RealtimeProbes.h"
 #include "SanitizerBuild.h"
-
-namespace {
-
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocationsSeen{0};
-
-void* allocate(std::size_t size) {
-    if (countingAllocations.load(std::memory_order_relaxed)) {
-        allocationsSeen.fetch_add(1);
-    }
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -94,34 +62,12 @@ TEST_F(Lv2RunAfterWarmUp, AllocatesNothing) {
     EXPECT_EQ(allocationsSeen.load(), 0);
 }
 
-enum class ChildEnd { Finished, Killed, NoStrictMode };
-
-// Runs work in a child process that the kernel allows no system call but
-// read, write and exit; any other kills it.
-template <typename Work>
-ChildEnd runWithoutSystemCalls(Work&& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) {
-            _exit(3);
-        }
-        work();
-        syscall(SYS_exit, 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-        return ChildEnd::NoStrictMode;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Finished : ChildEnd::Killed;
-}
-
 TEST_F(Lv2RunAfterWarmUp, MakesNoSystemCall) {
     if (kAddressSanitizerBuild || kThreadSanitizerBuild) {
         GTEST_SKIP() << "sanitizer runtimes make system calls of their own";
     }
-    ASSERT_EQ(runWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
-    const ChildEnd end = runWithoutSystemCalls([this] { runWithChanges(); });
+    ASSERT_EQ(RunWithoutSystemCalls([] { syscall(SYS_getpid); }), ChildEnd::Killed);
+    const ChildEnd end = RunWithoutSystemCalls([this] { runWithChanges(); });
     if (end == ChildEnd::NoStrictMode) {
         GTEST_SKIP() << "strict seccomp is not available here";
     }

@@ -1,7 +1,8 @@
 // The X11 UI as a host embeds it: the panel is a 704x272 child of the host's
-// window, asks for that size, follows the host's control values without
-// echoing them back, and a knob drag reaches the host through the write
-// function inside a touch gesture. Runs against a private X server.
+// window (twice that when the host's ui:scaleFactor option says 2), asks for
+// that size, follows the host's control values without echoing them back,
+// and a knob drag reaches the host through the write function inside a touch
+// gesture. Runs against a private X server, with no user settings.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -17,7 +18,14 @@
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
 
+#include "ScratchDirectory.h"
 #include "XvfbServer.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <string>
 
 namespace {
 
@@ -45,6 +53,15 @@ int recordSize(LV2UI_Feature_Handle handle, int width, int height) {
     return 0;
 }
 
+// A URID map that numbers URIs from 1 in the order they are asked.
+LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri) {
+    auto& uris = *static_cast<std::vector<std::string>*>(handle);
+    for (std::size_t i = 0; i < uris.size(); ++i)
+        if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+    uris.emplace_back(uri);
+    return static_cast<LV2_URID>(uris.size());
+}
+
 class Lv2UiInX11 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +69,7 @@ protected:
             GTEST_SKIP() << "no Xvfb to run the UI against";
         }
         setenv("DISPLAY", server.displayName().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", settings.path().string().c_str(), 1);
         display = XOpenDisplay(server.displayName().c_str());
         ASSERT_NE(display, nullptr);
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
@@ -71,9 +89,19 @@ protected:
         parentFeature = LV2_Feature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
         touchFeature = LV2_Feature{LV2_UI__touch, &touch};
         resizeFeature = LV2_Feature{LV2_UI__resize, &resize};
-        const LV2_Feature* features[] = {&parentFeature, &touchFeature, &resizeFeature, nullptr};
+        mapFeature = LV2_Feature{LV2_URID__map, &map};
+        std::vector<const LV2_Feature*> features{&parentFeature, &touchFeature, &resizeFeature, &mapFeature};
+        if (hostScale > 0) {
+            scaleValue = hostScale;
+            options = {LV2_Options_Option{LV2_OPTIONS_INSTANCE, 0, mapUri(&uris, LV2_UI__scaleFactor), sizeof(float),
+                                          mapUri(&uris, LV2_ATOM__Float), &scaleValue},
+                       LV2_Options_Option{LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+            optionsFeature = LV2_Feature{LV2_OPTIONS__options, options.data()};
+            features.push_back(&optionsFeature);
+        }
+        features.push_back(nullptr);
         handle = descriptor->instantiate(descriptor, lv2glue::kPluginUri, GROMBLER_LV2_BUNDLE, recordWrite, &host,
-                                         &widget, features);
+                                         &widget, features.data());
         ASSERT_NE(handle, nullptr);
     }
 
@@ -140,6 +168,10 @@ protected:
         XFlush(display);
     }
 
+    // The host's ui:scaleFactor, when above 0.
+    float hostScale = 0;
+
+    ScratchDirectory settings;
     XvfbServer server;
     Display* display = nullptr;
     Window parent = 0;
@@ -149,7 +181,11 @@ protected:
     HostRecord host;
     LV2UI_Touch touch{&host, recordTouch};
     LV2UI_Resize resize{&host, recordSize};
-    LV2_Feature parentFeature{}, touchFeature{}, resizeFeature{};
+    std::vector<std::string> uris;
+    LV2_URID_Map map{&uris, mapUri};
+    float scaleValue = 0;
+    std::vector<LV2_Options_Option> options;
+    LV2_Feature parentFeature{}, touchFeature{}, resizeFeature{}, mapFeature{}, optionsFeature{};
     LV2UI_Widget widget = nullptr;
     LV2UI_Handle handle = nullptr;
 };
@@ -169,6 +205,22 @@ TEST_F(Lv2UiInX11, PanelIsAFixedSizeChildOfTheHostsWindow) {
     EXPECT_EQ(attributes.width, lv2glue::kUiWidth);
     EXPECT_EQ(attributes.height, lv2glue::kUiHeight);
     EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{704, 272}}));
+}
+
+class Lv2UiAtHostScale : public Lv2UiInX11 {
+protected:
+    void SetUp() override {
+        hostScale = 2.0f;
+        Lv2UiInX11::SetUp();
+    }
+};
+
+TEST_F(Lv2UiAtHostScale, OpensAtTheHostsScaleFactorAndAsksForThatSize) {
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
+    EXPECT_EQ(attributes.width, 2 * lv2glue::kUiWidth);
+    EXPECT_EQ(attributes.height, 2 * lv2glue::kUiHeight);
+    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{1408, 544}}));
 }
 
 TEST_F(Lv2UiInX11, HostValuesAreShownNotEchoed) {

@@ -24,6 +24,13 @@ struct RecordingHost {
     std::vector<vst2::Int32> sentListSizes;
     std::vector<vst2::VstEvent*> sentListTerminators;
     std::vector<Automation> automations;
+    // What audioMasterSizeWindow answers, and the sizes asked for.
+    vst2::IntPtr sizeWindowAnswer = 1;
+    struct WindowSize {
+        vst2::Int32 width;
+        vst2::IntPtr height;
+    };
+    std::vector<WindowSize> sizeRequests;
 
     RecordingHost() { current() = this; }
     ~RecordingHost() { current() = nullptr; }
@@ -51,6 +58,9 @@ struct RecordingHost {
         case vst2::audioMasterAutomate:
             host->automations.push_back({index, opt});
             return 0;
+        case vst2::audioMasterSizeWindow:
+            host->sizeRequests.push_back({index, value});
+            return host->sizeWindowAnswer;
         case vst2::audioMasterProcessEvents: {
             auto* list = static_cast<vst2::VstEvents*>(ptr);
             host->sentListSizes.push_back(list->numEvents);

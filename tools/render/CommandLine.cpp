@@ -37,7 +37,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.set_version_flag("--version", std::string("grombler-render ") + GROMBLER_VERSION);
 
     std::vector<std::string> inputs;
-    std::string output, outputDirectory, plugin, savePreset, loadPreset, impulseResponse;
+    std::string output, outputDirectory, plugin, savePreset, loadPreset, factoryPreset, impulseResponse;
     std::string precision = "single", format = "same";
     int channel = 0, outputChannels = 0;
     app.add_option("inputs", inputs,
@@ -75,6 +75,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
             },
             "FXP"));
     app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param");
+    app.add_option("--preset", factoryPreset,
+                   "Start from a factory preset by name, in any case (see --list-presets); --param settings apply "
+                   "after it");
+    app.add_flag("--list-presets", commandLine.listPresets,
+                 "Print the factory presets, each with its settings as --param takes them");
     app.add_option("--ir", impulseResponse,
                    "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
                    "otherwise channel by channel; resampled when its rate differs");
@@ -120,6 +125,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     commandLine.plugin = optionalPath(plugin);
     commandLine.savePreset = optionalPath(savePreset);
     commandLine.loadPreset = optionalPath(loadPreset);
+    if (!factoryPreset.empty()) commandLine.factoryPreset = factoryPreset;
     commandLine.impulseResponse = optionalPath(impulseResponse);
     commandLine.doublePrecision = precision == "double";
     static const std::map<std::string, SampleType> types = {{"same", SampleType::SameAsInput},

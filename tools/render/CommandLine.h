@@ -18,6 +18,8 @@ struct CommandLine {
     bool info = false;
     std::optional<std::filesystem::path> savePreset;
     std::optional<std::filesystem::path> loadPreset;
+    std::optional<std::string> factoryPreset;  // a name from the factory bank
+    bool listPresets = false;
     bool compensateLatency = false;
     double tailSeconds = 0.0;
     int blockSize = 512;

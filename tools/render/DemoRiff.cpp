@@ -6,6 +6,8 @@
 // stand in for the guitar's body and pickup.
 #include "DemoRiff.h"
 
+#include "NoiseSource.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,20 +50,8 @@ constexpr std::array<Stroke, 27> kRiff = {{
     {&kLowE, true, 1}, {nullptr, false, 1}, {&kE5, false, 5},
 }};
 
-// A small fixed-seed generator (xorshift32): the demo must not depend on the
-// standard library's distributions, which differ between implementations.
-class NoiseSource {
-public:
-    double next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
-    }
-
-private:
-    std::uint32_t state_ = 0x6a09e667u;
-};
+// The demo's noise starts here every time, so the riff is always the same.
+constexpr std::uint32_t kNoiseSeed = 0x6a09e667u;
 
 double noteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -151,7 +141,7 @@ std::vector<float> synthesiseDemoRiff() {
     const double seconds = eighths * kSecondsPerEighth + 0.5;  // a little room for the last ring
     std::vector<double> signal(static_cast<std::size_t>(seconds * kDemoSampleRate), 0.0);
 
-    NoiseSource noise;
+    NoiseSource noise(kNoiseSeed);
     int position = 0;
     for (const Stroke& stroke : kRiff) {
         if (stroke.chord != nullptr) {

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Convolver.h"
 #include "DemoRiff.h"
+#include "FactoryPresetChoice.h"
 #include "ImpulseResponse.h"
 #include "InputUse.h"
 #include "Interruption.h"
@@ -57,6 +58,7 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
         throw UsageError("the plug-in cannot process in double precision");
     }
     plugin->resume();
+    if (commandLine.factoryPreset) applyFactoryPreset(*plugin, factoryPresetNamed(*commandLine.factoryPreset));
     if (commandLine.loadPreset) loadPreset(*plugin, *commandLine.loadPreset);
     for (const std::string& parameter : commandLine.parameters) {
         applyParameterAssignment(plugin->parameters(), parseParameterAssignment(parameter));
@@ -214,13 +216,10 @@ void refuseClashingFiles(const CommandLine& commandLine, const std::vector<Job>&
 void refusePluginOptionsWhenDry(const CommandLine& commandLine) {
     if (!commandLine.dry) return;
     const std::pair<bool, const char*> pluginOptions[] = {
-        {commandLine.plugin.has_value(), "--plugin"},
-        {!commandLine.parameters.empty(), "--param"},
-        {commandLine.loadPreset.has_value(), "--load-preset"},
-        {commandLine.savePreset.has_value(), "--save-preset"},
-        {commandLine.info, "--info"},
-        {commandLine.listParameters, "--list-params"},
-        {commandLine.doublePrecision, "--precision double"},
+        {commandLine.plugin.has_value(), "--plugin"},          {!commandLine.parameters.empty(), "--param"},
+        {commandLine.loadPreset.has_value(), "--load-preset"}, {commandLine.factoryPreset.has_value(), "--preset"},
+        {commandLine.savePreset.has_value(), "--save-preset"}, {commandLine.info, "--info"},
+        {commandLine.listParameters, "--list-params"},         {commandLine.doublePrecision, "--precision double"},
     };
     for (const auto& [given, option] : pluginOptions) {
         if (given)
@@ -230,12 +229,23 @@ void refusePluginOptionsWhenDry(const CommandLine& commandLine) {
 
 int run(const CommandLine& commandLine) {
     refusePluginOptionsWhenDry(commandLine);
+    // A factory preset and a preset file would each set every parameter.
+    if (commandLine.factoryPreset && commandLine.loadPreset)
+        throw UsageError("--preset and --load-preset both set the whole program: give one");
+    // Known before any plug-in loads, so a mistyped name fails at once.
+    if (commandLine.factoryPreset) factoryPresetNamed(*commandLine.factoryPreset);
+
     const std::vector<Job> jobs = jobsOf(commandLine);
     refuseClashingFiles(commandLine, jobs);
     const bool pluginOnly = commandLine.info || commandLine.listParameters || commandLine.savePreset;
     if (jobs.empty() && !commandLine.inputs.empty()) throw UsageError("no output file: give --output FILE");
+    if (commandLine.listPresets) {
+        printFactoryPresets(stdout);
+        if (jobs.empty() && !pluginOnly) return 0;
+    }
     if (jobs.empty() && (commandLine.dry || !pluginOnly)) {
-        throw UsageError("nothing to do: give --output FILE (or --info, --list-params, --save-preset); see --help");
+        throw UsageError(
+            "nothing to do: give --output FILE (or --info, --list-params, --list-presets, --save-preset); see --help");
     }
     std::unique_ptr<PluginLibrary> library;
     if (!commandLine.dry)

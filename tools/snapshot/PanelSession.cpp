@@ -16,7 +16,7 @@ vst2::IntPtr VST_CALL AnswerVersionOnly(vst2::AEffect*, vst2::Int32 opcode, vst2
     return opcode == vst2::audioMasterVersion ? 2400 : 0;
 }
 
-COrvel* CreateOpenInstance() {
+COrvel* CreateOpenInstance(double scale) {
     vst2::AEffect* record = CreateEffectInstance(AnswerVersionOnly);
     if (!record) throw SnapshotError("the plug-in refused to create an instance");
     const auto dispatch = [record](vst2::Int32 opcode, vst2::IntPtr value = 0, float opt = 0) {
@@ -26,6 +26,15 @@ COrvel* CreateOpenInstance() {
     dispatch(vst2::effSetSampleRate, 0, SampleRate);
     dispatch(vst2::effMainsChanged, 1);
     auto* adapter = static_cast<COrvel*>(record->object);
+    // A rendering depends on its arguments alone: no user setting, no desktop.
+    auto* editor = static_cast<COrvelEditor*>(adapter->getEditor());
+    editor->getWindow().SetScaleSettingFile({});
+    editor->getWindow().SetSystemScaleEnabled(false);
+    // The scale as hosts send it.
+    constexpr vst2::Int32 panelScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
+    constexpr vst2::IntPtr panelScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';
+    record->dispatcher(record, vst2::effVendorSpecific, panelScaleIndex, panelScaleValue, nullptr,
+                       static_cast<float>(scale));
     if (record->dispatcher(record, vst2::effEditOpen, 0, 0, nullptr, 0) == 0) {
         record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0);
         throw SnapshotError("the editor could not be opened offscreen");
@@ -35,7 +44,7 @@ COrvel* CreateOpenInstance() {
 
 }  // namespace
 
-PanelSession::PanelSession() : adapter(CreateOpenInstance()) { DrawPass(); }
+PanelSession::PanelSession(double scale) : adapter(CreateOpenInstance(scale)) { DrawPass(); }
 
 PanelSession::~PanelSession() {
     vst2::AEffect* record = adapter->getAeffect();
@@ -51,7 +60,8 @@ CFrame& PanelSession::Frame() { return *static_cast<COrvelEditor*>(adapter->getE
 EffectParameters PanelSession::Parameters() { return EffectParameters(*adapter->getAeffect()); }
 
 void PanelSession::Apply(const MouseStep& step) {
-    const CPoint where(step.x, step.y);
+    const double scale = Frame().getScale();
+    const CPoint where(step.x * scale, step.y * scale);
     switch (step.action) {
     case MouseAction::Down:
         Frame().mouseDown(where, step.buttons);

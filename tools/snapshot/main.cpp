@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         "grombler-snapshot"};
     std::string output, positionalOutput;
     std::vector<std::string> byNumber, byName, mouse;
+    double scale = 1.0;
     app.add_option("-o,--output", output, "PNG file to write (its folder is made when missing)");
     app.add_option("output", positionalOutput, "The PNG file, when -o is not given");
     app.add_option("-s,--set", byNumber,
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     app.add_option("-m,--mouse", mouse,
                    "Mouse events after the settings, in order: down:X,Y[,right|middle|shift|control|alt...] "
                    "move:X,Y up:X,Y");
+
+    app.add_option("--scale", scale,
+                   "Draw the panel this many times larger, 1 to 3 (1.5 is 150 %); mouse positions stay in "
+                   "100 % panel pixels")
+        ->check(CLI::Range(1.0, 3.0));
 
     try {
         app.parse(argc, argv);
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
         std::vector<MouseStep> steps;
         for (const std::string& word : mouse) steps.push_back(ParseMouseStep(word));
 
-        PanelSession session;
+        PanelSession session(scale);
         EffectParameters parameters = session.Parameters();
         for (const std::string& text : byNumber) SetParameter(parameters, text, true);
         for (const std::string& text : byName) SetParameter(parameters, text, false);

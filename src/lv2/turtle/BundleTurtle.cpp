@@ -14,7 +14,9 @@ constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
@@ -120,7 +122,7 @@ void writeLatencyPort(std::ostream& out) {
 
 }  // namespace
 
-void WriteManifest(std::ostream& out, const BundleFiles& files) {
+void WriteManifest(std::ostream& out, const BundleFiles& files, std::span<const FactoryPreset> presets) {
     out << kPrefixes;
     out << "<" << kPluginUri << ">\n"
         << "    a lv2:Plugin ;\n"
@@ -130,6 +132,12 @@ void WriteManifest(std::ostream& out, const BundleFiles& files) {
         << "    a ui:X11UI ;\n"
         << "    ui:binary <" << files.uiBinary << "> ;\n"
         << "    rdfs:seeAlso <" << files.description << "> .\n";
+    for (const FactoryPreset& preset : presets) {
+        out << "\n<" << PresetUri(preset) << ">\n"
+            << "    a pset:Preset ;\n"
+            << "    lv2:appliesTo <" << kPluginUri << "> ;\n"
+            << "    rdfs:seeAlso <" << files.presets << "> .\n";
+    }
 }
 
 void WritePluginDescription(std::ostream& out, const BundleFiles& files, const std::string& effectName,
@@ -174,8 +182,30 @@ void WritePluginDescription(std::ostream& out, const BundleFiles& files, const s
         << "    a ui:X11UI ;\n"
         << "    ui:binary <" << files.uiBinary << "> ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-        << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , log:log ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , log:log , opts:options , urid:map ;\n"
+        << "    opts:supportedOption ui:scaleFactor ;\n"
         << "    lv2:extensionData ui:idleInterface .\n";
+}
+
+void WritePresets(std::ostream& out, std::span<const FactoryPreset> presets,
+                  std::span<const PreampParameter> parameters) {
+    if (parameters.size() != kControlCount) {
+        throw TurtleError("the presets hold " + std::to_string(parameters.size()) +
+                          " parameters; the port layout has room for " + std::to_string(kControlCount));
+    }
+    out << kPrefixes;
+    for (const FactoryPreset& preset : presets) {
+        out << "<" << PresetUri(preset) << ">\n"
+            << "    a pset:Preset ;\n"
+            << "    lv2:appliesTo <" << kPluginUri << "> ;\n"
+            << "    rdfs:label " << quoted(preset.name) << " ;\n"
+            << "    lv2:port";
+        for (std::size_t p = 0; p < parameters.size(); ++p) {
+            out << (p == 0 ? " " : " ,\n        ") << "[ lv2:symbol " << quoted(parameters[p].symbol)
+                << " ; pset:value " << number(preset.values[p]) << " ]";
+        }
+        out << " .\n\n";
+    }
 }
 
 }  // namespace lv2glue

@@ -1,6 +1,7 @@
 // grombler-lv2-turtle OUTPUT_DIRECTORY DSP_BINARY UI_BINARY
-// Writes manifest.ttl and Grombler.ttl for the bundle from the effect's
-// parameter table (PreampParameters) and identity. Run by the build; each file is replaced only when
+// Writes manifest.ttl, Grombler.ttl and presets.ttl for the bundle from the
+// effect's parameter table (PreampParameters), its identity and the factory
+// bank (FactoryPresets). Run by the build; each file is replaced only when
 // complete, so an interrupted build never leaves half a description.
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path directory = argv[1];
-        const lv2glue::BundleFiles files{argv[2], argv[3], "Grombler.ttl"};
+        const lv2glue::BundleFiles files{argv[2], argv[3], "Grombler.ttl", "presets.ttl"};
         const TTavrinEffect effect;
         if (effect.ChannelCount != static_cast<std::int32_t>(lv2glue::kAudioChannels)) {
             throw std::runtime_error("the effect declares " + std::to_string(effect.ChannelCount) +
@@ -45,14 +46,17 @@ int main(int argc, char** argv) {
         }
 
         std::ostringstream manifest;
-        lv2glue::WriteManifest(manifest, files);
+        lv2glue::WriteManifest(manifest, files, FactoryPresetBank());
         std::ostringstream description;
         lv2glue::WritePluginDescription(description, files, effect.Description, effect.ProductName, effect.VendorName,
                                         PreampParameters);
+        std::ostringstream presets;
+        lv2glue::WritePresets(presets, FactoryPresetBank(), PreampParameters);
 
         std::filesystem::create_directories(directory);
         writeFile(directory / "manifest.ttl", manifest.str());
         writeFile(directory / files.description, description.str());
+        writeFile(directory / files.presets, presets.str());
     } catch (const std::exception& error) {
         std::cerr << "grombler-lv2-turtle: " << error.what() << "\n";
         return 1;

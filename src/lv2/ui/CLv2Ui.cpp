@@ -16,8 +16,15 @@ std::uint32_t PortOf(std::uint32_t id) {
 
 }  // namespace
 
-CLv2Ui::CLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
-    : write(write), controller(controller), touch(touch), panel(*this) {}
+CLv2Ui::CLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch,
+               const LV2UI_Resize* resize)
+    : write(write), controller(controller), touch(touch), resize(resize), panel(*this) {}
+
+bool CLv2Ui::Open(void* parentWindow) {
+    if (!panel.Window().OpenIn(parentWindow)) return false;
+    PanelResize(panel.Window().DeviceWidth(), panel.Window().DeviceHeight());
+    return true;
+}
 
 LV2UI_Widget CLv2Ui::Widget() {
     const std::uintptr_t window = panel.Window().NativeWindow();
@@ -47,6 +54,11 @@ void CLv2Ui::PanelEdit(std::uint32_t id, double value) {
 
 void CLv2Ui::PanelEndEdit(std::uint32_t id) {
     if (touch != nullptr) touch->touch(touch->handle, PortOf(id), false);
+}
+
+// ui:resize answers 0 for success.
+bool CLv2Ui::PanelResize(std::int32_t width, std::int32_t height) {
+    return resize != nullptr && resize->ui_resize(resize->handle, width, height) == 0;
 }
 
 }  // namespace lv2glue

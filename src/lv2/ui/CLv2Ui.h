@@ -15,13 +15,19 @@ namespace lv2glue {
 
 class CLv2Ui final : private PanelListener {
 public:
-    CLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch);
+    // touch and resize are the host's features, null where it offers none.
+    CLv2Ui(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch,
+           const LV2UI_Resize* resize);
 
     CLv2Ui(const CLv2Ui&) = delete;
     CLv2Ui& operator=(const CLv2Ui&) = delete;
 
-    // Opens the panel in the host's window; false when it cannot be made.
-    bool Open(void* parentWindow) { return panel.Window().OpenIn(parentWindow); }
+    // The host's ui:scaleFactor; given before Open, the panel opens at it
+    // (unless the user chose a size).
+    void SetHostScale(double scale) { panel.Window().SetHostScale(scale); }
+    // Opens the panel in the host's window and tells the host its size;
+    // false when it cannot be made.
+    bool Open(void* parentWindow);
     // The panel's own X11 window, for the host.
     LV2UI_Widget Widget();
 
@@ -35,10 +41,13 @@ private:
     void PanelBeginEdit(std::uint32_t id) override;
     void PanelEdit(std::uint32_t id, double value) override;
     void PanelEndEdit(std::uint32_t id) override;
+    // Through ui:resize; false without it or when the host refuses.
+    bool PanelResize(std::int32_t width, std::int32_t height) override;
 
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch;
+    const LV2UI_Resize* resize;
     PreampPanel panel;
 };
 

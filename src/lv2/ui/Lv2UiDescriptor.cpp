@@ -1,10 +1,15 @@
 // The UI descriptor hosts find through lv2ui_descriptor. The host's window
-// (ui:parent) is required; ui:resize and ui:touch are used when offered, and
-// the host drives the panel through the idle interface.
+// (ui:parent) is required; ui:resize, ui:touch and the host's ui:scaleFactor
+// option are used when offered, and the host drives the panel through the
+// idle interface.
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include "lv2/Lv2Identity.h"
 #include "lv2/ui/CLv2Ui.h"
@@ -22,6 +27,24 @@ const void* findFeature(const LV2_Feature* const* features, const char* uri) {
     return nullptr;
 }
 
+// ui:scaleFactor among the host's options (a float), when it gives one.
+std::optional<float> hostScaleFactor(const LV2_Feature* const* features) {
+    const auto* options = static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    if (options == nullptr || map == nullptr) return std::nullopt;
+    const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
+    const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
+    for (const LV2_Options_Option* option = options; option->key != 0 || option->value != nullptr; ++option) {
+        if (option->key == scaleFactor && option->type == atomFloat && option->size == sizeof(float) &&
+            option->value != nullptr) {
+            float value;
+            std::memcpy(&value, option->value, sizeof value);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 LV2UI_Handle instantiate(const LV2UI_Descriptor* /*descriptor*/, const char* pluginUri, const char* /*bundlePath*/,
                          LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                          const LV2_Feature* const* features) {
@@ -31,15 +54,14 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* /*descriptor*/, const char* plu
         return nullptr;
     }
     try {
-        auto* ui = new CLv2Ui(write, controller, static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch)));
+        auto* ui = new CLv2Ui(write, controller, static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch)),
+                              static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize)));
+        if (const std::optional<float> scale = hostScaleFactor(features)) ui->SetHostScale(*scale);
         if (!ui->Open(parent)) {
             delete ui;
             return nullptr;
         }
         *widget = ui->Widget();
-        if (const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize))) {
-            resize->ui_resize(resize->handle, lv2glue::kUiWidth, lv2glue::kUiHeight);
-        }
         return ui;
     } catch (...) {
         return nullptr;

@@ -17,17 +17,26 @@ public:
     // Embedded pictures are decoded once per process and their pixels shared
     // by every bitmap made from them.
     static CBitmap* fromResource(int resourceId);
-    // Decodes every embedded picture ahead of its first use, so that a caller
-    // can pay for decoding where it holds no lock that others wait for.
-    static void preloadResources();
+    // Decodes every embedded picture ahead of its first use (with the version
+    // a panel at deviceScale draws from), so that a caller can pay for
+    // decoding where it holds no lock that others wait for.
+    static void preloadResources(double deviceScale = 1.0);
     static CBitmap* fromEncodedBytes(const void* data, std::size_t size);
     static CBitmap* fromFile(const std::string& utf8Path);
     static CBitmap* fromPixels(int width, int height, const std::uint32_t* argbPixels);
     static CBitmap* fromPlatformBitmap(std::unique_ptr<CPlatformBitmap> platformBitmap);
 
+    // In panel pixels: the size of the picture at density 1.
     int getWidth() const { return platformBitmap->width(); }
     int getHeight() const { return platformBitmap->height(); }
     const CPlatformBitmap& getPlatformBitmap() const { return *platformBitmap; }
+    // The pixels to draw with at deviceScale device pixels per panel pixel,
+    // and their density (pixels per panel pixel): for an embedded picture the
+    // version of the smallest density at or above the scale that the library
+    // carries (decoded on first use), otherwise the picture's own pixels.
+    const CPlatformBitmap& getPlatformBitmap(double deviceScale, int& density) const;
+    // The density of embedded picture a scale draws from.
+    static int densityFor(double deviceScale);
 
     // Kept for callers that ask; no drawing consults them.
     const CColor& getTransparentColor() const { return transparentColor; }
@@ -39,9 +48,10 @@ protected:
     ~CBitmap() override = default;
 
 private:
-    explicit CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap);
+    CBitmap(std::shared_ptr<const CPlatformBitmap> platformBitmap, int resourceId);
 
     std::shared_ptr<const CPlatformBitmap> platformBitmap;
+    int resourceId;  // -1 when not made from an embedded picture
     CColor transparentColor{255, 255, 255, 0};
     bool noAlpha = true;
 };

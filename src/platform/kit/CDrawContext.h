@@ -63,6 +63,9 @@ public:
     double getFontSize() const { return fontSize; }
     std::int32_t getFontStyle() const { return fontStyle; }
     const CPoint& getPenPosition() const { return penPosition; }
+    // Device pixels per panel pixel of the surface drawn on: coordinates stay
+    // in panel pixels, the backend enlarges what it draws by this much.
+    double getDeviceScale() const { return deviceScale; }
 
     // Drawing. Rectangles are taken with their corners ordered.
     // A stroked rectangle is outlined (width - 1) by (height - 1) pixels.
@@ -105,7 +108,11 @@ public:
     // The angle swept from start to end going clockwise, as drawArc uses it.
     static float arcSweep(float startAngle, float endAngle);
 
+protected:
+    void setDeviceScale(double scale) { deviceScale = scale; }
+
 private:
+    double deviceScale = 1.0;
     CColor fontColor = kBlackCColor;
     CColor fillColor = kWhiteCColor;
     CColor frameColor = kBlackCColor;

@@ -3,14 +3,57 @@
 #include "platform/kit/CDrawContext.h"
 #include "platform/kit/CView.h"
 
-CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
-    : size(size), editor(editor), platformFrame(CreatePlatformFrame(*this, size, parentWindow)) {
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double clampedScale(double scale) {
+    if (!std::isfinite(scale)) return CFrame::kSmallestScale;
+    return std::clamp(scale, CFrame::kSmallestScale, CFrame::kLargestScale);
+}
+
+}  // namespace
+
+CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor, double scale)
+    : size(size), scale(clampedScale(scale)), editor(editor) {
+    platformFrame = CreatePlatformFrame(*this, CRect(0, 0, getDeviceWidth(), getDeviceHeight()), parentWindow);
     // A new window shows nothing until its first paint.
     dirty = size;
 }
 
-CFrame::CFrame(const CRect& size, const TopLevel& window)
-    : size(size), editor(nullptr), platformFrame(CreateTopLevelPlatformFrame(*this, size, window.title)) {
+int CFrame::getDeviceWidth() const { return static_cast<int>(std::lround(size.width() * scale)); }
+
+int CFrame::getDeviceHeight() const { return static_cast<int>(std::lround(size.height() * scale)); }
+
+bool CFrame::setScale(double newScale) {
+    newScale = clampedScale(newScale);
+    if (newScale == scale) return true;
+    const double oldScale = scale;
+    scale = newScale;
+    if (platformFrame && !platformFrame->resize(getDeviceWidth(), getDeviceHeight())) {
+        scale = oldScale;
+        return false;
+    }
+    invalid();
+    return true;
+}
+
+CPoint CFrame::toPanel(const CPoint& devicePoint) const { return CPoint(devicePoint.x / scale, devicePoint.y / scale); }
+
+CRect CFrame::toPanel(const CRect& deviceArea) const {
+    return CRect(std::floor(deviceArea.left / scale), std::floor(deviceArea.top / scale),
+                 std::ceil(deviceArea.right / scale), std::ceil(deviceArea.bottom / scale));
+}
+
+CRect CFrame::toDevice(const CRect& panelArea) const {
+    return CRect(std::floor(panelArea.left * scale), std::floor(panelArea.top * scale),
+                 std::ceil(panelArea.right * scale), std::ceil(panelArea.bottom * scale));
+}
+
+CFrame::CFrame(const CRect& size, const TopLevel& window, double scale)
+    : size(size), scale(clampedScale(scale)), editor(nullptr) {
+    platformFrame = CreateTopLevelPlatformFrame(*this, CRect(0, 0, getDeviceWidth(), getDeviceHeight()), window.title);
     dirty = size;
 }
 
@@ -35,7 +78,7 @@ void CFrame::idle() {
     if (dirty.isEmpty()) return;
     const CRect area = dirty;
     dirty = CRect();
-    platformFrame->paint(area);
+    platformFrame->paint(toDevice(area));
 }
 
 void CFrame::drawViews(CDrawContext& context, const CRect& area) {
@@ -60,7 +103,8 @@ void CFrame::pointerOver(CView* view, CPoint where, std::int32_t buttons) {
     pointer = where;
 }
 
-void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
+void CFrame::mouseDown(CPoint devicePoint, std::int32_t buttons) {
+    CPoint where = toPanel(devicePoint);
     CView* view = viewAt(where);
     pointerOver(view, where, buttons);
     if (!view) return;
@@ -68,14 +112,16 @@ void CFrame::mouseDown(CPoint where, std::int32_t buttons) {
     view->onMouseDown(where, buttons);
 }
 
-void CFrame::mouseUp(CPoint where, std::int32_t buttons) {
+void CFrame::mouseUp(CPoint devicePoint, std::int32_t buttons) {
+    CPoint where = toPanel(devicePoint);
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
     mouseCapture = nullptr;
     pointer = where;
     if (view) view->onMouseUp(where, buttons);
 }
 
-void CFrame::mouseMoved(CPoint where, std::int32_t buttons) {
+void CFrame::mouseMoved(CPoint devicePoint, std::int32_t buttons) {
+    CPoint where = toPanel(devicePoint);
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
     pointerOver(view, where, buttons);
     if (view) view->onMouseMoved(where, buttons);
@@ -87,7 +133,8 @@ void CFrame::mouseExited(std::int32_t buttons) {
     if (view) view->onMouseExited(pointer, buttons);
 }
 
-void CFrame::mouseWheel(CPoint where, float distance, std::int32_t buttons) {
+void CFrame::mouseWheel(CPoint devicePoint, float distance, std::int32_t buttons) {
+    const CPoint where = toPanel(devicePoint);
     CView* view = mouseCapture ? mouseCapture : viewAt(where);
     if (view) view->onWheel(where, distance, buttons);
 }

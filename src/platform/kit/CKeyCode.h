@@ -10,6 +10,15 @@ struct CKeyCode {
     std::uint8_t modifier = 0;
 };
 
+// Virtual key numbers of the keys a view may need beyond characters.
+enum CVirtualKey : std::uint8_t {
+    kVirtualKeyNone = 0,
+    kVirtualKeyUp = 1,
+    kVirtualKeyDown = 2,
+    kVirtualKeyReturn = 3,
+    kVirtualKeyEscape = 4,
+};
+
 enum CKeyModifier : std::uint8_t {
     kModifierShift = 1 << 0,
     kModifierAlternate = 1 << 1,

@@ -20,10 +20,14 @@ public:
     // Handles the window events that are waiting (no blocking); events reach
     // the owner frame, which may mark areas for repainting.
     virtual void pumpEvents() = 0;
-    // Draws the views inside area into the back buffer and shows the result.
-    virtual void paint(const CRect& area) = 0;
+    // Draws the views inside an area in device pixels into the back buffer
+    // and shows the result.
+    virtual void paint(const CRect& deviceArea) = 0;
+    // Gives the window and its back buffer a new size in device pixels;
+    // false, keeping the old size, when that fails.
+    virtual bool resize(int width, int height) = 0;
 
-    // The pixel last painted at (x, y); false outside the frame.
+    // The pixel last painted at device pixel (x, y); false outside the frame.
     virtual bool readPixel(int x, int y, CColor& color) const = 0;
     virtual bool writePng(const std::string& utf8Path) const = 0;
     // The window system's handle of the frame's own window (an X11 Window
@@ -39,8 +43,9 @@ public:
 
 // The backend of this platform: offscreen when parentWindow is null, else a
 // child window in parentWindow (an X11 Window id on Linux, an HWND on
-// Windows). Null when the window cannot be made.
-std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size, void* parentWindow);
+// Windows), deviceSize in device pixels. Null when the window cannot be made.
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& deviceSize, void* parentWindow);
 // A top-level window of its own, with a title, that the user cannot resize;
 // null when it cannot be made.
-std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& size, const std::string& title);
+std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& deviceSize,
+                                                            const std::string& title);

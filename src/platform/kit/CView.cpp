@@ -23,3 +23,9 @@ void CView::invalid() { invalidRect(size); }
 void CView::invalidRect(const CRect& rect) {
     if (frame) frame->invalidRect(rect);
 }
+
+void CView::setViewSize(const CRect& newSize) {
+    invalid();
+    size = newSize;
+    invalid();
+}

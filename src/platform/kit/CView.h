@@ -42,6 +42,8 @@ public:
     void invalidRect(const CRect& rect);
 
     const CRect& getViewSize() const { return size; }
+    // Moves or resizes the view, repainting where it was and where it is.
+    void setViewSize(const CRect& newSize);
     CFrame* getFrame() const { return frame; }
 
 private:

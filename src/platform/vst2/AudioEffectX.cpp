@@ -32,6 +32,8 @@ IntPtr AudioEffectX::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* p
         return ptr != nullptr && getParameterProperties(index, static_cast<vst2::VstParameterProperties*>(ptr)) ? 1 : 0;
     case vst2::effGetVstVersion:
         return getVstVersion();
+    case vst2::effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     default:
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
@@ -44,6 +46,7 @@ void AudioEffectX::resume() {
 }
 
 Int32 AudioEffectX::processEvents(vst2::VstEvents*) { return 0; }
+IntPtr AudioEffectX::vendorSpecific(Int32, IntPtr, void*, float) { return 0; }
 Int32 AudioEffectX::canDo(char*) { return 0; }
 bool AudioEffectX::canParameterBeAutomated(Int32) { return false; }
 bool AudioEffectX::getParameterProperties(Int32, vst2::VstParameterProperties*) { return false; }
@@ -67,6 +70,10 @@ bool AudioEffectX::updateDisplay() { return callHost(vst2::audioMasterUpdateDisp
 bool AudioEffectX::beginEdit(vst2::Int32 index) { return callHost(vst2::audioMasterBeginEdit, index) != 0; }
 
 bool AudioEffectX::endEdit(vst2::Int32 index) { return callHost(vst2::audioMasterEndEdit, index) != 0; }
+
+bool AudioEffectX::sizeWindow(Int32 width, Int32 height) {
+    return callHost(vst2::audioMasterSizeWindow, width, height) != 0;
+}
 
 bool AudioEffectX::sendVstEventsToHost(vst2::VstEvents* events) {
     return callHost(vst2::audioMasterProcessEvents, 0, 0, events) == 1;

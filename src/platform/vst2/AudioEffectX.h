@@ -30,6 +30,8 @@ public:
     virtual bool canParameterBeAutomated(vst2::Int32 index);
     // Fills in how a parameter steps; false leaves it to the host's default.
     virtual bool getParameterProperties(vst2::Int32 index, vst2::VstParameterProperties* properties);
+    // A request of the host's own kind; 0 when not understood.
+    virtual vst2::IntPtr vendorSpecific(vst2::Int32 index, vst2::IntPtr value, void* ptr, float opt);
 
     void isSynth(bool state = true) { setFlag(vst2::effFlagsIsSynth, state); }
 
@@ -40,4 +42,7 @@ public:
     bool beginEdit(vst2::Int32 index);
     bool endEdit(vst2::Int32 index);
     bool sendVstEventsToHost(vst2::VstEvents* events);
+    // Asks the host to give the editor a new size in pixels; false when it
+    // refuses or does not know the request.
+    bool sizeWindow(vst2::Int32 width, vst2::Int32 height);
 };

@@ -10,13 +10,24 @@ CCairoCanvas::CCairoCanvas(int width, int height)
 
 CCairoCanvas::~CCairoCanvas() { cairo_surface_destroy(surface); }
 
-void CCairoCanvas::paint(CFrame& owner, const CRect& area) {
+bool CCairoCanvas::resize(int width, int height) {
+    cairo_surface_t* resized = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(resized) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(resized);
+        return false;
+    }
+    cairo_surface_destroy(surface);
+    surface = resized;
+    return true;
+}
+
+void CCairoCanvas::paint(CFrame& owner, const CRect& deviceArea) {
     cairo_t* cr = cairo_create(surface);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+    cairo_rectangle(cr, deviceArea.left, deviceArea.top, deviceArea.width(), deviceArea.height());
     cairo_clip(cr);
     {
-        CCairoDrawContext context(cr);
-        owner.drawViews(context, area);
+        CCairoDrawContext context(cr, owner.getScale());
+        owner.drawViews(context, owner.toPanel(deviceArea));
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);

@@ -18,8 +18,13 @@ public:
     CCairoCanvas(const CCairoCanvas&) = delete;
     CCairoCanvas& operator=(const CCairoCanvas&) = delete;
 
-    // Draws the frame's views inside area.
-    void paint(CFrame& owner, const CRect& area);
+    // Draws the frame's views inside an area given in device pixels, at the
+    // frame's scale.
+    void paint(CFrame& owner, const CRect& deviceArea);
+
+    // A new, empty back buffer of that size; false (keeping the old one) when
+    // it cannot be made.
+    bool resize(int width, int height);
 
     bool readPixel(int x, int y, CColor& color) const;
     bool writePng(const std::string& utf8Path) const;

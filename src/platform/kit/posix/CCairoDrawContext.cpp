@@ -36,8 +36,10 @@ void selectFont(cairo_t* cr, const CFontDesc& font, double size, std::int32_t st
 
 }  // namespace
 
-CCairoDrawContext::CCairoDrawContext(cairo_t* cr) : cr(cr) {
+CCairoDrawContext::CCairoDrawContext(cairo_t* cr, double deviceScale) : cr(cr) {
     cairo_save(cr);
+    setDeviceScale(deviceScale);
+    if (deviceScale != 1.0) cairo_scale(cr, deviceScale, deviceScale);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -179,7 +181,8 @@ void CCairoDrawContext::drawString(std::string_view utf8, const CRect& rect, CHo
 
 void CCairoDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
                                    std::uint8_t alpha) {
-    const auto& image = static_cast<const CCairoBitmap&>(bitmap.getPlatformBitmap());
+    int density = 1;
+    const auto& image = static_cast<const CCairoBitmap&>(bitmap.getPlatformBitmap(getDeviceScale(), density));
     const int x = static_cast<int>(destination.left) + static_cast<int>(getOffset().x);
     const int y = static_cast<int>(destination.top) + static_cast<int>(getOffset().y);
     // Rounded, so that a width of 7.999... left by subtracting two
@@ -194,7 +197,16 @@ void CCairoDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, co
     cairo_rectangle(cr, x, y, width, height);
     cairo_clip(cr);
     cairo_set_source_surface(cr, image.getSurface(), x - sourceX, y - sourceY);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // The picture's pixels are 1/density panel pixels. Where they meet the
+    // device pixels one to one they are copied; otherwise they are shrunk
+    // (or, for pictures with no denser version, enlarged) with a smoothing
+    // filter.
+    cairo_matrix_t toPicture;
+    cairo_matrix_init_scale(&toPicture, density, density);
+    cairo_matrix_translate(&toPicture, sourceX - x, sourceY - y);
+    cairo_pattern_set_matrix(cairo_get_source(cr), &toPicture);
+    const bool oneToOne = density == getDeviceScale();
+    cairo_pattern_set_filter(cairo_get_source(cr), oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     if (alpha == 255) {
         cairo_paint(cr);
     } else {

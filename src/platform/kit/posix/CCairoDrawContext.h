@@ -8,9 +8,9 @@
 
 class CCairoDrawContext : public CDrawContext {
 public:
-    // Draws into cr; the context's state is saved here and restored when this
-    // goes.
-    explicit CCairoDrawContext(cairo_t* cr);
+    // Draws into cr, enlarged by deviceScale; the context's state is saved
+    // here and restored when this goes.
+    explicit CCairoDrawContext(cairo_t* cr, double deviceScale = 1.0);
     ~CCairoDrawContext() override;
 
     void setFillColor(const CColor& color) override;

@@ -9,7 +9,8 @@ public:
     COffscreenPlatformFrame(CFrame& owner, int width, int height) : owner(owner), canvas(width, height) {}
 
     void pumpEvents() override {}
-    void paint(const CRect& area) override { canvas.paint(owner, area); }
+    void paint(const CRect& deviceArea) override { canvas.paint(owner, deviceArea); }
+    bool resize(int width, int height) override { return canvas.resize(width, height); }
     bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 

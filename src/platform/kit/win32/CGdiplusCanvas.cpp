@@ -30,21 +30,48 @@ bool pngEncoder(CLSID& encoder) {
 
 CGdiplusCanvas::CGdiplusCanvas(int width, int height)
     : session(GdiplusSession::acquire()), width(width), height(height) {
-    if (!session || width <= 0 || height <= 0) return;
+    create(width, height, section, bitmap);
+}
+
+bool CGdiplusCanvas::create(int newWidth, int newHeight, HBITMAP& newSection, gdip::GpBitmap*& newBitmap) const {
+    newSection = nullptr;
+    newBitmap = nullptr;
+    if (!session || newWidth <= 0 || newHeight <= 0) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows, as GDI+ expects them
+    info.bmiHeader.biWidth = newWidth;
+    info.bmiHeader.biHeight = -newHeight;  // top-down rows, as GDI+ expects them
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (!section || !pixels) return;
-    if (gdip::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(pixels),
-                                        &bitmap) != gdip::Ok) {
-        bitmap = nullptr;
+    newSection = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (!newSection || !pixels) {
+        if (newSection) DeleteObject(newSection);
+        newSection = nullptr;
+        return false;
     }
+    if (gdip::GdipCreateBitmapFromScan0(newWidth, newHeight, newWidth * 4, PixelFormat32bppPARGB,
+                                        static_cast<BYTE*>(pixels), &newBitmap) != gdip::Ok) {
+        newBitmap = nullptr;
+        DeleteObject(newSection);
+        newSection = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CGdiplusCanvas::resize(int newWidth, int newHeight) {
+    HBITMAP newSection = nullptr;
+    gdip::GpBitmap* newBitmap = nullptr;
+    if (!create(newWidth, newHeight, newSection, newBitmap)) return false;
+    if (bitmap) gdip::GdipDisposeImage(bitmap);
+    if (section) DeleteObject(section);
+    section = newSection;
+    bitmap = newBitmap;
+    width = newWidth;
+    height = newHeight;
+    return true;
 }
 
 CGdiplusCanvas::~CGdiplusCanvas() {
@@ -52,16 +79,16 @@ CGdiplusCanvas::~CGdiplusCanvas() {
     if (section) DeleteObject(section);
 }
 
-void CGdiplusCanvas::paint(CFrame& owner, const CRect& area) {
+void CGdiplusCanvas::paint(CFrame& owner, const CRect& deviceArea) {
     if (!bitmap) return;
     gdip::GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(bitmap, &graphics) != gdip::Ok) return;
-    gdip::GdipSetClipRect(graphics, static_cast<gdip::REAL>(area.left), static_cast<gdip::REAL>(area.top),
-                          static_cast<gdip::REAL>(area.width()), static_cast<gdip::REAL>(area.height()),
+    gdip::GdipSetClipRect(graphics, static_cast<gdip::REAL>(deviceArea.left), static_cast<gdip::REAL>(deviceArea.top),
+                          static_cast<gdip::REAL>(deviceArea.width()), static_cast<gdip::REAL>(deviceArea.height()),
                           gdip::CombineModeReplace);
     {
-        CGdiplusDrawContext context(graphics);
-        owner.drawViews(context, area);
+        CGdiplusDrawContext context(graphics, owner.getScale());
+        owner.drawViews(context, owner.toPanel(deviceArea));
     }
     gdip::GdipDeleteGraphics(graphics);
 }

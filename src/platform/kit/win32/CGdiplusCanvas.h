@@ -20,8 +20,12 @@ public:
     // False when the buffer could not be made; nothing else then works.
     bool isValid() const { return bitmap != nullptr; }
 
-    // Draws the frame's views inside area.
-    void paint(CFrame& owner, const CRect& area);
+    // Draws the frame's views inside an area in device pixels, at the
+    // frame's scale.
+    void paint(CFrame& owner, const CRect& deviceArea);
+    // A new, empty buffer of that size; false (keeping the old one) when it
+    // cannot be made.
+    bool resize(int newWidth, int newHeight);
     // Copies the part of the buffer inside area to the same place of dc.
     void copyTo(HDC dc, const RECT& area) const;
 
@@ -29,6 +33,9 @@ public:
     bool writePng(const std::string& utf8Path) const;
 
 private:
+    // Makes section and bitmap of the size; false, with neither, on failure.
+    bool create(int newWidth, int newHeight, HBITMAP& newSection, gdip::GpBitmap*& newBitmap) const;
+
     std::shared_ptr<GdiplusSession> session;
     int width;
     int height;

@@ -135,10 +135,15 @@ constexpr gdip::REAL kUnboundedLayout = 1.0e6f;
 
 }  // namespace
 
-CGdiplusDrawContext::CGdiplusDrawContext(gdip::GpGraphics* graphics)
+CGdiplusDrawContext::CGdiplusDrawContext(gdip::GpGraphics* graphics, double deviceScale)
     : session(GdiplusSession::acquire()), graphics(graphics) {
     gdip::GdipSaveGraphics(graphics, &savedState);
+    setDeviceScale(deviceScale);
     gdip::GdipSetPageUnit(graphics, gdip::UnitPixel);
+    if (deviceScale != 1.0) {
+        gdip::GdipScaleWorldTransform(graphics, static_cast<gdip::REAL>(deviceScale),
+                                      static_cast<gdip::REAL>(deviceScale), gdip::MatrixOrderPrepend);
+    }
     gdip::GdipSetPixelOffsetMode(graphics, gdip::PixelOffsetModeHalf);
     gdip::GdipSetSmoothingMode(graphics, gdip::SmoothingModeNone);
     gdip::GdipSetInterpolationMode(graphics, gdip::InterpolationModeNearestNeighbor);
@@ -323,7 +328,8 @@ void CGdiplusDrawContext::drawString(std::string_view utf8, const CRect& rect, C
 
 void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, const CPoint& sourceOffset,
                                      std::uint8_t alpha) {
-    const auto& image = static_cast<const CGdiplusBitmap&>(bitmap.getPlatformBitmap());
+    int density = 1;
+    const auto& image = static_cast<const CGdiplusBitmap&>(bitmap.getPlatformBitmap(getDeviceScale(), density));
     const CRect d(destination);
     const double values[] = {d.left,         d.top,          d.right,       d.bottom,
                              sourceOffset.x, sourceOffset.y, getOffset().x, getOffset().y};
@@ -349,8 +355,13 @@ void CGdiplusDrawContext::drawBitmap(CBitmap& bitmap, const CRect& destination, 
         gdip::GdipSetImageAttributesColorMatrix(attributes, gdip::ColorAdjustTypeDefault, TRUE, &scaleAlpha, nullptr,
                                                 gdip::ColorMatrixFlagsDefault);
     }
-    gdip::GdipDrawImageRectRectI(graphics, image.get(), x, y, width, height, sourceX, sourceY, width, height,
-                                 gdip::UnitPixel, attributes, nullptr, nullptr);
+    // The picture's pixels are 1/density panel pixels: copied where they meet
+    // the device pixels one to one, otherwise resampled with a smooth filter.
+    const bool oneToOne = density == getDeviceScale();
+    if (!oneToOne) gdip::GdipSetInterpolationMode(graphics, gdip::InterpolationModeHighQualityBicubic);
+    gdip::GdipDrawImageRectRectI(graphics, image.get(), x, y, width, height, sourceX * density, sourceY * density,
+                                 width * density, height * density, gdip::UnitPixel, attributes, nullptr, nullptr);
+    if (!oneToOne) gdip::GdipSetInterpolationMode(graphics, gdip::InterpolationModeNearestNeighbor);
     if (attributes) gdip::GdipDisposeImageAttributes(attributes);
 }
 

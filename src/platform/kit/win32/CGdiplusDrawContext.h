@@ -13,7 +13,8 @@
 
 class CGdiplusDrawContext : public CDrawContext {
 public:
-    explicit CGdiplusDrawContext(gdip::GpGraphics* graphics);
+    // Draws into graphics, enlarged by deviceScale.
+    explicit CGdiplusDrawContext(gdip::GpGraphics* graphics, double deviceScale = 1.0);
     ~CGdiplusDrawContext() override;
 
     void setFillColor(const CColor& color) override;

@@ -2,6 +2,7 @@
 
 #include "platform/kit/CButtonState.h"
 #include "platform/kit/CFrame.h"
+#include "platform/kit/SystemScale.h"
 #include "platform/os/ModuleHandle.h"
 
 #include <windowsx.h>
@@ -64,6 +65,34 @@ std::int32_t heldButtonFlags(WPARAM keyState) {
 
 CPoint pointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
+// From Windows 8.1 and 10 on; named here so that older headers do.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
+// Makes windows created on this thread per-monitor DPI aware while it lives
+// (Windows 10 1607 on; elsewhere it does nothing), so that the window gets
+// device pixels and hears when the density changes.
+class PerMonitorDpiAwareness {
+public:
+    PerMonitorDpiAwareness() {
+        if (setContext) previous = setContext(perMonitorAwareV2);
+    }
+    ~PerMonitorDpiAwareness() {
+        if (setContext && previous) setContext(previous);
+    }
+    PerMonitorDpiAwareness(const PerMonitorDpiAwareness&) = delete;
+    PerMonitorDpiAwareness& operator=(const PerMonitorDpiAwareness&) = delete;
+
+private:
+    using Context = HANDLE;
+    using SetContext = Context(WINAPI*)(Context);
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    const Context perMonitorAwareV2 = reinterpret_cast<Context>(static_cast<INT_PTR>(-4));
+    const SetContext setContext = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetThreadDpiAwarenessContext")));
+    Context previous = nullptr;
+};
+
 CKeyCode keyCodeOf(std::int32_t character) {
     CKeyCode key;
     key.character = character;
@@ -101,6 +130,7 @@ std::unique_ptr<CWin32PlatformFrame> CWin32PlatformFrame::createWindow(CFrame& o
     AdjustWindowRectEx(&outer, style, FALSE, 0);
     const int x = parent ? 0 : CW_USEDEFAULT;
     const int y = parent ? 0 : CW_USEDEFAULT;
+    const PerMonitorDpiAwareness awareness;
     if (!CreateWindowExA(0, kWindowClassName, title.c_str(), style, x, y, outer.right - outer.left,
                          outer.bottom - outer.top, parent, nullptr, moduleInstance(), frame.get())) {
         frame->window = nullptr;
@@ -194,6 +224,20 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CHAR:
         owner.keyDown(keyCodeOf(static_cast<std::int32_t>(wParam)));
         return 0;
+    case WM_KEYDOWN:
+        // The arrows make no character; the panel's menu moves with them.
+        if (wParam == VK_UP || wParam == VK_DOWN) {
+            CKeyCode key = keyCodeOf(0);
+            key.virt = wParam == VK_UP ? kVirtualKeyUp : kVirtualKeyDown;
+            owner.keyDown(key);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case kDpiChanged:
+    case kDpiChangedAfterParent:
+        // The window moved to a screen of another density.
+        if (const std::optional<double> scale = SystemScale(window)) owner.systemScaleChanged(*scale);
+        return 0;
     case WM_KEYUP:
         owner.keyUp(keyCodeOf(static_cast<std::int32_t>(MapVirtualKeyA(static_cast<UINT>(wParam), MAPVK_VK_TO_CHAR))));
         return 0;
@@ -243,6 +287,16 @@ void CWin32PlatformFrame::pumpEvents() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+bool CWin32PlatformFrame::resize(int width, int height) {
+    if (!canvas.resize(width, height)) return false;
+    // The size is the client area's; a top-level window adds its frame.
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE, 0);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void CWin32PlatformFrame::paint(const CRect& area) {

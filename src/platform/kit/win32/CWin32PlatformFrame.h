@@ -11,7 +11,8 @@
 
 class CWin32PlatformFrame : public CPlatformFrame {
 public:
-    // Null when the parent is not a window or the child cannot be made.
+    // Null when the parent is not a window or the child cannot be made; size
+    // in device pixels.
     static std::unique_ptr<CWin32PlatformFrame> create(CFrame& owner, const CRect& size, HWND parent);
     // A top-level window with a title whose client area has the size.
     static std::unique_ptr<CWin32PlatformFrame> createTopLevel(CFrame& owner, const CRect& size,
@@ -22,6 +23,7 @@ public:
 
     void pumpEvents() override;
     void paint(const CRect& area) override;
+    bool resize(int width, int height) override;
     bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 

@@ -4,6 +4,7 @@
 #include "platform/kit/CFrame.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,25 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
     const int length = XLookupString(&event, text, sizeof text, &symbol, nullptr);
     CKeyCode key;
     if (length == 1) key.character = static_cast<unsigned char>(text[0]);
+    switch (symbol) {
+    case XK_Up:
+    case XK_KP_Up:
+        key.virt = kVirtualKeyUp;
+        break;
+    case XK_Down:
+    case XK_KP_Down:
+        key.virt = kVirtualKeyDown;
+        break;
+    case XK_Return:
+    case XK_KP_Enter:
+        key.virt = kVirtualKeyReturn;
+        break;
+    case XK_Escape:
+        key.virt = kVirtualKeyEscape;
+        break;
+    default:
+        break;
+    }
     if (event.state & ShiftMask) key.modifier |= kModifierShift;
     if (event.state & Mod1Mask) key.modifier |= kModifierAlternate;
     if (event.state & ControlMask) key.modifier |= kModifierControl;
@@ -165,7 +185,7 @@ void CX11PlatformFrame::handle(XEvent& event) {
         break;
     case Expose: {
         const XExposeEvent& expose = event.xexpose;
-        owner.invalidRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));
+        owner.invalidDeviceRect(CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height));
         break;
     }
     case ButtonPress:
@@ -235,6 +255,13 @@ void CX11PlatformFrame::handleLeave(const XCrossingEvent& crossing) {
         owner.mouseUp(CPoint(crossing.x, crossing.y), held | modifierFlags(crossing.state));
     }
     owner.mouseExited(pressedButtons | modifierFlags(crossing.state));
+}
+
+bool CX11PlatformFrame::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || !canvas.resize(width, height)) return false;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    return true;
 }
 
 void CX11PlatformFrame::paint(const CRect& area) {

@@ -13,7 +13,8 @@
 
 class CX11PlatformFrame : public CPlatformFrame {
 public:
-    // Null when there is no display or the parent window is not usable.
+    // Null when there is no display or the parent window is not usable;
+    // size in device pixels.
     static std::unique_ptr<CX11PlatformFrame> create(CFrame& owner, const CRect& size, Window parent);
     // A top-level window with a title and a fixed size; null without a display.
     static std::unique_ptr<CX11PlatformFrame> createTopLevel(CFrame& owner, const CRect& size,
@@ -22,6 +23,7 @@ public:
 
     void pumpEvents() override;
     void paint(const CRect& area) override;
+    bool resize(int width, int height) override;
     bool readPixel(int x, int y, CColor& color) const override { return canvas.readPixel(x, y, color); }
     bool writePng(const std::string& utf8Path) const override { return canvas.writePng(utf8Path); }
 

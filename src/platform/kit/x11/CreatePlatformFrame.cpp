@@ -5,18 +5,18 @@
 #include <cmath>
 #include <cstdint>
 
-std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& size, void* parentWindow) {
+std::unique_ptr<CPlatformFrame> CreatePlatformFrame(CFrame& owner, const CRect& deviceSize, void* parentWindow) {
     if (!parentWindow) {
-        const int width = static_cast<int>(std::ceil(size.width()));
-        const int height = static_cast<int>(std::ceil(size.height()));
+        const int width = static_cast<int>(std::ceil(deviceSize.width()));
+        const int height = static_cast<int>(std::ceil(deviceSize.height()));
         if (width <= 0 || height <= 0) return nullptr;
         return std::make_unique<COffscreenPlatformFrame>(owner, width, height);
     }
     const auto parent = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parentWindow));
-    return CX11PlatformFrame::create(owner, size, parent);
+    return CX11PlatformFrame::create(owner, deviceSize, parent);
 }
 
-std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& size,
+std::unique_ptr<CPlatformFrame> CreateTopLevelPlatformFrame(CFrame& owner, const CRect& deviceSize,
                                                             const std::string& title) {
-    return CX11PlatformFrame::createTopLevel(owner, size, title);
+    return CX11PlatformFrame::createTopLevel(owner, deviceSize, title);
 }

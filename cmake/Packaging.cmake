@@ -1,0 +1,86 @@
+# The release packages, made by CPack from the install rules (so whatever a
+# part installs joins them): on Linux a Debian package
+# grombler_<version>_amd64.deb, on Windows a zip per architecture. The
+# version is the project's (CMakeLists.txt), the one place it is set.
+set(GROMBLER_PACKAGE_MAINTAINER "vornak <vornak@users.noreply.invalid>" CACHE STRING
+  "Maintainer name and address in the Debian package")
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${GROMBLER_INSTALL_DOC_DIR})
+
+if(WIN32)
+  # The factory presets are written on Linux by running the plug-in there:
+  # the Windows packages take that build's files (scripts/package passes them).
+  set(GROMBLER_PREBUILT_PRESET_DIR "" CACHE PATH "The .fxp files of a Linux build, for the Windows package")
+  if(GROMBLER_PREBUILT_PRESET_DIR)
+    install(DIRECTORY ${GROMBLER_PREBUILT_PRESET_DIR}/ DESTINATION ${GROMBLER_INSTALL_PRESET_DIR}
+      FILES_MATCHING PATTERN "*.fxp")
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/packaging/INSTALL-windows.txt DESTINATION . RENAME INSTALL.txt)
+else()
+  # Debian wants manual pages and the changelog compressed, reproducibly (-n).
+  find_program(GZIP gzip REQUIRED)
+  set(GROMBLER_PACKAGE_DOC_BUILD ${PROJECT_BINARY_DIR}/package-docs)
+  set(compressed)
+  set(pages)
+  if(TARGET grombler-render)
+    list(APPEND pages grombler-render)
+  endif()
+  if(TARGET grombler-snapshot)
+    list(APPEND pages grombler-snapshot)
+  endif()
+  foreach(page ${pages})
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1 @ONLY)
+    list(APPEND compressed ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1.gz)
+    install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1.gz DESTINATION ${GROMBLER_INSTALL_MAN_DIR})
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/docs/packaging/changelog.in ${GROMBLER_PACKAGE_DOC_BUILD}/changelog @ONLY)
+  list(APPEND compressed ${GROMBLER_PACKAGE_DOC_BUILD}/changelog.gz)
+  foreach(file ${compressed})
+    string(REGEX REPLACE "\\.gz$" "" source ${file})
+    add_custom_command(OUTPUT ${file}
+      COMMAND ${GZIP} -9 -n -c ${source} > ${file}
+      DEPENDS ${source}
+      VERBATIM)
+  endforeach()
+  add_custom_target(grombler_package_docs ALL DEPENDS ${compressed})
+  install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/changelog.gz ${PROJECT_SOURCE_DIR}/docs/packaging/copyright
+    DESTINATION ${GROMBLER_INSTALL_DOC_DIR})
+endif()
+
+set(CPACK_PACKAGE_NAME grombler)
+set(CPACK_PACKAGE_VENDOR vornak)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "guitar preamp plug-in (VST 2.x, LV2) with reamping tools")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(GROMBLER_PACKAGE_ARCHITECTURE win64)
+  else()
+    set(GROMBLER_PACKAGE_ARCHITECTURE win32)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME grombler_${PROJECT_VERSION}_${GROMBLER_PACKAGE_ARCHITECTURE})
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GROMBLER_PACKAGE_MAINTAINER})
+  # The panel's text is drawn in a sans-serif face that fontconfig finds.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+  # The summary is the first line; this is the text below it.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Grombler is a guitar preamp: a resonant input high-pass, five to ten
+waveshaping gain stages with optional oversampling, a passive-style
+bass/middle/treble tone stack and an output level, with an amplifier
+panel as its editor.
+This package holds the Linux VST 2.x plug-in, the LV2 bundle with its
+factory presets, the presets as VST preset files, and grombler-render,
+a command-line host for reamping, and grombler-snapshot, which draws the
+panel into a PNG file.")
+endif()
+include(CPack)

@@ -1,0 +1,71 @@
+// The CLAP editor: the preamp's panel (PreampPanel) embedded in the host's
+// window (an X11 window on Linux, an HWND on Windows). The host's main thread
+// drives it: its timer (and on Linux the X connection's descriptor) lets the
+// panel handle events and redraw, and the panel follows the values the
+// instance publishes. No thread of ours ever touches the window.
+//
+// Threads: everything on the main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "clap/ClapInterface.h"
+#include "clap/ClapParameters.h"
+#include "panel/PreampPanel.h"
+
+namespace clapglue {
+
+class CClapEditor final : private PanelListener {
+public:
+    // What the editor needs of the instance: the value a parameter has now,
+    // and where the panel's gestures go.
+    struct Link {
+        std::function<double(std::uint32_t id)> value;
+        std::function<void(std::uint32_t id)> beginEdit;
+        std::function<void(std::uint32_t id, double value)> edit;
+        std::function<void(std::uint32_t id)> endEdit;
+    };
+
+    CClapEditor(const clap::Host* host, Link link);
+    ~CClapEditor();
+    CClapEditor(const CClapEditor&) = delete;
+    CClapEditor& operator=(const CClapEditor&) = delete;
+
+    // The embedding API of this platform, and whether the host gives the
+    // editor what it needs to run (a timer, on Linux a descriptor watch too).
+    static const char* Api();
+    static bool HostCanDrive(const clap::Host* host);
+
+    bool SetParent(const clap::Window& window);
+    bool Show();
+    bool Hide();
+    void OnTimer(clap::Id timer);
+    void OnFd(int fd);
+
+private:
+    // PanelListener
+    void PanelBeginEdit(std::uint32_t id) override;
+    void PanelEdit(std::uint32_t id, double value) override;
+    void PanelEndEdit(std::uint32_t id) override;
+
+    // Lets the panel work, then brings it the values the host set since.
+    void Run();
+    void FollowValues();
+    void StartTimer();
+    void StopTimer();
+
+    const clap::Host* host;
+    const clap::HostTimerSupport* timers;
+    const clap::HostPosixFdSupport* fds;
+    Link link;
+    PreampPanel panel;
+    clap::Id timer = clap::InvalidId;
+    int watchedFd = -1;
+    // The value last shown for each parameter, and which one a gesture holds.
+    std::array<double, TableParameterCount> shown{};
+    std::array<bool, TableParameterCount> editing{};
+};
+
+}  // namespace clapglue

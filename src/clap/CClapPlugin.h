@@ -1,0 +1,121 @@
+// One instance of the CLAP plug-in: the host's calls translated for the
+// format-neutral PreampInstance. Parameter values are the sliders' own units;
+// value events reach the instance as changes timed within the block, so they
+// take effect at their frames. Each call is checked against the thread the
+// format gives it (where the host can tell) and refused off it.
+//
+// Threads: the main thread makes every call but process, start/stop/reset
+// and an active flush, which come from the audio thread. A state load may
+// arrive while the audio thread runs: it is checked on the main thread and
+// handed over whole to the next block, never applied beside one.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "clap/CClapEditor.h"
+#include "clap/ClapInterface.h"
+#include "clap/ClapParameters.h"
+#include "clap/EditQueue.h"
+#include "effect/PreampInstance.h"
+
+namespace clapglue {
+
+class CClapPlugin final {
+public:
+    // `functions` is the record every instance answers with; this one's
+    // carries the instance as its data.
+    CClapPlugin(const clap::Host* host, const clap::Plugin& functions);
+    ~CClapPlugin();
+    CClapPlugin(const CClapPlugin&) = delete;
+    CClapPlugin& operator=(const CClapPlugin&) = delete;
+
+    const clap::Plugin* Record() const { return &record; }
+    static CClapPlugin& Of(const clap::Plugin* plugin) { return *static_cast<CClapPlugin*>(plugin->pluginData); }
+
+    bool Init();
+    bool Activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames);
+    void Deactivate();
+    bool StartProcessing();
+    void StopProcessing();
+    void Reset();
+    clap::ProcessStatus Process(const clap::Process& process);
+
+    // params
+    bool ParameterValue(clap::Id id, double& value);
+    bool ValueToText(clap::Id id, double value, char* out, std::uint32_t capacity);
+    bool TextToValue(clap::Id id, const char* text, double& value);
+    void Flush(const clap::InputEvents* in, const clap::OutputEvents* out);
+    bool OnMainThreadCall(const char* call);
+
+    // state
+    bool Save(const clap::OStream& stream);
+    bool Load(const clap::IStream& stream);
+
+    // latency
+    std::uint32_t Latency();
+
+    // gui: the editor exists from create to destroy; null otherwise.
+    bool CreateEditor(const char* api, bool floating);
+    void DestroyEditor();
+    CClapEditor* Editor() { return editor.get(); }
+
+    static constexpr std::size_t MaxTimedChanges = 128;
+
+private:
+    enum class Thread { Main, Audio };
+    bool OnThread(Thread thread, const char* call);
+    void Log(clap::LogSeverity severity, const char* message) const;
+
+    // The value events of a list, timed from frame `start` of the block, as
+    // changes for the instance; the block runs in parts where they overflow.
+    template <typename Sample>
+    clap::ProcessStatus RunBlock(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
+                                 const clap::InputEvents* events);
+    // The values the sliders hold now, for get_value on the main thread.
+    void PublishValues();
+    // The value the host and the editor see for a parameter (0 for none).
+    double ShownValue(clap::Id id) const;
+    // The panel's edits: the value to the instance at once, the gesture and
+    // value events to the host with the next process or flush, which the host
+    // is asked for.
+    void QueueEdit(const QueuedEdit& edit);
+    // Pushes the queued edits as output events, in order, while the host takes them.
+    void SendEdits(const clap::OutputEvents* out);
+    // A checked state waiting for the audio thread is taken into the instance.
+    void TakeWaitingState();
+    void NoteLatency();
+
+    clap::Plugin record{};
+    const clap::Host* host;
+    const clap::HostLog* hostLog = nullptr;
+    const clap::HostThreadCheck* threadCheck = nullptr;
+    const clap::HostLatency* hostLatency = nullptr;
+    const clap::HostParams* hostParams = nullptr;
+
+    // Made again when a host activates at another sample rate, the state carried over.
+    std::unique_ptr<PreampInstance> instance;
+    double instanceRate;
+    std::atomic<bool> active{false};
+    std::uint32_t announcedLatency = UINT32_MAX;
+    std::atomic<bool> restartAsked{false};
+
+    std::array<std::atomic<double>, TableParameterCount> values{};
+
+    // A state loaded while active: written by the main thread while Idle,
+    // read by the audio thread while Taking.
+    enum class Handover { Idle, Waiting, Taking };
+    std::atomic<Handover> handover{Handover::Idle};
+    std::vector<unsigned char> waitingState;
+
+    std::array<TimedParameterChange, MaxTimedChanges> timedChanges{};
+    std::atomic<bool> threadFaultLogged{false};
+
+    EditQueue outgoing;
+    std::unique_ptr<CClapEditor> editor;
+};
+
+}  // namespace clapglue

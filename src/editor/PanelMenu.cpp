@@ -1,0 +1,190 @@
+#include "editor/PanelMenu.h"
+
+#include "platform/kit/CButtonState.h"
+#include "platform/kit/CDrawContext.h"
+#include "platform/kit/CFontDesc.h"
+#include "platform/kit/CKeyCode.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double kWidth = 180;
+constexpr double kRowHeight = 20;
+constexpr double kPadding = 4;
+constexpr double kTextInset = 22;  // room for the check mark
+constexpr double kFontSize = 12;
+constexpr std::int32_t kKeyUsed = 1;
+constexpr std::int32_t kKeyNotUsed = -1;
+constexpr std::int32_t kEscape = 27;
+constexpr std::int32_t kCarriageReturn = '\r';
+constexpr std::int32_t kLineFeed = '\n';
+
+constexpr CColor kBackground{40, 40, 44, 245};
+constexpr CColor kBorder{150, 150, 155, 255};
+constexpr CColor kText{235, 235, 235, 255};
+constexpr CColor kTitle{150, 150, 155, 255};
+constexpr CColor kHighlight{80, 110, 170, 255};
+
+}  // namespace
+
+PanelMenu::PanelMenu(const CRect& frameSize)
+    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+
+PanelMenu::~PanelMenu() { font->forget(); }
+
+void PanelMenu::open(const CPoint& where, std::vector<PanelMenuSection> newSections) {
+    sections = std::move(newSections);
+    rows.clear();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        if (!sections[s].title.empty()) rows.push_back({s, kTitleRow});
+        for (std::size_t i = 0; i < sections[s].items.size(); ++i) rows.push_back({s, i});
+    }
+    const auto firstItem = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.item != kTitleRow; });
+    if (firstItem == rows.end()) return;
+    highlightedRow = static_cast<std::size_t>(firstItem - rows.begin());
+    const double height = static_cast<double>(rows.size()) * kRowHeight + 2 * kPadding;
+    const double left = std::clamp(where.x, frameSize.left, std::max(frameSize.left, frameSize.right - kWidth));
+    const double top = std::clamp(where.y, frameSize.top, std::max(frameSize.top, frameSize.bottom - height));
+    box = CRect(left, top, left + kWidth, top + height);
+    opened = true;
+    picked = nullptr;
+    setViewSize(frameSize);
+}
+
+void PanelMenu::close() {
+    if (!opened) return;
+    opened = false;
+    box = CRect();
+    setViewSize(CRect());
+}
+
+std::function<void()> PanelMenu::takePicked() { return std::exchange(picked, nullptr); }
+
+CRect PanelMenu::rowBox(std::size_t row) const {
+    const double top = box.top + kPadding + static_cast<double>(row) * kRowHeight;
+    return CRect(box.left + 1, top, box.right - 1, top + kRowHeight);
+}
+
+CRect PanelMenu::itemBox(std::size_t section, std::size_t item) const {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].section == section && rows[row].item == item) return rowBox(row);
+    }
+    return CRect();
+}
+
+bool PanelMenu::highlighted(std::size_t& section, std::size_t& item) const {
+    if (!opened) return false;
+    section = rows[highlightedRow].section;
+    item = rows[highlightedRow].item;
+    return true;
+}
+
+bool PanelMenu::itemRowAt(const CPoint& where, std::size_t& row) const {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].item != kTitleRow && rowBox(r).pointInside(where)) {
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PanelMenu::highlight(std::size_t row) {
+    if (row == highlightedRow) return;
+    highlightedRow = row;
+    invalidRect(box);
+}
+
+void PanelMenu::moveHighlight(int step) {
+    const auto count = static_cast<std::ptrdiff_t>(rows.size());
+    std::ptrdiff_t row = static_cast<std::ptrdiff_t>(highlightedRow);
+    do {
+        row = (row + step + count) % count;
+    } while (rows[static_cast<std::size_t>(row)].item == kTitleRow);
+    highlight(static_cast<std::size_t>(row));
+}
+
+void PanelMenu::pick(std::size_t row) {
+    const Row chosen = rows[row];
+    picked = sections[chosen.section].items[chosen.item].action;
+    close();
+}
+
+void PanelMenu::draw(CDrawContext* context) {
+    if (!opened) return;
+    // The context's origin is this view's, which covers the whole panel.
+    context->setDrawMode(kAliasing);
+    context->setFillColor(kBackground);
+    context->setFrameColor(kBorder);
+    context->setLineWidth(1);
+    context->drawRect(box, kDrawFilledAndStroked);
+    context->setFont(font, kFontSize, kNormalFace);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const CRect area = rowBox(row);
+        const bool title = rows[row].item == kTitleRow;
+        const PanelMenuSection& section = sections[rows[row].section];
+        if (row > 0 && rows[row].section != rows[row - 1].section) {
+            // A rule between sections.
+            context->setFrameColor(kTitle);
+            context->moveTo(CPoint(area.left + kPadding, area.top));
+            context->lineTo(CPoint(area.right - kPadding, area.top));
+        }
+        if (!title && row == highlightedRow) {
+            context->setFillColor(kHighlight);
+            context->drawRect(area, kDrawFilled);
+        }
+        context->setFontColor(title ? kTitle : kText);
+        const std::string& label = title ? section.title : section.items[rows[row].item].label;
+        const double inset = title ? kPadding + 2 : kTextInset;
+        context->drawString(label, CRect(area.left + inset, area.top, area.right - kPadding, area.bottom), kLeftText,
+                            true);
+        if (!title && section.items[rows[row].item].checked) {
+            // A round mark before the current choice.
+            context->setFillColor(kText);
+            context->setDrawMode(kAntiAliasing);
+            context->drawEllipse(CRect(area.left + 7, area.top + 6, area.left + 16, area.top + 15), kDrawFilled);
+            context->setDrawMode(kAliasing);
+        }
+    }
+}
+
+CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t&) {
+    if (!opened) return kMouseEventNotHandled;
+    std::size_t row = 0;
+    if (itemRowAt(where, row)) {
+        pick(row);
+    } else if (!box.pointInside(where)) {
+        close();
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult PanelMenu::onMouseMoved(CPoint& where, const std::int32_t&) {
+    std::size_t row = 0;
+    if (opened && itemRowAt(where, row)) highlight(row);
+    return kMouseEventHandled;
+}
+
+CMouseEventResult PanelMenu::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
+
+// The wheel does nothing under an open menu.
+bool PanelMenu::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
+
+std::int32_t PanelMenu::onKeyDown(CKeyCode& key) {
+    if (!opened) return kKeyNotUsed;
+    if (key.virt == kVirtualKeyUp) {
+        moveHighlight(-1);
+    } else if (key.virt == kVirtualKeyDown) {
+        moveHighlight(1);
+    } else if (key.virt == kVirtualKeyReturn || key.character == kCarriageReturn || key.character == kLineFeed) {
+        pick(highlightedRow);
+    } else if (key.virt == kVirtualKeyEscape || key.character == kEscape) {
+        close();
+    }
+    // Keys go to the menu alone while it is open.
+    return kKeyUsed;
+}
+
+std::int32_t PanelMenu::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }

@@ -1,0 +1,150 @@
+// The editor in a real window, used through the window system as a user
+// would (Xvfb driven through XTest on Linux, a parent window and posted mouse
+// messages on Windows), with the host's timer as the only thing that drives
+// it: a drag on a knob reaches the host as one gesture with its values, the
+// instance takes the value at once, and the panel follows what the host sets.
+#include <chrono>
+#include <thread>
+
+#include "ClapFixture.h"
+#include "HostWindow.h"
+#include "effect/PanelLayout.h"
+
+namespace {
+
+constexpr clap::Id Output = 8;
+
+// The centre of the Output knob in the panel, which sits at the window's corner.
+int OutputKnobX() {
+    const PanelArea& area = PreampParameters[Output].panelArea;
+    return static_cast<int>((area.x1 + area.x2) / 2);
+}
+int OutputKnobY() {
+    const PanelArea& area = PreampParameters[Output].panelArea;
+    return static_cast<int>((area.y1 + area.y2) / 2);
+}
+
+class ClapEditor : public ClapFixture {
+protected:
+    static void SetUpTestSuite() { window = new HostWindow; }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
+    void SetUp() override {
+        if (!window->ok()) GTEST_SKIP() << "no window system to open the editor in";
+        ClapFixture::SetUp();
+        gui = instance->Ext<clap::PluginGui>(clap::ExtGui);
+        ASSERT_NE(gui, nullptr);
+    }
+
+    bool open() {
+        const clap::Plugin* plugin = &instance->Plugin();
+        const char* api = nullptr;
+        bool floating = true;
+        if (!gui->getPreferredApi(plugin, &api, &floating) || floating) return false;
+        if (!gui->isApiSupported(plugin, api, false) || !gui->create(plugin, api, false)) return false;
+        clap::Window parent{};
+        parent.api = api;
+#if defined(_WIN32)
+        parent.win32 = window->parentHandle();
+#else
+        parent.x11 = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window->parentHandle()));
+#endif
+        return gui->setParent(plugin, &parent) && gui->show(plugin);
+    }
+
+    // The host's loop for a while: its timers fire, as they would every 16 ms.
+    void settle() {
+        for (int round = 0; round < 5; ++round) {
+            instance->RunTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+
+    static HostWindow* window;
+    const clap::PluginGui* gui = nullptr;
+};
+
+HostWindow* ClapEditor::window = nullptr;
+
+TEST_F(ClapEditor, DragOnAKnobIsOneGestureTheHostHearsAndTheInstanceTakes) {
+    ASSERT_TRUE(open());
+    const clap::Plugin* plugin = &instance->Plugin();
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->getSize(plugin, &width, &height));
+    EXPECT_EQ(width, static_cast<std::uint32_t>(PanelWidth));
+    EXPECT_EQ(height, static_cast<std::uint32_t>(PanelHeight));
+    EXPECT_TRUE(gui->setScale(plugin, 1.0));
+    EXPECT_FALSE(gui->setScale(plugin, 2.0)) << "the host is told a scale it asks for is not applied";
+    EXPECT_FALSE(gui->canResize(plugin));
+    clap::GuiResizeHints hints{true, true, true, 1, 1};
+    ASSERT_TRUE(gui->getResizeHints(plugin, &hints));
+    EXPECT_FALSE(hints.canResizeHorizontally || hints.canResizeVertically || hints.preserveAspectRatio);
+    ASSERT_EQ(host.timers.size(), 1u);
+#if !defined(_WIN32)
+    EXPECT_EQ(host.watchedFds.size(), 1u);
+#endif
+    settle();
+    const double before = *instance->Value(Output);
+
+    const int flushesAsked = host.flushRequests.load();
+    window->press(OutputKnobX(), OutputKnobY());
+    settle();
+    window->move(OutputKnobX(), OutputKnobY() + 20);
+    settle();
+    window->move(OutputKnobX(), OutputKnobY() + 40);
+    settle();
+    window->release();
+    settle();
+    EXPECT_GT(host.flushRequests.load(), flushesAsked);
+
+    const std::vector<HeardEvent> heard = instance->Flush({});
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard.front(), (HeardEvent{clap::EventParamGestureBeginType, Output, 0}));
+    EXPECT_EQ(heard.back(), (HeardEvent{clap::EventParamGestureEndType, Output, 0}));
+    for (std::size_t k = 1; k + 1 < heard.size(); ++k) {
+        EXPECT_EQ(heard[k].type, clap::EventParamValueType) << k;
+        EXPECT_EQ(heard[k].id, Output) << k;
+    }
+    // The flush applied what the panel set: the host reads the last value.
+    const double after = heard[heard.size() - 2].value;
+    EXPECT_LT(after, before);
+    EXPECT_EQ(instance->Value(Output), after);
+    EXPECT_TRUE(instance->Flush({}).empty()) << "each edit is told once";
+
+    // A value the host sets reaches the panel: dragging again starts there.
+    instance->Flush({{0, Output, 12}});
+    settle();
+    window->press(OutputKnobX(), OutputKnobY());
+    settle();
+    window->move(OutputKnobX(), OutputKnobY() + 10);
+    settle();
+    window->release();
+    settle();
+    const std::vector<HeardEvent> again = instance->Flush({});
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_LT(again[1].value, 12.0);
+    EXPECT_GT(again[1].value, 12.0 - (before - after)) << "a quarter of the first drag's way down from 12";
+
+    gui->destroy(plugin);
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(host.watchedFds.empty());
+}
+
+TEST_F(ClapEditor, NoEditorWhereTheHostCannotDriveOne) {
+    ClapTestHost bare;
+    bare.offersEditorSupport = false;
+    ClapTestInstance other(clapLibrary(), bare);
+    const auto* otherGui = other.Ext<clap::PluginGui>(clap::ExtGui);
+    ASSERT_NE(otherGui, nullptr);
+    const char* api = nullptr;
+    bool floating = false;
+    ASSERT_TRUE(otherGui->getPreferredApi(&other.Plugin(), &api, &floating));
+    EXPECT_FALSE(otherGui->create(&other.Plugin(), api, false));
+    EXPECT_FALSE(otherGui->create(&other.Plugin(), "cocoa", false));
+    EXPECT_FALSE(otherGui->isApiSupported(&other.Plugin(), api, true));
+}
+
+}  // namespace

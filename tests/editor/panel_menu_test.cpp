@@ -1,0 +1,199 @@
+// The panel's menu: a right click away from the controls opens it (on a
+// control it keeps setting the default); it changes the size, resets every
+// parameter with one gesture per change, is worked by keys, closes by Escape,
+// by a click outside and with the editor, and takes sections from others.
+#include "panel_TestScaledPanel.h"
+
+#include "editor/PanelMenu.h"
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double EmptyX = 50;  // the cabinet above the control strip
+constexpr double EmptyY = 50;
+constexpr std::size_t SizeSection = 0;
+constexpr std::size_t ResetSection = 1;
+
+class PanelMenuTest : public ScaledPanel {
+protected:
+    void SetUp() override {
+        ScaledPanel::SetUp();
+        Open();
+    }
+
+    PanelMenu& menu() { return *editor().getWindow().Menu(); }
+    void OpenMenu() {
+        Down(EmptyX, EmptyY, kRButton);
+        Up(EmptyX, EmptyY);
+        ASSERT_TRUE(menu().isOpen());
+    }
+    // A click on an item, in the middle of its row.
+    void Click(std::size_t section, std::size_t item) {
+        const CRect row = menu().itemBox(section, item);
+        ASSERT_FALSE(row.isEmpty());
+        const double x = (row.left + row.right) / 2;
+        const double y = (row.top + row.bottom) / 2;
+        Down(x, y);
+        Up(x, y);
+    }
+    void Key(CKeyCode key) {
+        frame().keyDown(key);
+        frame().keyUp(key);
+        Pass();
+    }
+    static CKeyCode Virtual(std::uint8_t virt) {
+        CKeyCode key;
+        key.virt = virt;
+        return key;
+    }
+    std::size_t SizeItem(int percent) {
+        for (std::size_t i = 0; i < kPanelScalePercents.size(); ++i)
+            if (kPanelScalePercents[i] == percent) return i;
+        ADD_FAILURE() << percent << " % is not offered";
+        return 0;
+    }
+    void SetSliderAsHost(int parameter, float normalized) { hosted.setParameter(parameter, normalized); }
+};
+
+TEST_F(PanelMenuTest, ARightClickAwayFromTheControlsOpensIt) {
+    OpenMenu();
+    EXPECT_TRUE(menu().getBox().pointInside(CPoint(EmptyX + 1, EmptyY + 1)));
+    std::size_t section = 9, item = 9;
+    ASSERT_TRUE(menu().highlighted(section, item));
+    EXPECT_EQ(section, SizeSection);
+    EXPECT_EQ(item, 0u) << "the first item is highlighted";
+}
+
+TEST_F(PanelMenuTest, ARightClickOnAKnobStillSetsItsDefault) {
+    slider(1) = 10;
+    Down(KnobX(1), KnobY, kRButton);
+    Up(KnobX(1), KnobY);
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_EQ(slider(1), 50);
+}
+
+TEST_F(PanelMenuTest, TheCurrentSizeIsMarked) {
+    HostScale(1.5);
+    const std::vector<PanelMenuSection> sections = editor().getWindow().MenuSections();
+    ASSERT_GE(sections.size(), 2u);
+    EXPECT_EQ(sections[SizeSection].title, "Size");
+    ASSERT_EQ(sections[SizeSection].items.size(), kPanelScalePercents.size());
+    for (std::size_t i = 0; i < kPanelScalePercents.size(); ++i) {
+        EXPECT_EQ(sections[SizeSection].items[i].label, std::to_string(kPanelScalePercents[i]) + " %");
+        EXPECT_EQ(sections[SizeSection].items[i].checked, kPanelScalePercents[i] == 150) << i;
+    }
+}
+
+TEST_F(PanelMenuTest, ASizeClickedResizesAndIsRemembered) {
+    OpenMenu();
+    Click(SizeSection, SizeItem(200));
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_EQ(frame().getScale(), 2.0);
+    ASSERT_EQ(host.sizeRequests.size(), 1u);
+    EXPECT_EQ(host.sizeRequests[0].width, 1408);
+    std::string line;
+    std::getline(std::ifstream(scratch / "panel.conf"), line);
+    EXPECT_EQ(line, "scale=200");
+
+    // The menu opens at the new size too, where the pointer is.
+    OpenMenu();
+    Click(SizeSection, SizeItem(125));
+    EXPECT_EQ(frame().getScale(), 1.25);
+}
+
+TEST_F(PanelMenuTest, KeysMoveThroughTheItemsAndPick) {
+    OpenMenu();
+    Key(Virtual(kVirtualKeyUp));  // wraps to the last item
+    std::size_t section = 0, item = 0;
+    ASSERT_TRUE(menu().highlighted(section, item));
+    EXPECT_EQ(section, ResetSection);
+    Key(Virtual(kVirtualKeyDown));  // back to 100 %
+    Key(Virtual(kVirtualKeyDown));
+    Key(Virtual(kVirtualKeyDown));
+    Key(Virtual(kVirtualKeyDown));  // 175 %
+    ASSERT_TRUE(menu().highlighted(section, item));
+    EXPECT_EQ(item, SizeItem(175));
+    Key(Virtual(kVirtualKeyReturn));
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_EQ(frame().getScale(), 1.75);
+}
+
+TEST_F(PanelMenuTest, EscapeClosesWithoutPicking) {
+    for (const CKeyCode escape : {Virtual(kVirtualKeyEscape), CKeyCode{27, 0, 0}}) {
+        OpenMenu();
+        Key(Virtual(kVirtualKeyDown));
+        Key(escape);
+        EXPECT_FALSE(menu().isOpen());
+        EXPECT_EQ(frame().getScale(), 1.0);
+        EXPECT_TRUE(host.sizeRequests.empty());
+    }
+}
+
+TEST_F(PanelMenuTest, AClickOutsideClosesItAndReachesNoControl) {
+    OpenMenu();
+    Down(KnobX(8), KnobY);
+    Move(KnobX(8), KnobY - 50);
+    Up(KnobX(8), KnobY - 50);
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_EQ(slider(16), 0) << "the click that closed the menu moved no knob";
+    Down(KnobX(8), KnobY);
+    Move(KnobX(8), KnobY - 50);
+    Up(KnobX(8), KnobY - 50);
+    EXPECT_NE(slider(16), 0) << "the next click does";
+}
+
+TEST_F(PanelMenuTest, ResetSetsEveryParameterBackWithOneGesturePerChange) {
+    SetSliderAsHost(0, 0.1f);   // HP cut
+    SetSliderAsHost(2, 0.3f);   // gain
+    SetSliderAsHost(8, 0.25f);  // output
+    host.opcodes.clear();
+    host.automations.clear();
+    OpenMenu();
+    Click(ResetSection, 0);
+    for (const auto& [number, value] : sliderDefaults) EXPECT_EQ(slider(number), value) << "slider " << number;
+
+    std::vector<vst2::Int32> gestures;
+    for (const vst2::Int32 opcode : host.opcodes)
+        if (opcode == vst2::audioMasterBeginEdit || opcode == vst2::audioMasterAutomate ||
+            opcode == vst2::audioMasterEndEdit)
+            gestures.push_back(opcode);
+    const std::vector<vst2::Int32> perChange{vst2::audioMasterBeginEdit, vst2::audioMasterAutomate,
+                                             vst2::audioMasterEndEdit};
+    std::vector<vst2::Int32> expected;
+    for (int change = 0; change < 3; ++change) expected.insert(expected.end(), perChange.begin(), perChange.end());
+    EXPECT_EQ(gestures, expected);
+    ASSERT_EQ(host.automations.size(), 3u);
+    EXPECT_EQ(host.automations[0].index, 0);
+    EXPECT_EQ(host.automations[1].index, 2);
+    EXPECT_EQ(host.automations[2].index, 8);
+    EXPECT_FLOAT_EQ(host.automations[2].value, hosted.record()->getParameter(hosted.record(), 8));
+
+    host.opcodes.clear();
+    OpenMenu();
+    Click(ResetSection, 0);
+    EXPECT_TRUE(host.automations.size() == 3u) << "nothing left to change, nothing sent";
+}
+
+TEST_F(PanelMenuTest, ClosingTheEditorClosesTheMenu) {
+    OpenMenu();
+    hosted.dispatch(vst2::effEditClose);
+    EXPECT_EQ(editor().getWindow().Menu(), nullptr);
+    Open();
+    EXPECT_FALSE(menu().isOpen());
+}
+
+TEST_F(PanelMenuTest, OthersCanAddSections) {
+    int runs = 0;
+    editor().getWindow().AddMenuSection([&runs] {
+        return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}};
+    });
+    OpenMenu();
+    Click(2, 0);
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
