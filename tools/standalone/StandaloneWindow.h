@@ -35,6 +35,8 @@ private:
     void PanelBeginEdit(std::uint32_t) override {}
     void PanelEdit(std::uint32_t id, double value) override { instance.PostParameterChange(id, value); }
     void PanelEndEdit(std::uint32_t) override {}
+    // Asked of a window inside a host's; a top-level window resizes itself.
+    bool PanelResize(std::int32_t, std::int32_t) override { return false; }
 
     PreampInstance& instance;
     PreampPanel panel;
