@@ -3,9 +3,24 @@
 #include "effect/PanelLayout.h"
 #include "platform/kit/CFrame.h"
 
+#include <filesystem>
+
 StandaloneWindow::StandaloneWindow(PreampInstance& preamp) : instance(preamp), panel(*this) {
     for (const PreampParameter& parameter : PreampParameters)
         panel.SetParameter(parameter.id, instance.Effect().SliderValues[static_cast<std::size_t>(parameter.slider)]);
+    panel.Window().AddMenuSection([this] {
+        PanelMenuSection section{"Cabinet", {{"None", cabinetInUse.empty(), [this] { cabinetChoice = ""; }}}};
+        for (const std::string& path : recentCabinets) {
+            section.items.push_back({std::filesystem::path(path).filename().string(), path == cabinetInUse,
+                                     [this, path] { cabinetChoice = path; }});
+        }
+        return section;
+    });
+}
+
+void StandaloneWindow::OfferCabinets(std::vector<std::string> recent, std::string inUse) {
+    recentCabinets = std::move(recent);
+    cabinetInUse = std::move(inUse);
 }
 
 bool StandaloneWindow::Open() {

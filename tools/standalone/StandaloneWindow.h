@@ -9,6 +9,11 @@
 #include "effect/PreampInstance.h"
 #include "panel/PreampPanel.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 class StandaloneWindow final : private PanelListener {
 public:
     // The panel shows the instance's settings, read while it does not run.
@@ -28,6 +33,12 @@ public:
     void ShowStatus(float inputPeak, float outputPeak, const StatusFigures& figures);
     // Whether the cabinet's name in the strip was clicked since the last call.
     bool TakeCabinetClick() { return strip != nullptr && strip->TakeCabinetClick(); }
+    // What the panel's menu offers under "Cabinet": none, and the recent
+    // responses (the latest first) with the one in use checked.
+    void OfferCabinets(std::vector<std::string> recent, std::string inUse);
+    // The response picked in the menu since the last call (empty: none);
+    // nothing when none was picked.
+    std::optional<std::string> TakeCabinetChoice() { return std::exchange(cabinetChoice, std::nullopt); }
     // The window's picture as PNG (what it last showed); false when it cannot be written.
     bool WritePng(const std::string& path);
 
@@ -41,4 +52,7 @@ private:
     PreampInstance& instance;
     PreampPanel panel;
     StatusStrip* strip = nullptr;  // owned by the window's frame while open
+    std::vector<std::string> recentCabinets;
+    std::string cabinetInUse;
+    std::optional<std::string> cabinetChoice;
 };

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Meter {
-        float level = 0;  // dB, falling back smoothly
+        float level = -120;  // dB, falling back smoothly
         float held = -120;
         std::chrono::steady_clock::time_point heldSince{};
         bool clipped = false;

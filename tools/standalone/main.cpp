@@ -129,6 +129,8 @@ int Run(const StandaloneOptions& options, const char* executable) {
         if (!window->Open()) {
             Say("cannot open a window (no display?); running headless as with --no-gui");
             window.reset();
+        } else {
+            window->OfferCabinets(recent, impulseResponse);
         }
     }
 
@@ -175,8 +177,10 @@ int Run(const StandaloneOptions& options, const char* executable) {
                 Say("stopping (the window was closed)");
                 break;
             }
-            if (window->TakeCabinetClick()) {
-                impulseResponse = NextOf(recent, impulseResponse);
+            std::optional<std::string> chosen = window->TakeCabinetChoice();
+            if (window->TakeCabinetClick()) chosen = NextOf(recent, impulseResponse);
+            if (chosen) {
+                impulseResponse = *chosen;
                 if (impulseResponse.empty()) {
                     cabinet.Use({}, session.BufferSize());
                     Say("cabinet off");
@@ -184,6 +188,7 @@ int Run(const StandaloneOptions& options, const char* executable) {
                     impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);
                     if (!impulseResponse.empty()) Say("cabinet " + impulseResponse);
                 }
+                window->OfferCabinets(recent, impulseResponse);
             }
         }
         if (nsm && nsm->TakeSaveRequest()) {
