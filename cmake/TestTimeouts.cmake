@@ -11,9 +11,12 @@ set(GROMBLER_TEST_TIMEOUT_SCALE 1 CACHE STRING
 set(GROMBLER_TEST_TIMEOUT_DEFAULT 60)
 # Suites whose cases run long on purpose: threads at once for thousands of
 # blocks and editor cycles (stress), whole renders through a child process
-# (render), every seed of a fuzz corpus (fuzz).
+# (render), every seed of a fuzz corpus (fuzz), a JACK server started and
+# stopped around a live program, played to again when the server dropped
+# cycles (standalone).
 set(GROMBLER_TEST_TIMEOUT_stress_tests 300)
 set(GROMBLER_TEST_TIMEOUT_render_tests 120)
+set(GROMBLER_TEST_TIMEOUT_standalone_tests 120)
 set(GROMBLER_TEST_TIMEOUT_fuzz 300)
 
 # The scaled limit for a suite program or suite name, in out_var.

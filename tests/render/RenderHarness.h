@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-// libsndfile format code (major | subtype) of a file, and its audio.
-void writeAudio(const std::filesystem::path& path, const Audio& audio, int format);
-Audio readAudio(const std::filesystem::path& path);
+// libsndfile format code (major | subtype) of a file.
 int formatOf(const std::filesystem::path& path);
 
 // word in single quotes for sh, quotes inside it escaped.

@@ -116,7 +116,8 @@ ProgramResult runProgram(const std::vector<std::string>& command, const std::vec
     return result;
 }
 
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command, int stdoutFd) {
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command, int stdoutFd, int stderrFd,
+                                     const std::vector<std::string>& environment) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -125,8 +126,12 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command, in
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_ = spawn(command, actions);
+    if (stderrFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_ = spawn(command, actions, environment);
     posix_spawn_file_actions_destroy(&actions);
     if (pid_ < 0) throw std::runtime_error("cannot start " + command.front());
 }

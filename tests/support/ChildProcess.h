@@ -17,12 +17,14 @@ struct ProgramResult {
 // set, NAME= removed, on top of the test's own.
 ProgramResult runProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
-// A program started in the background, its standard output on stdoutFd
-// (/dev/null when -1; standard input and error go there too). Never left
-// running: the destructor kills and reaps it.
+// A program started in the background, its standard output on stdoutFd and
+// its standard error on stderrFd (/dev/null for -1; standard input is
+// /dev/null), with environment as for runProgram. Never left running: the
+// destructor kills and reaps it.
 class BackgroundProcess {
 public:
-    explicit BackgroundProcess(const std::vector<std::string>& command, int stdoutFd = -1);
+    explicit BackgroundProcess(const std::vector<std::string>& command, int stdoutFd = -1, int stderrFd = -1,
+                               const std::vector<std::string>& environment = {});
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 struct Audio {
@@ -16,3 +17,7 @@ struct Audio {
 
 // A decaying chord with noise, different on every channel.
 Audio testSignal(int channels, int sampleRate, std::size_t frames);
+
+// Audio files through libsndfile: format is its code (major | subtype).
+void writeAudio(const std::filesystem::path& path, const Audio& audio, int format);
+Audio readAudio(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "RenderError.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -21,13 +23,6 @@ const CLI::Validator kFinite(
         return std::isfinite(value) ? std::string() : "Value " + text + " is not a finite number";
     },
     "FINITE");
-
-// CLI11 may answer with several lines; the tool's errors take one.
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 }  // namespace
 

@@ -11,7 +11,7 @@ OutputStage::OutputStage(AudioFileWriter& writer, Convolver* cabinet, LevelMeter
       cabinet_(cabinet),
       meter_(meter),
       channels_(writer.channels()),
-      delayLeft_(cabinet != nullptr ? Convolver::kLatency : 0) {}
+      delayLeft_(cabinet != nullptr ? cabinet->latency() : 0) {}
 
 void OutputStage::write(double* interleaved, int frames) {
     framesIn_ += frames;

@@ -29,15 +29,6 @@ vst2::AEffect* createEffect(const PluginLibrary& library, HostContext& context, 
 
 }  // namespace
 
-std::string uniqueIdText(vst2::Int32 id) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((static_cast<std::uint32_t>(id) >> shift) & 0xff);
-        text += (c >= 0x20 && c < 0x7f) ? c : '.';
-    }
-    return "'" + text + "'";
-}
-
 PluginInstance::PluginInstance(const PluginLibrary& library, double sampleRate, int blockSize)
     : effect_(createEffect(library, context_, sampleRate, blockSize)), parameters_(*effect_) {
     dispatch(vst2::effOpen);

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-// A unique id as its four characters ('GM10'), dots for unprintable bytes.
-std::string uniqueIdText(vst2::Int32 id);
-
 class PluginInstance {
 public:
     // Creates, opens and configures an instance; throws RenderError when the

@@ -1,18 +1,8 @@
-// The failures the tool reports: a sentence for the user, printed on one line
-// of stderr before the program exits. A usage error (the command line asks
-// for something that cannot be) exits with status 2, every other failure
-// with status 1.
+// grombler-render's failures are the ones every program here reports, so that
+// what the shared pieces (audio files, cabinet, presets) throw is caught as
+// its own.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "ToolError.h"
 
-class RenderError : public std::runtime_error {
-public:
-    explicit RenderError(const std::string& message) : std::runtime_error(message) {}
-};
-
-class UsageError : public RenderError {
-public:
-    explicit UsageError(const std::string& message) : RenderError(message) {}
-};
+using RenderError = ToolError;

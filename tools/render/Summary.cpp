@@ -1,6 +1,7 @@
 #include "Summary.h"
 
 #include "PluginInstance.h"
+#include "PresetFileFormat.h"
 #include "Renderer.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ void printPluginInfo(std::FILE* stream, PluginInstance& plugin, int latency) {
     std::fprintf(stream, "vendor       %s\n", plugin.vendorName().c_str());
     std::fprintf(stream, "product      %s\n", plugin.productName().c_str());
     std::fprintf(stream, "version      %d (record version %d)\n", version, plugin.version());
-    std::fprintf(stream, "unique id    %s (0x%08x)\n", uniqueIdText(plugin.uniqueId()).c_str(),
+    std::fprintf(stream, "unique id    %s (0x%08x)\n", presetfile::UniqueIdText(plugin.uniqueId()).c_str(),
                  static_cast<unsigned>(plugin.uniqueId()));
     std::fprintf(stream, "inputs       %d\n", plugin.numInputs());
     std::fprintf(stream, "outputs      %d\n", plugin.numOutputs());

@@ -1,7 +1,7 @@
 #include "ImpulseResponse.h"
 
-#include "AudioFiles.h"
-#include "RenderError.h"
+#include "AudioSource.h"
+#include "ToolError.h"
 
 #include <samplerate.h>
 #include <algorithm>
@@ -25,7 +25,7 @@ std::vector<float> resampled(const std::vector<float>& response, int fromRate, i
     data.output_frames = static_cast<long>(out.size());
     data.src_ratio = ratio;
     if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1)) {
-        throw RenderError("cannot resample impulse response " + path.string() + ": " + src_strerror(error));
+        throw ToolError("cannot resample impulse response " + path.string() + ": " + src_strerror(error));
     }
     out.resize(static_cast<std::size_t>(data.output_frames_gen));
     for (float& sample : out) sample = static_cast<float>(sample / ratio);
@@ -45,21 +45,20 @@ std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path&
                          ", so some would go unused; give a response with at most as many channels or --channels " +
                          std::to_string(channels));
     }
-    if (file->frames() <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
+    if (file->frames() <= 0) throw ToolError("impulse response " + path.string() + " holds no samples");
     if (file->frames() > static_cast<std::int64_t>(kMaxSeconds) * file->sampleRate()) {
-        throw RenderError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) +
-                          " s");
+        throw ToolError("impulse response " + path.string() + " is longer than " + std::to_string(kMaxSeconds) + " s");
     }
     std::vector<double> interleaved(static_cast<std::size_t>(file->frames()) * channels);
     const std::int64_t frames = file->read(interleaved.data(), file->frames());
-    if (frames <= 0) throw RenderError("impulse response " + path.string() + " holds no samples");
+    if (frames <= 0) throw ToolError("impulse response " + path.string() + " holds no samples");
     // One such sample turns every output sample after it into one too.
     const auto unusable = std::find_if_not(interleaved.begin(), interleaved.begin() + frames * channels,
                                            [](double sample) { return std::isfinite(sample); });
     if (unusable != interleaved.begin() + frames * channels) {
-        throw RenderError("impulse response " + path.string() +
-                          " holds a sample that is not a number or infinite (frame " +
-                          std::to_string((unusable - interleaved.begin()) / channels) + ")");
+        throw ToolError("impulse response " + path.string() +
+                        " holds a sample that is not a number or infinite (frame " +
+                        std::to_string((unusable - interleaved.begin()) / channels) + ")");
     }
     std::vector<std::vector<float>> responses(static_cast<std::size_t>(channels));
     for (int c = 0; c < channels; ++c) {

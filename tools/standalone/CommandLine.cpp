@@ -1,0 +1,61 @@
+#include "CommandLine.h"
+
+#include "ToolError.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* ExitStatus =
+    "Runs until closed, Ctrl-C or SIGTERM, saving its settings. Exit status: 0 after a clean stop, 1 when something "
+    "failed (no JACK server, the server went away, a preset that cannot be read), 2 for a command line that asks for "
+    "what cannot be.";
+
+}  // namespace
+
+std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneOptions& options) {
+    CLI::App app{
+        "Plays guitar through the Grombler preamp live, as a JACK client (PipeWire's JACK too): one input, a "
+        "stereo output pair. The last settings, cabinet and connections come back on the next start.",
+        "grombler"};
+    app.get_formatter()->column_width(30);
+    app.footer(ExitStatus);
+    app.set_version_flag("--version", std::string("grombler ") + GROMBLER_VERSION);
+
+    std::string input, output, impulseResponse, loadPreset;
+    app.add_flag("--no-gui", options.noGui, "Run without a window until a signal ends it (a pedalboard computer)");
+    auto* inputOption =
+        app.add_option("--input", input, "The port feeding the input (default: the saved one, else the first capture)");
+    auto* outputOption = app.add_option("--output", output,
+                                        "PORT,PORT: the ports the left and right outputs feed (default: the saved "
+                                        "ones, else the first two playback ports); one port takes the left alone");
+    auto* noConnect = app.add_flag("--no-connect", options.noConnect, "Connect nothing; other programs connect us");
+    noConnect->excludes(inputOption)->excludes(outputOption);
+    app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
+    app.add_option("--load-preset", loadPreset, "Start from a program saved as .fxp (by grombler-render or a host)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "grombler: %s (see --help)\n", oneLine(error.what()).c_str());
+        return 2;
+    }
+    if (!input.empty()) options.input = input;
+    if (!output.empty()) {
+        const std::size_t comma = output.find(',');
+        options.outputs.push_back(output.substr(0, comma));
+        if (comma != std::string::npos) options.outputs.push_back(output.substr(comma + 1));
+        if (std::any_of(options.outputs.begin(), options.outputs.end(),
+                        [](const auto& port) { return port.empty(); })) {
+            std::fprintf(stderr, "grombler: --output takes PORT or PORT,PORT, not \"%s\" (see --help)\n",
+                         output.c_str());
+            return 2;
+        }
+    }
+    if (!impulseResponse.empty()) options.impulseResponse = impulseResponse;
+    if (!loadPreset.empty()) options.loadPreset = loadPreset;
+    return std::nullopt;
+}

@@ -1,0 +1,46 @@
+// grombler in a Non/New Session Manager session (NSM_URL set): it announces
+// itself, takes the session's client id as its JACK name and keeps its
+// settings under the path the session gives; a save request writes them at
+// once. Messages go over OSC (liblo) on the main thread only.
+#pragma once
+
+#include <lo/lo.h>
+
+#include <memory>
+#include <string>
+
+class NsmClient {
+public:
+    // Nothing without NSM_URL; otherwise the client once the session has
+    // opened it, or ToolError when the session manager does not answer.
+    static std::unique_ptr<NsmClient> Join(const char* executable);
+    ~NsmClient();
+    NsmClient(const NsmClient&) = delete;
+    NsmClient& operator=(const NsmClient&) = delete;
+
+    // The session's path for this client (a folder of grombler's own) and its id.
+    const std::string& Path() const { return path; }
+    const std::string& ClientId() const { return clientId; }
+
+    // Readable when messages wait.
+    int Descriptor() const;
+    // Handles waiting messages; true when a save was asked for since the last call.
+    bool TakeSaveRequest();
+    // Answers the last request: done, or why not.
+    void AnswerSave(const std::string& failure);
+    // Answers the open request once the client runs.
+    void AnswerOpen(const std::string& failure);
+
+private:
+    NsmClient() = default;
+    static int OnOpen(const char*, const char*, lo_arg** arguments, int, lo_message, void* self);
+    static int OnSave(const char*, const char*, lo_arg**, int, lo_message, void* self);
+    void Answer(const char* request, const std::string& failure);
+
+    lo_server server = nullptr;
+    lo_address manager = nullptr;
+    std::string path;
+    std::string clientId;
+    bool opened = false;
+    bool saveRequested = false;
+};
