@@ -28,6 +28,8 @@ struct MatchCase {
     jack_nframes_t buffer = 256;
     // With the panel open, which must show the settings without changing them.
     bool window = false;
+    // A factory preset both programs are given by name instead of the settings.
+    const char* factoryPreset = nullptr;
 };
 
 const MatchCase MatchCases[] = {
@@ -37,6 +39,7 @@ const MatchCase MatchCases[] = {
     {"LeadThroughCabinet", {"Gain=1", "Stages=10", "Oversample=8x", "Output=-6"}, true},
     {"CabinetAfterTheBufferShrinks", {"Gain=0.5", "Stages=7", "Oversample=4x"}, true, 64},
     {"CrunchWithThePanelOpen", {"Gain=0.5", "Stages=7", "Oversample=2x", "Treble=0.8"}, false, 256, true},
+    {"FactoryPresetByName", {}, false, 256, false, "singing lead"},
 };
 
 class RenderMatch : public StandaloneTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -53,18 +56,18 @@ TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
     Audio afterSilence = signal;
     afterSilence.samples.insert(afterSilence.samples.begin(), LeadingSilence, 0.0f);
     writeAudio(scratch / "signal.wav", afterSilence, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    std::vector<std::string> render = {RENDER_BINARY,
-                                       (scratch / "signal.wav").string(),
-                                       "-o",
-                                       (scratch / "rendered.wav").string(),
-                                       "--format",
-                                       "float",
-                                       "-b",
-                                       "256",
-                                       "--load-preset",
-                                       preset.string(),
+    std::vector<std::string> render = {RENDER_BINARY, (scratch / "signal.wav").string(),
+                                       "-o",          (scratch / "rendered.wav").string(),
+                                       "--format",    "float",
+                                       "-b",          "256",
                                        "-q"};
-    std::vector<std::string> live = {"--no-connect", "--load-preset", preset.string()};
+    std::vector<std::string> live = {"--no-connect"};
+    for (auto* arguments : {&render, &live}) {
+        if (match.factoryPreset)
+            arguments->insert(arguments->end(), {"--preset", match.factoryPreset});
+        else
+            arguments->insert(arguments->end(), {"--load-preset", preset.string()});
+    }
     if (match.cabinet) {
         const std::string cabinet = WriteCabinet().string();
         render.insert(render.end(), {"--ir", cabinet});

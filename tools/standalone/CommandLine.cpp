@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "ToolError.h"
+#include "effect/FactoryPresets.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,7 +25,7 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     app.footer(ExitStatus);
     app.set_version_flag("--version", std::string("grombler ") + GROMBLER_VERSION);
 
-    std::string input, output, impulseResponse, loadPreset;
+    std::string input, output, impulseResponse, loadPreset, preset;
     app.add_flag("--no-gui", options.noGui, "Run without a window until a signal ends it (a pedalboard computer)");
     auto* inputOption =
         app.add_option("--input", input, "The port feeding the input (default: the saved one, else the first capture)");
@@ -34,7 +35,10 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     auto* noConnect = app.add_flag("--no-connect", options.noConnect, "Connect nothing; other programs connect us");
     noConnect->excludes(inputOption)->excludes(outputOption);
     app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
-    app.add_option("--load-preset", loadPreset, "Start from a program saved as .fxp (by grombler-render or a host)");
+    auto* loadOption = app.add_option("--load-preset", loadPreset,
+                                      "Start from a program saved as .fxp (by grombler-render or a host)");
+    app.add_option("--preset", preset, "Start from a factory preset by name (the panel's menu lists them)")
+        ->excludes(loadOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -57,5 +61,17 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     }
     if (!impulseResponse.empty()) options.impulseResponse = impulseResponse;
     if (!loadPreset.empty()) options.loadPreset = loadPreset;
+    if (!preset.empty()) {
+        const FactoryPreset* named = FactoryPresetNamed(preset);
+        if (named == nullptr) {
+            std::string bank;
+            for (const FactoryPreset& each : FactoryPresetBank())
+                bank += (bank.empty() ? "" : ", ") + std::string(each.name);
+            std::fprintf(stderr, "grombler: no factory preset is named \"%s\"; the bank: %s\n", preset.c_str(),
+                         bank.c_str());
+            return 2;
+        }
+        options.preset = std::string(named->name);
+    }
     return std::nullopt;
 }

@@ -13,6 +13,8 @@ struct StandaloneOptions {
     std::vector<std::string> outputs;  // the ports our outputs feed (left, then right)
     std::optional<std::string> impulseResponse;
     std::optional<std::string> loadPreset;
+    // A factory preset's name, as the bank spells it (checked when parsed).
+    std::optional<std::string> preset;
 };
 
 // Answers the exit status when the program is to end at once (--help,

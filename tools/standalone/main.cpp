@@ -14,6 +14,7 @@
 #include "StandaloneWindow.h"
 #include "ToolError.h"
 #include "editor/PanelWindow.h"
+#include "effect/FactoryPresets.h"
 #include "effect/PreampInstance.h"
 
 #include <poll.h>
@@ -116,6 +117,15 @@ int Run(const StandaloneOptions& options, const char* executable) {
             presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
         const std::string refused = instance.LoadState(chunk.data(), chunk.size());
         if (!refused.empty()) throw ToolError("preset " + *options.loadPreset + " was not taken: " + refused);
+    }
+    if (options.preset) {
+        // Each value as a host sets it (not through a state, which holds
+        // them as floats), taken by an empty block before processing starts
+        // so that the panel opens on them.
+        const FactoryPreset& preset = *FactoryPresetNamed(*options.preset);
+        for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+            instance.PostParameterChange(PreampParameters[p].id, preset.values[p]);
+        instance.Process(static_cast<const float* const*>(nullptr), nullptr, 0);
     }
     LiveCabinet cabinet;
     std::string impulseResponse = options.impulseResponse.value_or(saved ? saved->impulseResponse : "");
