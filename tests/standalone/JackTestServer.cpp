@@ -1,7 +1,6 @@
 #include "JackTestServer.h"
 
 #include <unistd.h>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,8 +20,10 @@ std::string JackTestServer::JackdPath() {
 }
 
 JackTestServer::JackTestServer(int bufferFrames, int sampleRate) {
-    static std::atomic<int> started{0};
-    name = "grombler-test-" + std::to_string(getpid()) + "-" + std::to_string(started++);
+    // One name for every test's server (they run one at a time): JACK frees
+    // the registry entry of a server that died without unregistering only
+    // for a new server of the same name, and the registry has few entries.
+    name = "grombler-test";
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     jackd = std::make_unique<BackgroundProcess>(std::vector<std::string>{

@@ -1,6 +1,6 @@
-// A JACK server of a test's own: `jackd -d dummy` under a name no other test
-// uses, so that the real server runs without sound hardware; stopped and
-// waited for when the test ends. A test client of it and the grombler under
+// A JACK server of a test's own: `jackd -d dummy` under the name every test
+// server has (they run one at a time), so that the real server runs without
+// sound hardware; stopped and waited for when the test ends. A test client of it and the grombler under
 // test both find it by that name (the child through JACK_DEFAULT_SERVER).
 #pragma once
 
