@@ -8,7 +8,9 @@
 #include <lo/lo.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -55,8 +57,10 @@ public:
 private:
     static int OnAnnounce(const char*, const char*, lo_arg** arguments, int, lo_message message, void* self) {
         auto& manager = *static_cast<SessionManager*>(self);
-        manager.application = &arguments[0]->s;
-        manager.apiMajor = arguments[3]->i;
+        // OSC arguments are 4-byte aligned, less than liblo's union asks:
+        // read at the argument's address, never through the union.
+        manager.application = reinterpret_cast<const char*>(arguments[0]);
+        std::memcpy(&manager.apiMajor, arguments[3], sizeof(std::int32_t));
         char* url = lo_address_get_url(lo_message_get_source(message));
         manager.client = lo_address_new_from_url(url);
         std::free(url);
@@ -64,7 +68,7 @@ private:
     }
     static int OnAnswer(const char* path, const char* types, lo_arg** arguments, int count, lo_message, void* self) {
         auto& manager = *static_cast<SessionManager*>(self);
-        const std::string request = count > 0 && types[0] == 's' ? &arguments[0]->s : "?";
+        const std::string request = count > 0 && types[0] == 's' ? reinterpret_cast<const char*>(arguments[0]) : "?";
         manager.answers.push_back(request + ": " + (std::string(path) == "/reply" ? "OK" : "error"));
         return 0;
     }

@@ -46,8 +46,10 @@ NsmClient::~NsmClient() {
 
 int NsmClient::OnOpen(const char*, const char*, lo_arg** arguments, int, lo_message, void* self) {
     auto& client = *static_cast<NsmClient*>(self);
-    client.path = &arguments[0]->s;
-    client.clientId = &arguments[2]->s;
+    // OSC arguments are 4-byte aligned, less than liblo's union asks: each
+    // string is read at its argument's address, never through the union.
+    client.path = reinterpret_cast<const char*>(arguments[0]);
+    client.clientId = reinterpret_cast<const char*>(arguments[2]);
     client.opened = true;
     return 0;
 }
