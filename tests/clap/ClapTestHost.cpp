@@ -341,7 +341,7 @@ std::int64_t CLAP_ABI readPiece(const clap::IStream* self, void* buffer, std::ui
     if (state.position >= state.failAfter) return -1;
     const std::size_t left = std::min(state.bytes->size(), state.failAfter) - state.position;
     const std::size_t given = std::min({static_cast<std::size_t>(size), state.piece, left});
-    std::memcpy(buffer, state.bytes->data() + state.position, given);
+    if (given > 0) std::memcpy(buffer, state.bytes->data() + state.position, given);
     state.position += given;
     return static_cast<std::int64_t>(given);
 }
