@@ -39,6 +39,13 @@ int UsableChannels(int32 busCount, const AudioBusBuffers* buses, Sample* (&chann
     return count;
 }
 
+template <typename Sample>
+void Silence(ProcessData& data, std::uint32_t frames) {
+    Sample* out[2];
+    const int outputs = UsableChannels<Sample>(data.numOutputs, data.outputs, out);
+    for (int c = 0; c < outputs; ++c) std::fill_n(out[c], frames, Sample{0});
+}
+
 }  // namespace
 
 std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
@@ -103,11 +110,22 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
     if (!active) return kNotInitialized;
     if (data->symbolicSampleSize != sampleSize || data->numSamples < 0 || data->numSamples > maxFrames)
         return kInvalidArgument;
+    const auto frames = static_cast<std::uint32_t>(data->numSamples);
+    if (!instanceGuard.TryEnter()) {
+        // The UI thread is loading a state: this block is silence, not a wait.
+        if (sampleSize == kSample64)
+            Silence<double>(*data, frames);
+        else
+            Silence<float>(*data, frames);
+        return kResultOk;
+    }
+    if (restartPending.exchange(false, std::memory_order_acq_rel)) instance->Reset();
     LoadHandedOverState();
     const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
-    const auto frames = static_cast<std::uint32_t>(data->numSamples);
-    return sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
-                                   : ProcessAudio<float>(*data, frames, changeCount);
+    const tresult result = sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
+                                                   : ProcessAudio<float>(*data, frames, changeCount);
+    instanceGuard.Leave();
+    return result;
 }
 
 }  // namespace vst3glue
