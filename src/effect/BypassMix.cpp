@@ -23,8 +23,8 @@ void BypassMix::Mix(Sample* const* outputs, std::uint32_t delay) {
         if (!target && position > 0) --position;
         if (position == 0) continue;
         for (std::uint32_t channel = 0; channel < Channels; ++channel) {
-            const auto delayed = static_cast<Sample>(i >= delay ? dry[channel][i - delay]
-                                                                : history[channel][MaxDelay - delay + i]);
+            const auto delayed =
+                static_cast<Sample>(i >= delay ? dry[channel][i - delay] : history[channel][MaxDelay - delay + i]);
             Sample& out = outputs[channel][i];
             // Fully bypassed, the output is the dry sample itself.
             out = position == RampFrames
