@@ -3,6 +3,7 @@
 // allocates, waits or calls the host back.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "effect/HostParameters.h"
 #include "vst3/CVst3Plugin.h"
@@ -112,7 +113,15 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
         return kInvalidArgument;
     const auto frames = static_cast<std::uint32_t>(data->numSamples);
     if (!instanceGuard.TryEnter()) {
-        // The UI thread is loading a state: this block is silence, not a wait.
+        // The UI thread is loading a state: this block is silence, not a
+        // wait, and its changes wait in the instance's inbox for the next.
+        const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
+        for (const TimedParameterChange& change : std::span(changes.data(), changeCount)) {
+            if (change.id == BypassId)
+                instance->PostBypass(change.value >= 0.5);
+            else
+                instance->PostParameterChange(change.id, change.value);
+        }
         if (sampleSize == kSample64)
             Silence<double>(*data, frames);
         else
