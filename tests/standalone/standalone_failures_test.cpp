@@ -177,6 +177,24 @@ TEST_F(StandaloneTest, AResponseWithMoreChannelsThanTheOutputsSaysWhatWouldDo) {
     EXPECT_EQ(Log().find("--channels"), std::string::npos) << "grombler has no such option\n" << Log();
 }
 
+TEST(NoServer, WithTheWindowAskedForTheMessageShowsInAWindowToo) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed to find the window";
+    XvfbServer display;
+    if (!display.ok()) GTEST_SKIP() << "Xvfb could not start, so there is no display";
+    const ScratchDirectory scratch;
+    BackgroundProcess grombler({GROMBLER_BINARY}, -1, -1,
+                               {"JACK_DEFAULT_SERVER=grombler-test-absent-" + std::to_string(getpid()),
+                                "XDG_CONFIG_HOME=" + scratch.path().string(), "DISPLAY=" + display.displayName()});
+    // xdotool waits for the window (--sync) as long as it takes to appear.
+    const ProgramResult closed = runProgram(
+        {"/usr/bin/timeout", "30", "/usr/bin/xdotool", "search", "--sync", "--name", "^Grombler$", "windowclose"},
+        {"DISPLAY=" + display.displayName()});
+    EXPECT_EQ(closed.exitCode, 0) << "no window showed the message " << closed.err;
+    const int status = grombler.wait(30);
+    ASSERT_TRUE(WIFEXITED(status)) << "closing the message's window did not end it";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 // The window going away without a window manager's close (destroyed by
 // another client), or the X server going away, is the window closing: the
 // settings saved, exit status 0.

@@ -10,6 +10,7 @@
 #include "ImpulseResponse.h"
 #include "JackSession.h"
 #include "LiveCabinet.h"
+#include "MessageWindow.h"
 #include "Messages.h"
 #include "NsmClient.h"
 #include "PresetFileFormat.h"
@@ -154,6 +155,8 @@ int Run(const StandaloneOptions& options, const char* executable) {
         opened = std::make_unique<JackSession>(nsm ? nsm->ClientId().c_str() : "grombler");
     } catch (const ToolError& error) {
         if (nsm) nsm->AnswerOpen(error.what());
+        // Said on stderr too, by main(); the window is for a start from the desktop.
+        if (!options.noGui) ShowMessageWindow(error.what(), signalDescriptor);
         throw;
     }
     JackSession& session = *opened;
