@@ -51,12 +51,20 @@ JackTestServer::JackTestServer(int bufferFrames, int sampleRate) : name(UniqueNa
 JackTestServer::~JackTestServer() { Stop(); }
 
 jack_client_t* JackTestServer::Open(const char* clientName) const {
-    jack_status_t status{};
     // JackUseExactName: a test client that comes up under another name than
     // it asked for is a leftover of something, not the client the case meant.
-    return jack_client_open(clientName,
-                            static_cast<jack_options_t>(JackNoStartServer | JackServerName | JackUseExactName), &status,
-                            name.c_str());
+    const auto options = static_cast<jack_options_t>(JackNoStartServer | JackServerName | JackUseExactName);
+    // A server starved of the processor may answer an open too late for
+    // libjack's request timeout: asked again while it runs, within a bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(clientName, options, &status, name.c_str());
+        if (client != nullptr || (status & JackNameNotUnique) != 0 || !jackd || !jackd->Running() ||
+            std::chrono::steady_clock::now() > deadline)
+            return client;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 void JackTestServer::Stop() {

@@ -25,7 +25,8 @@ public:
     const std::string& Name() const { return name; }
     // Whether a client could connect within 30 s of the start.
     bool Ready() const { return ready; }
-    // A client of this server (null when it cannot be opened).
+    // A client of this server (null when it cannot be opened within 20 s,
+    // or its name is taken).
     jack_client_t* Open(const char* clientName) const;
     // Ends the server as its operator would (SIGTERM), waiting for it.
     void Stop();

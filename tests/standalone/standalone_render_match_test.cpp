@@ -95,6 +95,7 @@ TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
     const auto grombler = StartGrombler(live, "grombler.log",
                                         display ? std::optional<std::string>(display->displayName()) : std::nullopt);
     SignalLoop loop(*server, played, LeadingSilence + expected.frames());
+    ASSERT_NE(loop.Recorder(), nullptr) << "the test clients could not open";
     ASSERT_TRUE(WaitUntilRunning()) << Log();
     if (match.window) {
         ASSERT_EQ(Log().find("cannot open a window"), std::string::npos) << Log();

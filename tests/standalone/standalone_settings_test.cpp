@@ -10,10 +10,13 @@
 
 #include "Settings.h"
 #include "ToolError.h"
+#include "effect/PreampInstance.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -265,6 +268,40 @@ TEST_P(SavedConnections, ChangeOnlyWhatTheStartAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, SavedConnections, ::testing::ValuesIn(ConnectionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A saved state whose values lie beyond their controls' ranges (written by
+// hand, or by a broken version) plays and is saved held to those ranges: not
+// at 3e38 or in silence, and not saved so again.
+TEST_F(StandaloneTest, OutOfRangeSavedValuesPlayAndAreSavedWithinTheirRanges) {
+    PreampInstance fresh(48000);
+    std::vector<unsigned char> state = fresh.SaveState();
+    for (const PreampParameter& parameter : PreampParameters) {
+        const float wild = parameter.slider % 2 == 0 ? 1e30f : static_cast<float>(parameter.min - 1e6);
+        std::memcpy(state.data() + 4 * static_cast<std::size_t>(parameter.slider), &wild, sizeof wild);
+    }
+    StandaloneSettings before;
+    before.state = state;
+    WriteSettings(SettingsFile(), before);
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    {
+        SignalLoop loop(*server, testSignal(1, 48000, 9600).samples, 9600);
+        ASSERT_EQ(loop.ConnectTo("grombler"), "") << Log();
+        ASSERT_TRUE(loop.PlayAndRecord(60)) << Log();
+        EXPECT_TRUE(std::all_of(loop.left.begin(), loop.left.end(), [](float x) { return std::abs(x) <= 16.0f; }))
+            << "the output runs away";
+    }
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    const std::optional<StandaloneSettings> after = ReadSettings(SettingsFile());
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->state.size(), state.size());
+    for (const PreampParameter& parameter : PreampParameters) {
+        float value = 0;
+        std::memcpy(&value, after->state.data() + 4 * static_cast<std::size_t>(parameter.slider), sizeof value);
+        const double end = parameter.slider % 2 == 0 ? parameter.max : parameter.min;
+        EXPECT_EQ(value, static_cast<float>(end)) << parameter.name;
+    }
+}
 
 TEST_F(StandaloneTest, ASecondGromblerOnTheSameSettingsSaysSoAndDoesNotOverwriteThem) {
     const std::filesystem::path lead = SavePreset("lead", {"Gain=1", "Stages=10"});
