@@ -138,28 +138,28 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings, ::testing::ValuesIn(DamagedCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Files that cannot be read at all: kept aside too, and none blocks the start.
-TEST_F(StandaloneTest, UnreadableSettingsAreKeptAsideAndNeverBlockTheStart) {
+class UnreadableSettings : public StandaloneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableSettings, AreKeptAsideAndNeverBlockTheStart) {
+    const bool fifo = GetParam();
     std::filesystem::create_directories(SettingsFile().parent_path());
-    for (const bool fifo : {true, false}) {
-        std::filesystem::remove(SettingsFile().string() + ".bad");
-        if (fifo) {
-            ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
-        } else {
-            if (geteuid() == 0) {
-                std::printf("a file of mode 000 is readable by root: that case needs another user\n");
-                continue;
-            }
-            std::ofstream(SettingsFile()) << "grombler-standalone 1\nir /irs/kept.wav\n";
-            std::filesystem::permissions(SettingsFile(), std::filesystem::perms::none);
-        }
-        const auto grombler = StartGrombler({"--no-connect"});
-        ASSERT_TRUE(WaitUntilRunning()) << Log();
-        EXPECT_EQ(Stop(*grombler), 0) << Log();
-        EXPECT_NE(Log().find("kept as " + SettingsFile().string() + ".bad"), std::string::npos) << Log();
-        EXPECT_TRUE(std::filesystem::exists(SettingsFile().string() + ".bad"));
-        EXPECT_TRUE(ReadSettings(SettingsFile()));
+    if (fifo) {
+        ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
+    } else {
+        if (geteuid() == 0) GTEST_SKIP() << "a file of mode 000 is readable by root: this case needs another user";
+        std::ofstream(SettingsFile()) << "grombler-standalone 1\nir /irs/kept.wav\n";
+        std::filesystem::permissions(SettingsFile(), std::filesystem::perms::none);
     }
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_NE(Log().find("kept as " + SettingsFile().string() + ".bad"), std::string::npos) << Log();
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile().string() + ".bad"));
+    EXPECT_TRUE(ReadSettings(SettingsFile()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Fifo" : "Mode000"); });
 
 TEST_F(StandaloneTest, SettingsFromAnotherSystemOrALaterVersionAreRead) {
     const std::string cabinet = WriteCabinet().string();
