@@ -73,7 +73,10 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
     }};
     static const clap::HostThreadCheck threadCheck{
         [](const clap::Host* host) { return std::this_thread::get_id() == hostOf(host).mainThread; },
-        [](const clap::Host* host) { return std::this_thread::get_id() == hostOf(host).audioThread.load(); }};
+        [](const clap::Host* host) {
+            return !hostOf(host).deniesAudioThread.load() &&
+                   std::this_thread::get_id() == hostOf(host).audioThread.load();
+        }};
     static const clap::HostLatency latency{[](const clap::Host* host) {
         ClapTestHost& self = hostOf(host);
         ++self.latencyAnnouncements;

@@ -46,6 +46,8 @@ public:
 
     // The thread marked as audio thread while a scope of the test runs there.
     void SetAudioThread(std::thread::id id) { audioThread.store(id); }
+    // A host whose thread check denies even the thread it processes on.
+    std::atomic<bool> deniesAudioThread{false};
     bool InsideActivate() const { return insideActivate; }
     void SetInsideActivate(bool inside) { insideActivate = inside; }
 
