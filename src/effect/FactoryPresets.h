@@ -22,10 +22,18 @@
 // program name holds 24 characters with its terminator).
 inline constexpr std::size_t FactoryPresetNameLength = 23;
 
+// One value per parameter, in the order of PreampParameters. A row must name
+// every column: a preset written before a parameter was added does not
+// compile, rather than taking 0 for the new one.
+struct FactoryPresetValues : std::array<double, PreampParameters.size()> {
+    template <typename... Values>
+    requires(sizeof...(Values) == PreampParameters.size()) constexpr FactoryPresetValues(Values... values)
+        : std::array<double, PreampParameters.size()>{static_cast<double>(values)...} {}
+};
+
 struct FactoryPreset {
     std::string_view name;
-    // One value per parameter, in the order of PreampParameters.
-    std::array<double, PreampParameters.size()> values;
+    FactoryPresetValues values;
 };
 
 // clang-format off
