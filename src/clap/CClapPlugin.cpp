@@ -251,9 +251,11 @@ double CClapPlugin::ShownValue(clap::Id id) const {
     // A state on its way to the audio thread holds the values the host set
     // last; the main thread wrote it and only reads it while it waits.
     if (handover.load(std::memory_order_acquire) != Handover::Idle) {
-        if (const auto waiting = SliderInChunk(waitingState, parameter->slider)) return *waiting;
+        if (const auto waiting = SliderInChunk(waitingState, parameter->slider))
+            return ParameterInRange(*parameter, *waiting);
     }
-    return values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
+    return ParameterInRange(*parameter, values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(
+                                            std::memory_order_relaxed));
 }
 
 bool CClapPlugin::ValueToText(clap::Id id, double value, char* out, std::uint32_t capacity) {
@@ -322,7 +324,13 @@ bool CClapPlugin::CreateEditor(const char* api, bool floating) {
     link.beginEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::Begin, id, 0}); };
     link.edit = [this](std::uint32_t id, double value) { QueueEdit({QueuedEdit::Value, id, value}); };
     link.endEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::End, id, 0}); };
-    editor = std::make_unique<CClapEditor>(host, std::move(link));
+    auto made = std::make_unique<CClapEditor>(host, std::move(link));
+    // Refused like a host without timers: nothing would ever draw the panel.
+    if (!made->StartTimer()) {
+        Log(clap::LogWarning, "Grombler: the host refused the editor's timer; no editor");
+        return false;
+    }
+    editor = std::move(made);
     return true;
 }
 

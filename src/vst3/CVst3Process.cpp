@@ -3,6 +3,7 @@
 // allocates, waits or calls the host back.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "effect/HostParameters.h"
 #include "vst3/CVst3Plugin.h"
@@ -37,6 +38,16 @@ int UsableChannels(int32 busCount, const AudioBusBuffers* buses, Sample* (&chann
         channels[c] = buffers[c];
     }
     return count;
+}
+
+// Below the smallest step of 32-bit integer audio: nothing a host writes or
+// plays back keeps any of it. The samples stay as they are; the flag lets a
+// host skip what follows.
+constexpr double SilentLevel = 1.0 / 2147483648.0;
+
+template <typename Sample>
+bool IsSilent(const Sample* channel, std::uint32_t frames) {
+    return std::all_of(channel, channel + frames, [](Sample sample) { return std::fabs(sample) < SilentLevel; });
 }
 
 }  // namespace
@@ -94,7 +105,10 @@ tresult CVst3Plugin::ProcessAudio(ProcessData& data, std::uint32_t frames, std::
     const Sample* source[2] = {inputs > 0 ? in[0] : silence, inputs > 1 ? in[1] : (inputs > 0 ? in[0] : silence)};
     Sample* target[2] = {out[0], outputs > 1 ? out[1] : discard};
     instance->Process(source, target, frames, timed);
-    data.outputs[0].silenceFlags = 0;
+    std::uint64_t silent = 0;
+    for (int c = 0; c < outputs; ++c)
+        if (IsSilent(out[c], frames)) silent |= std::uint64_t{1} << c;
+    data.outputs[0].silenceFlags = silent;
     return kResultOk;
 }
 

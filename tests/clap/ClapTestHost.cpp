@@ -89,6 +89,7 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
         [](const clap::Host* host) { ++hostOf(host).flushRequests; }};
     static const clap::HostTimerSupport timerSupport{[](const clap::Host* host, std::uint32_t, clap::Id* id) {
                                                          ClapTestHost& self = hostOf(host);
+                                                         if (self.refusesTimers) return false;
                                                          *id = static_cast<clap::Id>(7 + self.timers.size());
                                                          self.timers.push_back(*id);
                                                          return true;

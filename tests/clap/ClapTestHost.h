@@ -65,6 +65,8 @@ public:
     // The editor's drivers: the timers and descriptors the plug-in asked the
     // host to watch. A host may offer neither (set before the plug-in asks).
     bool offersEditorSupport = true;
+    // A host that offers timers but refuses to register one.
+    bool refusesTimers = false;
     std::vector<clap::Id> timers;
     std::vector<int> watchedFds;
 
