@@ -7,7 +7,7 @@
 //
 // The Output column matches the bank's loudness: each preset renders the demo
 // riff at about -18 LUFS, within 1 LU of the bank's median (tests/presets
-// measures it with a loudness meter; the README shows the table).
+// measures it with a loudness meter; docs/developing.md shows the table).
 #pragma once
 
 #include <array>
