@@ -162,10 +162,14 @@ void PanelMenu::draw(CDrawContext* context) {
     }
 }
 
-CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t&) {
+CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t& buttons) {
     if (!opened) return kMouseEventNotHandled;
     std::size_t row = 0;
-    if (itemRowAt(where, row)) {
+    // A right click closes the menu it opened, wherever it lands; only a
+    // left click picks.
+    if ((buttons & kLButton) == 0) {
+        close();
+    } else if (itemRowAt(where, row)) {
         pick(row);
     } else if (!box.pointInside(where)) {
         close();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
@@ -57,6 +58,8 @@ private:
     void PanelRelease(int slider);
     // The name and value of the knob in hand or under the pointer.
     void PanelReadout();
+    // The readout's value with its unit.
+    std::string ReadoutText(const PanelKnobLayout& knob) const;
     // Draws the filmstrip frame that matches position (0..1), centred in area.
     void PanelFrame(double image, double position, const PanelArea& area);
     void PanelLabel();
