@@ -21,7 +21,7 @@ constexpr double kTop = 5;
 constexpr double kBottom = PanelBar::Height - 5;
 constexpr double kFontSize = 12;
 constexpr double kSmallFontSize = 10;
-constexpr double kOversampleLabelLeft = 328;
+constexpr double kOversampleLabelLeft = 318;
 constexpr double kOversampleLeft = 400;
 constexpr double kSegmentWidth = 30;
 
@@ -43,7 +43,7 @@ constexpr double kEdges[][2] = {
     {8, 32},     // Previous
     {34, 58},    // Next
     {64, 264},   // Preset
-    {270, 320},  // Menu
+    {270, 314},  // Menu
     {kOversampleLeft, kOversampleLeft + 4 * kSegmentWidth},
     {530, 552},  // SlotA
     {552, 574},  // SlotB

@@ -4,6 +4,7 @@
 #include "panel_TestPanel.h"
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct QuickClick {
     int slider;
     double before, after;
 };
+
+void PrintTo(const QuickClick& c, std::ostream* out) { *out << c.what; }
 
 class PanelQuickClick : public PanelTest, public ::testing::WithParamInterface<QuickClick> {};
 
