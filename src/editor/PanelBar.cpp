@@ -146,9 +146,10 @@ void PanelBar::draw(CDrawContext* context) {
     c.setLineWidth(1);
     c.setFillColor(kBackground);
     c.drawRect(bounds, kDrawFilled);
-    c.setFrameColor(kRule);
-    c.moveTo(CPoint(0, Height - 0.5));
-    c.lineTo(CPoint(bounds.right, Height - 0.5));
+    // The rule along the bottom as a filled row: a line could spill into
+    // the panel's first row on back-ends that centre lines differently.
+    c.setFillColor(kRule);
+    c.drawRect(CRect(0, Height - 1, bounds.right, Height), kDrawFilled);
 
     c.setFont(font, kFontSize, kBoldFace);
     for (const Control arrow : {Control::Previous, Control::Next}) {
