@@ -35,6 +35,9 @@ public:
     void DoGfx() override;
     // The knobs' and the switch's areas.
     bool ControlAt(double x, double y) const override;
+    // The value a knob's readout shows, with its unit: HP CUT in the hertz
+    // the filter runs at, STAGES as a count, the others in their unit.
+    std::string ReadoutText(const PanelKnobLayout& knob) const;
 
     // Derives every coefficient from the sliders; the panel calls it directly
     // after changing a slider.
@@ -64,8 +67,6 @@ private:
     void PanelRelease(int slider);
     // The name and value of the knob in hand or under the pointer.
     void PanelReadout();
-    // The readout's value with its unit.
-    std::string ReadoutText(const PanelKnobLayout& knob) const;
     // Draws the filmstrip frame that matches position (0..1), centred in area.
     void PanelFrame(double image, double position, const PanelArea& area);
     void PanelLabel();
