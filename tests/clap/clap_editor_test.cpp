@@ -164,7 +164,7 @@ TEST_F(ClapEditor, HideUnmapsThePanelAndUnusableScalesAreRefused) {
         std::uint32_t width = 0, height = 0;
         ASSERT_TRUE(gui->getSize(plugin, &width, &height));
         EXPECT_EQ(width, static_cast<std::uint32_t>(1.5 * PanelWidth));
-        EXPECT_EQ(height, static_cast<std::uint32_t>(1.5 * PanelHeight));
+        EXPECT_EQ(height, static_cast<std::uint32_t>(1.5 * (32 + PanelHeight))) << "the bar and the panel";
     }
     gui->destroy(plugin);
 }
