@@ -6,6 +6,7 @@
 #include "vst3/CVst3Plugin.h"
 #include "vst3/Vst3Identity.h"
 #include "vst3/Vst3Text.h"
+#include "vst3/Vst3Version.h"
 
 namespace vst3glue {
 

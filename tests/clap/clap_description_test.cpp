@@ -26,7 +26,7 @@ TEST(ClapEntry, EntryFactoryAndDescriptorNameThePlugin) {
     EXPECT_STREQ(descriptor->id, "vornak.grombler");
     EXPECT_STREQ(descriptor->name, "Grombler (Guitar Preamp)");
     EXPECT_STREQ(descriptor->vendor, "vornak");
-    EXPECT_STREQ(descriptor->version, "1.0.0");
+    EXPECT_STREQ(descriptor->version, GROMBLER_VERSION);
     std::vector<std::string> features;
     for (const char* const* feature = descriptor->features; *feature != nullptr; ++feature)
         features.emplace_back(*feature);

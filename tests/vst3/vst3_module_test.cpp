@@ -51,7 +51,7 @@ TEST(Vst3Module, FactoryNamesOneAudioEffectClass) {
     ASSERT_EQ(factory3->getClassInfo2(0, &info2), kResultOk);
     EXPECT_STREQ(info2.subCategories, "Fx|Distortion");
     EXPECT_STREQ(info2.vendor, "vornak");
-    EXPECT_STREQ(info2.version, "1.0.0.0");
+    EXPECT_STREQ(info2.version, GROMBLER_VERSION ".0");
     EXPECT_STREQ(info2.sdkVersion, "VST 3.7.14");
     PClassInfoW infoW{};
     ASSERT_EQ(factory3->getClassInfoUnicode(0, &infoW), kResultOk);

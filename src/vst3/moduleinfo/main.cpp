@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vst3/Vst3Identity.h"
+#include "vst3/Vst3Version.h"
 
 namespace {
 
