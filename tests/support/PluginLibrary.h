@@ -37,15 +37,17 @@ public:
 
     bool loaded() const { return handle != nullptr; }
 
-    EntryPoint entry(const char* name) const {
+    EntryPoint entry(const char* name) const { return reinterpret_cast<EntryPoint>(symbol(name)); }
+
+    // Any exported symbol (another format's entry), or nullptr.
+    void* symbol(const char* name) const {
         if (handle == nullptr) {
             return nullptr;
         }
 #if defined(_WIN32)
-        return reinterpret_cast<EntryPoint>(
-            reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)));
+        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 #else
-        return reinterpret_cast<EntryPoint>(dlsym(handle, name));
+        return dlsym(handle, name);
 #endif
     }
 
