@@ -191,4 +191,17 @@ TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
     EXPECT_EQ(listedParameter(run.out, 10).line, "");
 }
 
+// The cutoff shows 0..100 to hosts; the listing and --info say the corner
+// the filter runs at.
+TEST(ParameterList, SaysTheHighPassCornerInHertz) {
+    ScratchDirectory scratch;
+    const ProgramResult listed = runRender({"-p", "cutoff=0", "--list-params"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listedParameter(listed.out, 0).line.find(" 20 Hz"), std::string::npos) << listed.out;
+    const ProgramResult info = runRender({"--info"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("0.00 (20 Hz)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("100.00 (20000 Hz)"), std::string::npos) << info.out;
+}
+
 }  // namespace

@@ -65,7 +65,10 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
     }
     if (commandLine.info) printPluginInfo(report, *plugin, plugin->settledLatency());
     if (commandLine.listParameters) printParameterList(report, *plugin);
-    if (commandLine.savePreset) savePreset(*plugin, *commandLine.savePreset);
+    if (commandLine.savePreset) {
+        savePreset(*plugin, *commandLine.savePreset);
+        note("wrote preset " + commandLine.savePreset->string() + " (program \"" + plugin->programName() + "\")");
+    }
     return plugin;
 }
 
