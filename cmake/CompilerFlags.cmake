@@ -38,6 +38,8 @@ if(WIN32)
     add_link_options(-Wl,--high-entropy-va)
   endif()
 else()
-  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  # Stack-clash protection probes large frames page by page (Windows probes
+  # its stack already).
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2> -fstack-clash-protection)
   add_link_options(-Wl,-z,relro,-z,now)
 endif()
