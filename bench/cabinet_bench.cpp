@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What grombler-render's cabinet (--ir) costs next to the preamp it follows:
 // a 0.5 s impulse response at 48 kHz on one channel (a mono DI renders to a
 // mono file) and on two, against the preamp at 8x oversampling with 9 (its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Flags every target of ours shares. Numerics: results must match the
 # reference to the last bit, so no contraction into fused multiply-adds, no
 # fast-math, and SSE2 arithmetic on 32-bit x86 (x87 extended precision would

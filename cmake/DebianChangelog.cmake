@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian changelog, made from CHANGELOG.md: each "## VERSION (DATE)"
 # heading becomes an entry dated by its release, each "- " item (with the
 # lines that continue it) a "  * " line. The newest entry must be the

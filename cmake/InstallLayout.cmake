@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the install rules put each part. On Linux, the paths hosts and the
 # system look in, under the prefix (/usr in the Debian package); in a Windows
 # zip, one folder per part. A new part (the VST3 bundle) installs into its

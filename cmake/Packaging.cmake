@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release packages, made by CPack from the install rules (so whatever a
 # part installs joins them): on Linux a Debian package
 # grombler_<version>_amd64.deb, on Windows a zip per architecture (and the

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, one per architecture, built by scripts/package with
 ; Debian's makensis from a staged install of the Windows build:
 ;   makensis -DVERSION=1.0.0 -DARCH=win64|win32 -DSTAGE=<staged install>

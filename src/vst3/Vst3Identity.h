@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the VST3 bundle promises its hosts: the one class it offers, its id
 // (chosen once; projects refer to it, so it never changes), names, version
 // and category. The factory, moduleinfo.json and the test host all read

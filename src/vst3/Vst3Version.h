@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class version the factory and moduleinfo.json give: the project's
 // version (GROMBLER_VERSION, set by the build from project(VERSION)) as
 // Major.Minor.Sub.Build.

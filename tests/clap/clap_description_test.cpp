@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a host reads before it runs anything: the entry and descriptor, the
 // audio ports and the parameters with their texts, which are the texts the
 // VST 2.x build shows for the same values, both ways.

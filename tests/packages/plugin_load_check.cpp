@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads one installed plug-in file the way its hosts do and prints what it
 // answers: the packages' install checks (a clean Debian root, the Windows
 // installers under Wine) run it on every format where it landed.

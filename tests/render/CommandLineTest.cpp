@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rest of what the command line offers: --version and --info, batches
 // into a directory, the default plug-in found beside the program (never in
 // the build tree it was made in), and summaries that tell the truth about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live cabinet: a convolver whose partition is the audio buffer gives
 // each block its output in the same block (no delay), the same as a direct
 // convolution; LiveCabinet hands a new one to the audio side and passes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the built plug-in library the way a host does and finds its entry
 // points by name.
 #pragma once

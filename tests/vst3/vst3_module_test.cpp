@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module as a host finds it: the entry points, the factory and its one
 // class, the instance's interfaces and its life cycle, its buses, and the
 // bundle's moduleinfo.json agreeing with the factory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Convolution of a multichannel stream with impulse responses, by uniformly
 // partitioned FFT convolution (overlap-save with a frequency-domain delay
 // line) on kissfft's real transforms. The cost per sample grows with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where our own plug-in is found when --plugin names none: beside this
 // program first (a build tree, or a copied pair), then where an install
 // beside it puts the plug-in (PREFIX/bin and PREFIX/lib/lxvst), then the

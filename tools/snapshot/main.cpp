@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-snapshot: renders the amplifier panel offscreen to a PNG, for given
 // slider values and after scripted mouse events.
 #include "MouseScript.h"

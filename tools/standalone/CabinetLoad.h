@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a cabinet costs live, measured on this machine before it plays: the
 // share of each buffer's duration that playing the response through a live
 // cabinet for that buffer size takes (1: all of it).

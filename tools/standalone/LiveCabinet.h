@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet on a live output: the convolver with one partition per audio
 // buffer, so that it adds no delay, handed to the audio thread without
 // either side waiting. A new response or buffer size builds a new convolver
