@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the cabinet stage costs next to the preamp it follows, in one run: the
 // preamp at 8x oversampling with 10 stages, and the cabinet (both channels of
 // a mono preamp, so one convolution) with responses of 0.1, 0.5 and 2 s, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one process call costs in the CLAP build against the VST 2.x build,
 // both loaded from their built libraries as a host loads them and driven the
 // same way (stereo, 48 kHz, the same signal and settings). The "realtime"

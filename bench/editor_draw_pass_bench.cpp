@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drawing pass of a panel-sized section (the skin, nine filmstrip
 // frames, a text line) as the editor view runs it: the part that holds the
 // instance lock (recording the section) against the whole pass (recording,

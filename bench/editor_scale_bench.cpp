@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel at 100 % and 200 %: opening the editor and drawing its first
 // frame, and a full redraw of the open panel (the preamp's own drawing
 // section into the offscreen frame). Run with --benchmark_repetitions for

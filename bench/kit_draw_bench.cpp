@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor's draw pass costs in each phase: recording a panel-sized
 // pass (the part that runs under the instance lock), replaying it into a
 // cairo context, and drawing the same pass directly.

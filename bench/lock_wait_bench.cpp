@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the audio thread waits for the instance lock while a user-interface
 // thread redraws the editor as fast as it can (with a knob drag under way):
 // the lock is held only while the drawing section records, never while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the preamp runs: the plug-in driven like a host drives it (stereo,
 // 48 kHz, through processReplacing) against a plain scalar loop of the same
 // formulas with nothing around it, the floor for a per-frame design, in one

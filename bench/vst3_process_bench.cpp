@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST3 process call beside the VST 2.x one: both built modules loaded
 // as a host loads them, the preamp at 8x and 10 stages, stereo 48 kHz
 // blocks of 512, one run side by side. The "realtime" counter is seconds of

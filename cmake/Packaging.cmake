@@ -1,6 +1,8 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release packages, made by CPack from the install rules (so whatever a
 # part installs joins them): on Linux a Debian package
-# grombler_<version>_amd64.deb, on Windows a zip per architecture. The
+# grombler_<version>_amd64.deb, on Windows a zip per architecture (and the
+# installer, which scripts/package makes from the same install). The
 # version is the project's (CMakeLists.txt), the one place it is set.
 set(GROMBLER_PACKAGE_MAINTAINER "vornak <vornak@users.noreply.invalid>" CACHE STRING
   "Maintainer name and address in the Debian package")
@@ -15,7 +17,19 @@ if(WIN32)
     install(DIRECTORY ${GROMBLER_PREBUILT_PRESET_DIR}/ DESTINATION ${GROMBLER_INSTALL_PRESET_DIR}
       FILES_MATCHING PATTERN "*.fxp")
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/packaging/INSTALL-windows.txt DESTINATION . RENAME INSTALL.txt)
+  # Windows users read the texts in Notepad: CRLF line endings.
+  set(GROMBLER_PACKAGE_DOC_BUILD ${PROJECT_BINARY_DIR}/package-docs)
+  foreach(pair "docs/packaging/INSTALL-windows.txt|INSTALL.txt" "LICENSE|LICENSE.txt")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${GROMBLER_PACKAGE_DOC_BUILD}/${name} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+    install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${name} DESTINATION .)
+  endforeach()
 else()
   # Debian wants manual pages and the changelog compressed, reproducibly (-n).
   find_program(GZIP gzip REQUIRED)
@@ -28,12 +42,17 @@ else()
   if(TARGET grombler-snapshot)
     list(APPEND pages grombler-snapshot)
   endif()
+  if(TARGET grombler)
+    list(APPEND pages grombler)
+  endif()
   foreach(page ${pages})
     configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1 @ONLY)
     list(APPEND compressed ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1.gz)
     install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${page}.1.gz DESTINATION ${GROMBLER_INSTALL_MAN_DIR})
   endforeach()
-  configure_file(${PROJECT_SOURCE_DIR}/docs/packaging/changelog.in ${GROMBLER_PACKAGE_DOC_BUILD}/changelog @ONLY)
+  include(${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake)
+  grombler_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${GROMBLER_PACKAGE_DOC_BUILD}/changelog
+    "${GROMBLER_PACKAGE_MAINTAINER}")
   list(APPEND compressed ${GROMBLER_PACKAGE_DOC_BUILD}/changelog.gz)
   foreach(file ${compressed})
     string(REGEX REPLACE "\\.gz$" "" source ${file})
@@ -54,7 +73,7 @@ endif()
 set(CPACK_PACKAGE_NAME grombler)
 set(CPACK_PACKAGE_VENDOR vornak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "guitar preamp plug-in (VST 2.x, LV2) with reamping tools")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "guitar preamp plug-in (VST 2.x, LV2, VST3, CLAP) and programs")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
@@ -76,15 +95,19 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GROMBLER_PACKAGE_MAINTAINER})
   # The panel's text is drawn in a sans-serif face that fontconfig finds.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+  # Debian's plug-in packages name the formats they hold as virtual packages,
+  # which hosts and meta-packages look for.
+  set(CPACK_DEBIAN_PACKAGE_PROVIDES "vst-plugin, lv2-plugin, vst3-plugin, clap-plugin")
   # The summary is the first line; this is the text below it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Grombler is a guitar preamp: a resonant input high-pass, five to ten
 waveshaping gain stages with optional oversampling, a passive-style
 bass/middle/treble tone stack and an output level, with an amplifier
 panel as its editor.
-This package holds the Linux VST 2.x plug-in, the LV2 bundle with its
-factory presets, the presets as VST preset files, and grombler-render,
-a command-line host for reamping, and grombler-snapshot, which draws the
-panel into a PNG file.")
+This package holds the preamp as a VST 2.x plug-in, an LV2 bundle with
+its factory presets, a VST3 bundle and a CLAP plug-in, the presets as VST
+preset files, and three programs: grombler, the preamp live as a JACK
+client; grombler-render, a command-line host for reamping; and
+grombler-snapshot, which draws the panel into a PNG file.")
 endif()
 include(CPack)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every test has a time limit, so that a hang fails within minutes instead of
 # holding CI until its own limit. Limits are per test case (each case runs as
 # a program of its own, unless the preset runs whole programs: see below) and

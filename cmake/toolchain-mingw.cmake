@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross compilation for Windows with the MinGW-w64 "posix" compilers (their
 # std::thread and std::mutex come from winpthreads). Included by the per-
 # architecture toolchain files, which set GROMBLER_MINGW_TRIPLE first.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows x86. This machine's kernel runs no 32-bit code: test programs run
 # under a private 32-bit Wine started through qemu-user (scripts/wine32-root
 # builds it; its launcher is found here when the tests run, not when they

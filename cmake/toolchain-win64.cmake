@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows x86-64. Test programs run under Wine (Debian installs the loader
 # outside PATH, in /usr/lib/wine).
 set(GROMBLER_MINGW_TRIPLE x86_64-w64-mingw32)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a C++ source that holds the panel pictures as byte arrays, in the
 # order given, for the table declared in EmbeddedPictures.h. Run at build time:
 #   cmake -DOUTPUT=<file.cpp> -DPICTURES=<a.png;b.png;...> -P EmbedPictures.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel pictures as compiled into the library: PNG bytes indexed by
 // resource id (0 skin, 1 knob filmstrip, 2 switch filmstrip), all of density
 // 1 first, then all of density 2, then 3. The table is generated from the PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource lookup where the pictures are compiled in as arrays rather than
 // carried by the system's module resources.
 #include "platform/kit/EmbeddedResources.h"

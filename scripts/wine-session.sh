@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Wine session for a run of test programs, shared by scripts/test-win64 and
 # scripts/test-win32 (sourced, not run). The caller sets WINEPREFIX, and
 # wine and wineserver to the Wine that runs in that prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three panel pictures and a preview of them put together.
 #pragma once
 

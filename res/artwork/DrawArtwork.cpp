@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the panel pictures skin1.png, knob2.png and switch.png, and each of
 // them at twice and three times the density for enlarged panels
 // (skin1@2x.png, skin1@3x.png, ...).

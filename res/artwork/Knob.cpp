@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knob filmstrip: a black knurled skirt under a spun-aluminium cap with
 // a black pointer line, over a soft drop shadow. Frame k turns the pointer
 // from 135 degrees left of up to 135 degrees right of up in 31 even steps.

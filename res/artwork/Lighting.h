@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one light of the whole panel: from the top left, somewhat in front.
 #pragma once
 

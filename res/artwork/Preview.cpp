@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin with the filmstrip frames placed where the panel draws them, knobs
 // at assorted positions, so that fit and light can be judged at a glance.
 #include "Artwork.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-level building blocks for the panel artwork: premultiplied colours,
 // a float picture filled by a per-pixel shading function with supersampling,
 // deterministic noise, and the hand-over to cairo and to PNG files.

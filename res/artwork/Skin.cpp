@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amplifier front: tolex cabinet, grille cloth with piping and a chrome
 // logo, and the brushed control strip with its captions, knob recesses,
 // corner screws, input jack and the place of the standby switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch filmstrip: a chrome bat-handle toggle through a hex nut on a
 // washer. Frame 0 has the lever up, frame 1 down.
 #include "Artwork.h"

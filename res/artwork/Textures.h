@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Surface textures of the amplifier front, each a whole-skin-sized picture
 // used as a cairo source when a region of the front is filled.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into the 32-bit Wine loader when it runs under qemu-user; it
  * puts back two things the kernel does and qemu-user 7.2 does not.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread pattern of the concurrency stress case with none of the
 // plug-in's code: an audio thread running blocks of arithmetic, a parameter
 // thread writing, reading and formatting values and copying small buffers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CLAP editor: the preamp's panel (PreampPanel) embedded in the host's
 // window (an X11 window on Linux, an HWND on Windows). The host's main thread
 // drives it: its timer (and on Linux the X connection's descriptor) lets the

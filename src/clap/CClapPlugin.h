@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of the CLAP plug-in: the host's calls translated for the
 // format-neutral PreampInstance. Parameter values are the sliders' own units;
 // value events reach the instance as changes timed within the block, so they

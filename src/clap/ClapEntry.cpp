@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a CLAP host finds in the library: the one exported entry, the plug-in
 // factory with the descriptor, and the tables of functions each instance and
 // extension answers with. The functions here only forward to the instance;

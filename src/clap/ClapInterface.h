@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CLAP binary interface as this plug-in uses it: the plain C structures
 // of function slots a CLAP host and plug-in exchange, with the ids and
 // constants they name. Written from the published facts of the interface;

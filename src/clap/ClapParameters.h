@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp's parameters as a CLAP host sees them: one record per table
 // entry, with the id the VST 2.x build numbers it by, flags and texts taken
 // from the format-neutral answers. Values are the sliders' own units, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's edits on their way from the main thread to the host: the main
 // thread queues them, the audio thread (or whichever thread the host flushes
 // on) takes them and pushes them as output events. One writer, one reader, no

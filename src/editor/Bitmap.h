@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap primitives: a handle holds at most one reference to a kit bitmap.
 // A null handle makes every primitive do nothing and answer 0 or false.
 #pragma once

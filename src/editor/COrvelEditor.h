@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x editor: the panel window in the host's window, answering the
 // host's rectangle request from the start with the panel's size at its
 // scale. The editor lives as long as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's view, covering the frame below the bar (if any). It draws
 // nothing and interprets no input itself: drawing runs the runtime's drawing
 // section and mouse events update the runtime's mouse state, both through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor needs from the instance it belongs to; the plug-in format's
 // adapter implements it. Each call runs the instance's matching entry under
 // the instance lock, and does nothing where the instance has no such entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's MouseCap bit set, translated from the kit's button-flag word
 // at mouse-down. Buttons and modifier keys get the bits a drawing section
 // tests; everything else (double click, further buttons, the command key) is

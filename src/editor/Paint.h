@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing primitives of the runtime's drawing interface. Each takes the
 // instance's paint surface and draws into the draw context the view has lent
 // it for the current pass; without a surface or outside a pass they draw nothing

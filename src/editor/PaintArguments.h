@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the drawing primitives turn their arguments into the kit's terms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours and draw mode of the pass in progress.
 #include "editor/Paint.h"
 

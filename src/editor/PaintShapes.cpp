@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shapes, lines and points.
 #include "editor/Paint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's canvas, drawn with the editor's primitives.
 #include "editor/PaintSurface.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's drawing state of one instance, and the canvas the runtime draws
 // on: the draw context the view lends for the pass in progress and the font
 // descriptions made so far. It lives as long as the editor, which lives as

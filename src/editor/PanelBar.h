@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar above the panel: the current preset's name (marked when the
 // settings left it), previous and next, a button for the panel's menu, the
 // Oversample choice, the A/B slots and the size. It draws itself with the kit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's own menu, drawn by the kit on the panel the same way on every
 // platform: sections of items, each item with a callback. While open it
 // covers the whole frame, so that a click outside its box closes it (a right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's scale (device pixels per panel pixel) and where it comes from.
 // Each format's glue and the platform feed the sources; the first one that
 // says something wins: the user's choice, then the host, then the system,

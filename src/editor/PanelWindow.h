@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window showing the panel that knows no plug-in format: in a host's
 // window, as a top-level window of its own, or offscreen. It holds the frame,
 // the panel's view and the paint surface (the runtime's canvas) while open,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's chosen panel scale, kept per user across instances and sessions
 // in a small text file ("scale=150", in percent) rather than in the plug-in's
 // state. A missing, unreadable or damaged file means no choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bypass as hosts expect it: the output becomes the input delayed by the
 // current latency, each channel on its own, so a bypassed track stays aligned
 // with the others and keeps its stereo image, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's bypass switch as a saved record of its own, beside the chunk
 // every format shares (which holds only the sliders): a marker, then 0 or 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two recursive filters of the chain at the host rate, each a copy of its
 // coefficients and memory that runs sample by sample. The per-frame path and
 // the block path both load one from the effect's variables, step it and store

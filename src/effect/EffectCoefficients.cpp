@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slider section: every coefficient the sample section uses, derived from
 // the sliders in one pass.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing section: the amplifier panel. Every pass paints the skin, eight
 // knobs, the standby switch and the label, and in the same pass turns the
 // mouse state into control changes. There is no widget behind the controls:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample section: one frame of the signal chain. This is the definition
 // of the sound; the block path (EffectSampleBlock.cpp) must reproduce it bit
 // for bit.

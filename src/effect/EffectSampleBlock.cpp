@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample section over whole blocks. Between the input high-pass and the
 // tone stack the chain is FIR filters (the half-band levels) and memoryless
 // stages, except the one-pole smoother, so a stretch of frames goes up

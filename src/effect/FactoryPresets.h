@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory bank: named settings to start from, from clean to high gain,
 // in each parameter's own units. Everything that offers presets is made from
 // this one table: the LV2 bundle's presets, the .fxp files, the panel's menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One 2x half-band level over a whole stretch, in vectors of Lanes doubles:
 // up (each input sample becomes two, in time order) and down (each processed
 // pair becomes one). Samples the previous stretch left behind come from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of one 2x oversampling level: the interpolator's last three
 // (scaled) inputs and the decimator's last processed samples, newest first,
 // with the two halves of the level's arithmetic.

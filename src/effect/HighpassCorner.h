@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corner of the input high-pass, in whole hertz, for a cutoff slider
 // value 0..100: the slider is a note 16 to 136.103 (1.20103 notes a step),
 // 8.17742 e^(0.0573... note) turns it into a frequency, floored to whole

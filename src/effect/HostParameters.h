@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every plug-in format tells its host about the preamp's parameters,
 // answered from the parameter table alone: how a parameter steps, whether it
 // is a toggle or a list, its normalised scale and its texts. A format's glue

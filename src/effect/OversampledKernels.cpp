@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oversampled part of the chain once per instruction set, and the choice
 // among them. SSE2 is the baseline of every target we build; on x86-64, AVX2
 // and AVX-512 run where the CPU and the operating system say they are there.

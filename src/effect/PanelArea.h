@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangle of the amplifier panel, in editor pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the amplifier panel's controls sit and what each knob sets, made from
 // the parameter table: for every knob its slider with the range, the step a
 // drag lands on and the right-click value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of the preamp as every plug-in format's glue sees it: the
 // effect it owns, parameter changes from any thread, audio through the one
 // block path, the latency to announce and the one checked state. A glue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp's ten parameters, one record each, in the host's parameter
 // order. Everything else is made from this table: the slider declarations
 // (TTavrinEffect.cpp), the panel's knob list and switch (PanelLayout.h) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp script's own variables. They live in one plain aggregate so that
 // the reset section can return every one of them to zero in a single
 // assignment, and no variable added later can be forgotten there. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the audio thread's slider writes and a concurrent state save apart
 // without ever making the audio thread wait: the audio side only tries (and
 // on failure leaves its port changes for the next block), the other side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far a gain-stage value may stray before the stage recursion
 // v -> v + StageShape(v * drive) can no longer come back.
 //

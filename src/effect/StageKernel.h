@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gain stages over a whole run of samples at the processing rate: every
 // stage ahead of the smoother on all samples (the samples are independent, so
 // vector lanes carry several at once and the CPU overlaps the rest), the

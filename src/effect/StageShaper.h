@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waveshaper of one gain stage: a parabolic approximation of sin(a),
 // exact in shape for |a| up to pi, with a little extra curvature. A stage adds
 // it to its input: v = v + StageShape(v * drive).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved state every format stores is the chunk the VST 2.x build saves: the
 // marker -1000.0 and the values of the serialize section, as little-endian
 // floats. A chunk handed back by a host is checked whole before any of it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the preamp declares: its identity and its ten sliders.
 #include "effect/TTavrinEffect.h"
 

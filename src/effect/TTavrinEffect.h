@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guitar preamp: the script's sections running on the runtime object.
 // Standby, a resonant input high-pass, optional 2x/4x/8x oversampling, five to
 // ten waveshaping gain stages with a smoother inside the run, a passive

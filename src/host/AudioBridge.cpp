@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x side of the audio path: finds the instance's runtime and hands
 // the block to the format-neutral block processing with the channel count
 // cached for the process.

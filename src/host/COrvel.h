@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x host adapter: the object the host talks to. It forwards each
 // host operation to one entry of its EffectEntries copy, receives MIDI into a
 // ring, answers the can-do query, and owns the runtime object and the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/MouseCap.h"
 #include "host/EntryFunctions.h"
 #include "platform/kit/CButtonState.h"

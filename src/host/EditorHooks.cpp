@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor services the adapter and the runtime call.
 #include "editor/COrvelEditor.h"
 #include "editor/COrvelView.h"

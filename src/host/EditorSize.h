@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's size as the drawing section may ask for it.
 #pragma once
 

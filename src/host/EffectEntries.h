@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of entry functions through which the adapter and the editor
 // reach the runtime object. Every entry takes the adapter first and may be
 // absent (null): callers check before calling and fall back to 0 / nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry functions of this plug-in, grouped by the files that define them.
 // MakeEffectEntries puts them into the table; tests may call them directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x host services: what the adapter's entries and its RuntimeHost
 // side ask of the host and of the editor. Each takes the instance's adapter
 // and answers 0 (or false) without doing anything when the adapter is absent.

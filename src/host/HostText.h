@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of texts into buffers the host supplied. The interface's nominal
 // limits (8 characters for parameter texts, 24 for program names, 32 for the
 // effect name, 64 for vendor and product) are shorter than some of our texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/EditorSize.h"
 #include "host/EntryFunctions.h"
 #include "host/HostServices.h"

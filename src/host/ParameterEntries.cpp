@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/EntryFunctions.h"
 #include "host/HostText.h"
 #include "runtime/Tavrin.h"

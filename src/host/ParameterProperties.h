@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the host learns about how each parameter steps (effGetParameterProperties).
 #pragma once
 

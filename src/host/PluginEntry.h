@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of one effect instance for a host: what every exported entry
 // point does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the LV2 bundle promises its hosts: the URIs of the plug-in, its UI,
 // its saved state and its factory presets, and the order of its ports. The Turtle description, the
 // DSP binary and the UI binary are all built from this one header, so they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp's panel for any format's UI and for the standalone program: the
 // panel window on a copy of the effect of its own, whose parameters follow
 // what the host says (SetParameter) and whose edits go back to the host as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar above the panel for an instance: the preset the settings come from
 // (walked through PresetList), Oversample and the A/B slots. Every change is
 // set as panel edits, so that the host hears one gesture (begin, change, end)

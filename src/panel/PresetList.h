@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presets the panel offers in order, as the bar's previous and next walk
 // them: one list, so that every preset that joins it is walked too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Presets" section of the panel's menu: the factory bank by name, the
 // preset the current settings show marked. Picking one sets every parameter
 // it changes as a panel edit, so the host hears one gesture per change, as

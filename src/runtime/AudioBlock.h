@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves one host block of audio through the runtime, whatever plug-in format
 // delivered it: DoBlock once, then two channels through the runtime's block
 // path when it has one, and otherwise per frame the inputs into SampleSlots,

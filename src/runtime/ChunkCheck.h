@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check a state chunk handed back by a host passes before any of it is
 // used. A chunk is taken whole or not at all: one that does not begin with
 // the marker is another plug-in's or no state, and one holding a value that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edits made on the panel, as the host must hear of them: a gesture opens
 // when the user grabs a control, carries the new values, and closes when they
 // let go. The panel writes here during its drawing pass, under the instance

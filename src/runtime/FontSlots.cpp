@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font slots of the drawing section: a family by string id and a line height.
 #include "runtime/Tavrin.h"
 

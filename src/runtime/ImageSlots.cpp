@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image slots: loaded on first use from the embedded resource with the
 // slot's number, else from the file registered for it beside the library.
 #include "runtime/Tavrin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths relative to the plug-in library, for files that ship beside it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the runtime's panel needs from the format's UI that shows it: where
 // edits go, how to ask for a redraw, and the canvas to draw on. The runtime
 // declares it; the VST 2.x adapter COrvel implements it for its own editor,

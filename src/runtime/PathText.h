@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text utilities for paths. A separator is a backslash or a forward slash;
 // utilities that add one add a backslash.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the runtime needs from the plug-in format that hosts its audio side.
 // The runtime declares it and knows nothing else of its host; each format's
 // instance implements it (the VST 2.x adapter COrvel, PreampInstance for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric conventions shared by every translated section and by the panel:
 // how a script value (always a double) becomes an index, what counts as true
 // or equal, how far a loop may run, and how bitwise operators see a double.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sliders set from the panel as a whole (its menu's reset and presets),
 // followed by one run of the slider section; each change is recorded for the
 // host as a gesture of its own (begin, change, end). Sliders that already

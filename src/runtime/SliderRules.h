@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that map one slider onto a host's controls, on the slider's bare
 // description (range, step, option count). The runtime's slider records and
 // a format's parameter table both answer through them, so a host learns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime object: the whole layer chain plus the remaining section slots.
 // The effect derives from TTavrin and overrides the slots it defines.
 #pragma once

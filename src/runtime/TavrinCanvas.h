@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the drawing section draws: the primitives the runtime and the effect
 // use, declared here and implemented by the editor over the kit. Outside a
 // drawing pass every drawing call draws nothing and answers false (or 0);

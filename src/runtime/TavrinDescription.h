@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the slider records and the texts and identifiers the host
 // adapter reports, with the rules that map a slider onto the host's
 // normalised parameter interface.

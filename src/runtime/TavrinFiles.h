@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the numbered file handles through which sections move values
 // one at a time; handle 0 carries the state chunk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the font slots of the drawing section; a font is selected on
 // the host's canvas.
 #pragma once

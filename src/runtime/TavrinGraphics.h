@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the image slots, the pen position and the wanted redraw rate.
 // Images load and draw through the host's canvas.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // First layer of the runtime object: the script memory, a sparse array of
 // doubles addressed by a signed 32-bit index and kept in 65536-cell blocks
 // that come into existence on first touch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the mouse state the editor records for the drawing section.
 #pragma once
 

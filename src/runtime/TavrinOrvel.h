@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the link to the host of this instance, whatever plug-in
 // format it speaks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the per-frame channel exchange area and the block and sample
 // section slots. The audio bridge stores channel c's input in SampleSlots[c]
 // before DoSample and reads channel c's output from the same entry after it.

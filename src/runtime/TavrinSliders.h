@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the slider values and the slider-change section slot.
 #pragma once
 

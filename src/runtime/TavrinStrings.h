@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer holding the script's texts by number: string constants and the
 // declared file names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as fractions and text at the pen, for the drawing section.
 #include "runtime/Tavrin.h"
 

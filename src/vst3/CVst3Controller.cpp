@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit controller's side: the parameters as the host lists, shows and
 // sets them, answered from the one parameter table, and the values it shows
 // following the component state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "vst3/CVst3Factory.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "vst3/CVst3Plugin.h"
 #include "vst3/Vst3Identity.h"
 #include "vst3/Vst3Text.h"
+#include "vst3/Vst3Version.h"
 
 namespace vst3glue {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's factory: it names the one effect class and makes instances of
 // it. It lives as long as the module; its count is kept for the host's sake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component and processor life cycle: identity, buses, setup,
 // activation, latency and the component state.
 #include "vst3/CVst3Plugin.h"

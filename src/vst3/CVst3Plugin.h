@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Grombler as a VST3 host sees it: a single object that is the component,
 // its audio processor and its edit controller, standing on a PreampInstance.
 //

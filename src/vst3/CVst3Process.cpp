@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio thread's side: a host block and its parameter queues turned into
 // one instance block with its changes at their frames. Nothing here
 // allocates, waits or calls the host back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor a VST3 host shows: the preamp's panel (PreampPanel) in a child
 // of the host's window. The panel follows what the controller shows; a
 // gesture on it reaches the host as beginEdit, performEdit and endEdit, sent

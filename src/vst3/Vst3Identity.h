@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the VST3 bundle promises its hosts: the one class it offers, its id
 // (chosen once; projects refer to it, so it never changes), names, version
 // and category. The factory, moduleinfo.json and the test host all read
-// this one header, so they cannot disagree.
+// this one header, so they cannot disagree; the version is in
+// Vst3Version.h, for the two that are built knowing it.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,6 @@ inline constexpr const char* kVendor = "vornak";
 inline constexpr const char* kUrl = "";
 inline constexpr const char* kEmail = "";
 inline constexpr const char* kSubCategories = "Fx|Distortion";
-// The effect's version (its vendor version 1000), as Major.Minor.Sub.Build.
-inline constexpr const char* kVersion = "1.0.0.0";
 inline constexpr const char* kSdkVersion = "VST 3.7.14";
 
 }  // namespace vst3glue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST3 binary interface as this plug-in and its test host speak it: the
 // scalar types, result codes, interface ids, the interfaces an audio effect
 // with an editor implements or calls (as abstract classes whose vtables are

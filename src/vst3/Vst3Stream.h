@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the state through a host's stream: written whole or reported as a
 // failure, read to its end (a read may come back short) within a limit, so
 // that a host's stream can neither truncate a save silently nor make a load

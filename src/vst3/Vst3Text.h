@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts across the interface: the host's fixed-size UTF-16 and byte buffers
 // are always filled within their size and always terminated.
 #pragma once

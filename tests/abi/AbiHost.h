@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ABI suite's host: the built library loaded once per test program, and an
 // instance made through its exported entry point and spoken to only through
 // the record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's window the editor opens in, and a user at it: pointer moves,
 // button presses, wheel turns and the Shift key, as the window system
 // delivers them. On Linux a private Xvfb server driven through XTest (the

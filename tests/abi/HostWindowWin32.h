@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window on Windows: see HostWindow.h.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window on Linux: see HostWindow.h.
 #pragma once
 

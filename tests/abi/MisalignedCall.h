@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls into the plug-in the way a 32-bit Windows host may: its compilers
 // keep the stack aligned to 4 bytes only, while GCC's code for x86 assumes 16
 // unless a function realigns it. Only 32-bit x86 lets a caller do this

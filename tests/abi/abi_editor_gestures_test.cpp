@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window, used through the window system as a user
 // would, with a host that records what the plug-in tells it: every panel edit
 // reaches the host as a gesture (begin edit, automation notices, end edit),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window procedure and the editor opcodes called on a stack 4, 8
 // and 12 bytes past a 16-byte boundary, as a 32-bit Windows host's message
 // loop and idle calls may reach them: a drag on a knob changes it and reaches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instances as a host sees them right after creation, and a host that
 // refuses them.
 #include "AbiHost.h"

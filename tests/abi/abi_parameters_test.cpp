@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten parameters through the record: names, labels, display texts,
 // quantisation of host values, and the state chunk.
 #include "AbiHost.h"

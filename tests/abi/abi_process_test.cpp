@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio through the record's processing functions.
 #include "AbiHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every entry of the record a host thread calls, called on a stack 4, 8 and
 // 12 bytes past a 16-byte boundary, as a 32-bit Windows host may call it.
 // Code that spills vectors with aligned moves faults there (on a processor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CLAP suite's fixture: the built Grombler.clap loaded once per program,
 // a recording host and one initialised instance; and the VST 2.x build,
 // loaded beside it, as the reference the CLAP build must match.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small CLAP host of our own: it loads the built Grombler.clap the way a
 // host does (only the exported entry is looked up), offers the host
 // extensions the plug-in asks for and records what the plug-in tells it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a host reads before it runs anything: the entry and descriptor, the
 // audio ports and the parameters with their texts, which are the texts the
 // VST 2.x build shows for the same values, both ways.
@@ -26,7 +27,7 @@ TEST(ClapEntry, EntryFactoryAndDescriptorNameThePlugin) {
     EXPECT_STREQ(descriptor->id, "vornak.grombler");
     EXPECT_STREQ(descriptor->name, "Grombler (Guitar Preamp)");
     EXPECT_STREQ(descriptor->vendor, "vornak");
-    EXPECT_STREQ(descriptor->version, "1.0.0");
+    EXPECT_STREQ(descriptor->version, GROMBLER_VERSION);
     std::vector<std::string> features;
     for (const char* const* feature = descriptor->features; *feature != nullptr; ++feature)
         features.emplace_back(*feature);

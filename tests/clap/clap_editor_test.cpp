@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window, used through the window system as a user
 // would (Xvfb driven through XTest on Linux, a parent window and posted mouse
 // messages on Windows), with the host's timer as the only thing that drives

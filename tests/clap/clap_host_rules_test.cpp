@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format's rules on states, restarts and latency: a state's value beyond
 // its control's range is held to it, a float next to the step grid comes back
 // as its grid point, every restart sounds like a fresh instance, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latency follows Oversample (0, 3, 4, 5 samples); a change while active
 // asks the host for a restart, and the new latency is announced inside the
 // next activation, where the format allows it.

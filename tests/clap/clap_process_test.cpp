@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio through the CLAP build is bit for bit the VST 2.x build's, at both
 // precisions and every block size, with value events at frames inside the
 // blocks: the VST 2.x build is driven to the same values at the same frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio-thread calls are real-time safe: after the first block, process
 // with value events in every block (oversampling through every setting),
 // flush while active and reset allocate nothing and make no system call. A

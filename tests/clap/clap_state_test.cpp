@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state is the VST 2.x build's chunk, followed by the bypass switch's
 // record: a round trip through streams that move a byte at a time keeps every
 // setting, and a damaged, foreign or unreadable state is refused with nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every call is checked against the thread the format gives it: a host that
 // calls a main-thread function from elsewhere is refused and told so in its
 // log. A host whose check denies the thread it processes on is told once, and

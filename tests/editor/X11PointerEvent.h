@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer event for a window of a private X server, as a user's would
 // arrive: button 1 pressed or released, or the pointer moved with the given
 // button state, at window coordinates.

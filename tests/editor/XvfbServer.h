@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private X server for tests that need a display: Xvfb picks a free
 // display number itself (-displayfd) and is stopped when this goes. ok() is
 // false when no server could be started (Xvfb missing), so tests can skip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One plug-in instance for editor tests: a runtime whose drawing section the
 // test supplies, wrapped in a real adapter with the plug-in's entry table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image slots loaded from the embedded pictures or from files beside the
 // library, and the bitmap primitives under them.
 #include "editor/Bitmap.h"

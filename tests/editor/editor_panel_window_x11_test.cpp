@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format-neutral panel window on X11: a top-level window of its own with
 // the title and room asked for, a close box that becomes a request the owner
 // answers, and an event descriptor that a host's loop can wait on.

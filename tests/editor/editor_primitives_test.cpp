@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing primitives and the runtime's drawing state over them.
 #include "editor/Paint.h"
 #include "editor_TestInstance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the panel's scale comes from (the user's choice, the host, the
 // system, 100 %), and the settings file that keeps the user's choice: a
 // missing or damaged file is no choice, and a write replaces the file whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window and its view on the kit's offscreen frame: rectangle,
 // open and close, the drawing pass and its lock, idle pacing, mouse and keys.
 #include "editor/MouseCap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real X11 window: a private Xvfb server, a parent window
 // made here as a host would, then open, paint, mouse input, close and open
 // again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image surface with a cairo draw context over it, cleared to opaque
 // white, for pixel checks of kit drawing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pictures for bitmap tests, made with cairo and encoded as PNG.
 #pragma once
 

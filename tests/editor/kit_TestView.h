@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view for frame tests: paints itself in one colour and writes down every
 // event and every draw it receives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps: decoding, drawing a part of one, constant alpha, and the fields
 // callers may read back.
 #include "kit_TestCanvas.h"

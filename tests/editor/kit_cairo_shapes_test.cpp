@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shapes and lines of the cairo draw context, checked pixel by pixel.
 #include "kit_TestCanvas.h"
 

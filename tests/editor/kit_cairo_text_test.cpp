@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the cairo draw context: font matching, measuring and placement.
 #include "kit_TestCanvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offscreen frames: views are painted on idle where invalidated, receive
 // the events the frame is given, and go with the frame; the GUI editor base
 // keeps its rectangle and its frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording draw context: a recorded and replayed pass must give the
 // same pixels as drawing directly, and the list keeps what it draws alive.
 #include "kit_TestCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference counting of the kit's shared objects: whoever keeps a font or a
 // bitmap holds one reference and drops it when done, and the object goes
 // with the last reference.

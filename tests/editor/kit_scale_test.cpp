@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame at a scale: views stay in panel pixels while the window, its
 // events and its pixels are in device pixels; the frame maps between them and
 // takes a new scale by resizing.

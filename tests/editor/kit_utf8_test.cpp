@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text handed to the kit may be any bytes: well-formed UTF-8 passes through,
 // each malformed byte becomes U+FFFD, and UTF-16 gets surrogate pairs.
 #include "platform/kit/Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows frame: a child window in a parent window of the test's own,
 // painted on idle, translating the mouse messages it receives into the kit's
 // button flags, and gone (with its window class) when the frame goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GDI+ draw context on a white bitmap: text in a family the system lacks
 // still shows, and drawing calls with coordinates, sizes or font heights no
 // view has (an extreme or restored value reaching a primitive) return at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 frame on private Xvfb servers (the usual 24-bit visual, and a
 // 16-bit one whose pixels need converting): a child window in a parent
 // window of the test's own, painted on idle, taking mouse events sent to it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's scale on X11: the Xft.dpi resource of the root window (96 dpi
 // being 100 %), then GDK_SCALE; read from text, and from a live server.
 #include "XvfbServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory that fontconfig allocates once per process for its default
 // configuration and never frees. Its stacks end inside the library, so it
 // is suppressed by library name. The sanitizer runtime looks the hook up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp hosted the way a host drives it, with its editor open on the
 // offscreen frame and the process clock in the test's hands. Mouse events go
 // through the frame to the view, and each is followed by a host idle late

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp hosted with the recording host, its editor opened at a scale the
 // host asks for, the user's settings in a scratch folder and the desktop's
 // scale left out. Mouse events take panel pixel positions and reach the frame

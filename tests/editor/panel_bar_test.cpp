@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar above the panel in the VST 2.x editor on the offscreen frame, at
 // 100, 150 and 200 %: previous and next walk the factory bank, the name is
 // marked once the settings leave the preset, Oversample is one gesture per

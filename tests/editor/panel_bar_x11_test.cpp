@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel with its bar in a host's window on a private X server, at 100,
 // 150 and 200 %: the bar's Next button and its keys (Tab to a control,
 // Return to use it) reach the host as gestures, and a press and release that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's controls driven by real mouse events through the offscreen
 // editor: knob drags and their quantisation, fine mode, clamping, hit areas
 // and capture, right-click defaults, the switch, a drag across an editor

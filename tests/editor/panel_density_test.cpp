@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enlarged panel is the same panel, only sharper: at 200 % shrunk back
 // with a box filter it matches the 100 % panel closely, and it carries more
 // fine detail than the 100 % panel enlarged. Both figures are printed.

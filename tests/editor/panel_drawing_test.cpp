@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one drawing pass of the panel draws, read from the view's drawing
 // calls: the order of skin, knobs, switch and label, and which filmstrip
 // frame each control shows for its slider value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's label shows whatever fonts the system has: where the family the
 // panel asks for is missing (a fresh Wine prefix has no Arial), the text falls
 // back to another family instead of vanishing. The Windows run repeats this

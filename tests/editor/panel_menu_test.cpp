@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's menu: a right click away from the controls opens it (on a
 // control it keeps setting the default); it changes the size, resets every
 // parameter with one gesture per change, is worked by keys, closes by Escape,

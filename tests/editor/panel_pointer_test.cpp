@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel under the pointer: the value readout of the knob in hand or
 // under the pointer (and nothing at all drawn for it otherwise), the wheel,
 // the double click, and redraws for changes the host makes.

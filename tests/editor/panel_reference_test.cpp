@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default panel as the offscreen frame shows it, against the committed
 // reference picture (made by grombler-snapshot with no settings). Font
 // rasterisation may shift a few text pixels between machines, so a pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel enlarged: the host's scale request, the rectangle the host is
 // told, knobs, wheel and double click hit at their scaled places with drag
 // distances in panel pixels, the user's choice winning over the host and

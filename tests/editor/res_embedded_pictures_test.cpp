@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel pictures compiled into the library: each id decodes as a PNG of
 // the size and frame layout the panel draws from, and ids beyond them answer
 // nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The partitioned convolution against the plain sum it stands for: the same
 // output, from the first sample on (no delay), for responses that end in the
 // head or in any level and for blocks of every length, fixed or varying from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet stage as the plug-ins drive it: untouched without a cabinet,
 // the response from the first sample, a switch that only crossfades, a
 // reset to the bit, and one convolution for a mono preamp's equal channels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block path against the per-frame definition: two effects set up alike,
 // one driven frame by frame through DoSample, the other through whole blocks,
 // must give the same bits on both outputs and end every block with the same

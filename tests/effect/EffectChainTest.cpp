@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample section's behaviour seen from its slots.
 #include <gtest/gtest.h>
 

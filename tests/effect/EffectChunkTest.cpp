@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved state as the host exchanges it: the marker, then slider numbers
 // 1 to 64 as little-endian floats.
 #include <gtest/gtest.h>

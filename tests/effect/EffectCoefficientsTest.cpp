@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slider section: coefficient values, their mappings, and the guard
 // against unusable sample rates.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the host sees of a fresh instance: identity, parameters, texts.
 #include <gtest/gtest.h>
 

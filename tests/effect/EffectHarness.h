@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the effect the way the audio bridge does: one block section per
 // call, then each frame through the sample slots, single precision at the
 // edges, under flush-to-zero and denormals-are-zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resuming tells the host the delay of the oversampling setting, and the block
 // section tells it every change.
 #include <gtest/gtest.h>

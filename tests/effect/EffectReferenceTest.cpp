@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect, driven through its slots, against the separate reference
 // implementation: every output float must carry the same bits.
 #include <gtest/gtest.h>

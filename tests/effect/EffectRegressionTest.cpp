@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed rendering at each oversampling setting, stored as a hash of the
 // output float bits. Any change of the arithmetic, however small, shows here.
 // Recorded once the reference comparisons passed.

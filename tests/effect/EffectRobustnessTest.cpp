@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input the formulas cannot take: NaN, infinities, amplitudes far beyond
 // full scale. The audio must stay finite, and a bad block must not silence
 // the effect for good.

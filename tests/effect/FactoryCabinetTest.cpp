@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each factory cabinet measured as a guitar cabinet is: a low-end corner where
 // cabinets have one (lower for the bass cabinet), a presence peak between
 // 1.5 and 4 kHz, at least 24 dB down by 8 kHz and 40 dB from 12 kHz up, no

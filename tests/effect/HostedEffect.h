@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp hosted in-process and started at a rate and block size, switched
 // off again at the end.
 #pragma once

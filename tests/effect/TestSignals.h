@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic test inputs built from additions and multiplications only, so
 // that every platform produces the same bits.
 #pragma once

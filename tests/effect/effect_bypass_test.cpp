@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's bypass on the format-neutral instance: once switched, the output
 // is the input delayed by the latency the instance reports (at every
 // oversampling, also when the host processes in place); the switch is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory bank against the effect: each preset, its values sent through
 // the instance's ordinary parameter path, leaves sliders that the panel's
 // menu recognises as that preset, and a knob moved by one dial step away

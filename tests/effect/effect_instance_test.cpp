@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format-neutral instance every glue stands on: parameter changes posted
 // from any thread or timed within a block land where they should, the
 // latency is there to read with a flag that it changed, and the state is

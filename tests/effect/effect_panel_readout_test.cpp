@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readout over a knob: the value with its unit, HP CUT as the corner the
 // filter runs at (not the slider's own scale), STAGES as a count.
 #include <gtest/gtest.h>

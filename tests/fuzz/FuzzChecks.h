@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target checks after feeding the instance: the output of a
 // block of noise in both precisions. A failed check aborts with a message, so
 // libFuzzer keeps the input that caused it.

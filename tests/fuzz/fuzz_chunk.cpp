@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a restored state: the instance takes them whole or refuses them
 // with its state unchanged, then still saves a state and still makes finite
 // sound.

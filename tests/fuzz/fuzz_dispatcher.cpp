@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of host calls on one instance: parameters with any float
 // (NaN, infinities, huge), texts, chunks, rates, switching, MIDI, editor
 // calls and blocks of random size holding random samples, NaN and infinities

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An adapter around a RecordingRuntime, built the way the plug-in entry
 // builds it, and spoken to through the record as a host would.
 #pragma once

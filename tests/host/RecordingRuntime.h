@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A runtime object that writes every section it runs into a log shared with
 // the test (the log outlives the object, so its destruction shows too) and
 // lets a test choose what the sample section does.

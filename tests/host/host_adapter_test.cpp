@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter as the host reaches it through the dispatcher: the order in
 // which requests reach the sections, answers of its own, text copies, the
 // fall-backs of absent entries and what closing releases.

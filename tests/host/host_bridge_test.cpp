@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio bridge: block and sample sections in order, exact conversions,
 // in-place buffers, precision switches and the floating-point mode.
 #include "AdapterFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host services: answers without an adapter, time queries, MIDI in and
 // out, and the record settings they make.
 #include "AdapterFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A directory to use as LV2_PATH that holds our bundle and nothing else.
 #pragma once
 

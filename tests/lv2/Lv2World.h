@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle as lilv reads it, the view of the Turtle most hosts share:
 // the plug-in's record, with the installed LV2 vocabularies loaded beside it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small LV2 host that speaks to the built DSP binary through its raw
 // descriptor, as a host does: a URID map and a log feature of its own, port
 // buffers it owns, and a state store that is a plain map, so that a test can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What hosts read from the bundle: lv2info (a real host's view of the
 // Turtle) lists every port with the properties a preamp's controls need, and
 // lilv finds the units, the latency designation and the UI the listing does

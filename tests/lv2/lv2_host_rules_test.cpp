@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's restart: after audio has run, deactivate and activate must
 // reset every state that depends on the history, so the next signal comes out
 // bit for bit as from a fresh instance with the same port values.

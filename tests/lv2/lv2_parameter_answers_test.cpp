@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For every parameter, what the VST 2.x properties, the LV2 bundle's Turtle
 // (as lilv reads it), the CLAP parameter info and the format-neutral
 // parameter answers say about its range, steps, toggle and list is one

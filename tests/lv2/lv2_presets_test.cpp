@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory bank as LV2 hosts find it: every preset of the bank, and no
 // other, related to the plug-in with its name as label and the bank's value
 // for every control port, as lilv (which jalv and Ardour use) loads it; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run() is hard-real-time safe, as the description promises: after the first
 // block, processing with control changes in every block (each one running
 // the slider section) allocates nothing and makes no system call. A program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A render through lv2apply, with port values equal to the display values of
 // a grombler-render (VST 2.x) render, is bit for bit that render, at every
 // oversampling setting: both formats run the same core the same way.

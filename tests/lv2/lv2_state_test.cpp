@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LV2 state interface saves the chunk the VST 2.x build saves, brings a
 // saved session back exactly, and refuses a damaged state without touching
 // the current one, saying why through the host's log; a state without our

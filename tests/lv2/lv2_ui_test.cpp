@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 UI as a host embeds it: the panel is a 704x272 child of the host's
 // window (twice that when the host's ui:scaleFactor option says 2), asks for
 // that size, follows the host's control values without echoing them back,

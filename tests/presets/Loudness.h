@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loudness as a broadcast meter reads it (ITU-R BS.1770 / EBU R128, through
 // libebur128): integrated loudness and true peak of a mono signal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A factory preset as the instance takes it: its values sent through the
 // ordinary parameter path (PostParameterChange, as every format's glue calls
 // it), for rendering with the instance host and for saving the state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A coarse picture of a render's spectrum for comparing presets: where its
 // energy centres and how much of it lies in the lows and the highs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory cabinets level-matched like the factory presets: the demo riff
 // through every preset and then each cabinet, metered (EBU R128), plays for
 // each cabinet at the bank's loudness without one (the median over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory bank wherever it reaches a user outside the plug-in: the .fxp
 // files the build writes hold, for each preset, its name and exactly the
 // state the instance saves after the preset's values arrive through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every factory preset renders the demo riff and a plucked single-note DI
 // without a NaN, and the demo riff within 1 LU of the bank's median
 // integrated loudness (EBU R128, measured with libebur128), so switching

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output channels follow the input: a mono DI gives a mono file (the plug-in's
 // first output), a stereo file a stereo one; --channels chooses. A stereo
 // file into a plug-in that only hears its first input gets a warning that

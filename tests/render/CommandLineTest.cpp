@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rest of what the command line offers: --version and --info, batches
 // into a directory, the default plug-in found beside the program (never in
 // the build tree it was made in), and summaries that tell the truth about
@@ -137,7 +138,7 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     std::filesystem::create_directory(scratch / "bin");
     const std::filesystem::path program = scratch / "bin" / "grombler-render";
     std::filesystem::copy_file(RENDER_BINARY, program);
-    const std::vector<std::string> elsewhere = {"HOME=" + (scratch / "home").string(), "VST_PATH="};
+    const std::vector<std::string> elsewhere = {"HOME=" + (scratch / "home").string(), "VST_PATH=", "LXVST_PATH="};
 
     const ProgramResult alone = runProgram({program.string(), "--info"}, elsewhere);
     EXPECT_EQ(alone.exitCode, 1);
@@ -154,9 +155,26 @@ TEST(DefaultPlugin, IsTheOneBesideTheProgram) {
     std::filesystem::create_directories(scratch / "vst");
     std::filesystem::rename(scratch / "bin" / std::filesystem::path(GROMBLER_LIBRARY).filename(),
                             scratch / "vst" / std::filesystem::path(GROMBLER_LIBRARY).filename());
+    for (const char* variable : {"VST_PATH=", "LXVST_PATH="}) {
+        std::vector<std::string> searched = elsewhere;
+        searched.push_back(variable + (scratch / "vst").string());
+        const ProgramResult installed = runProgram({program.string(), "--info"}, searched);
+        EXPECT_EQ(installed.exitCode, 0) << variable << installed.err;
+    }
+}
+
+// Installed with a prefix (cmake --install --prefix ~/.local), the program in
+// PREFIX/bin finds the plug-in in PREFIX/lib/lxvst without any search path.
+TEST(DefaultPlugin, IsTheOneInstalledWithTheProgram) {
+    ScratchDirectory scratch;
+    std::filesystem::create_directories(scratch / "prefix" / "bin");
+    std::filesystem::create_directories(scratch / "prefix" / "lib" / "lxvst");
+    const std::filesystem::path program = scratch / "prefix" / "bin" / "grombler-render";
+    std::filesystem::copy_file(RENDER_BINARY, program);
+    std::filesystem::copy_file(
+        GROMBLER_LIBRARY, scratch / "prefix" / "lib" / "lxvst" / std::filesystem::path(GROMBLER_LIBRARY).filename());
     const ProgramResult installed =
-        runProgram({program.string(), "--info"},
-                   {"HOME=" + (scratch / "home").string(), "VST_PATH=" + (scratch / "vst").string()});
+        runProgram({program.string(), "--info"}, {"HOME=" + (scratch / "home").string(), "VST_PATH=", "LXVST_PATH="});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
 }
 

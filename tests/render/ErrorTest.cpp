@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every failure ends the same way: one line on stderr that names the
 // problem, exit status 2 for a command line that asks for what cannot be and
 // 1 for a failure, no output file (complete or partial) left in the output's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --compensate-latency: the plug-in's reported delay is trimmed from the
 // start and the tail rendered, so an impulse at the input's first sample
 // peaks at the output's first sample; without it the peak sits at the delay,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output's extension (or --container) chooses the container, among every
 // one libsndfile writes; the sample type follows the input unless asked
 // otherwise, and where it cannot (or should not) the nearest sensible type is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output goes where it is asked and nowhere else: a link is followed and
 // kept, a device or FIFO is written straight through and never replaced,
 // standard output streams, an existing file keeps its permissions, the input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameters from the command line: by name or index, in display units (with
 // or without the unit, options in any case or by their number) or normalised,
 // read back through --list-params. grombler-snapshot takes the same settings

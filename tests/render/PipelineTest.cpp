@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool in a shell pipeline, as users run it: every container it streams
 // decodes whole with the usual decoder for it, standard input and
 // /dev/stdout work as files do, write errors on standard output fail the run,

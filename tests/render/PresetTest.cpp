@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets are VST preset files (.fxp, and .fxb banks on load), so they move
 // between this tool and other hosts: the current program as the plug-in's
 // chunk (or as its parameter list when it keeps no chunks), with the

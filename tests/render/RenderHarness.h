@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the built grombler-render, and the audio files that go in and
 // come out.
 #pragma once

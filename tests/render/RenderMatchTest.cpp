@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A render through grombler-render is the plug-in's own output, sample for
 // sample: the same file processed in-process through the same library must
 // give identical floats, whatever the block size, precision or channel layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --tail renders silence after the input, for what rings on; --ir convolves
 // the output with an impulse response (a cabinet) by FFT convolution, which
 // must equal the textbook direct-form sum, channel by channel, with no delay

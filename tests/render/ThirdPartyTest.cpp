@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any VST 2.x effect library renders, not just ours: the Dragonfly reverbs
 // from Debian (their only entry point is main) load, take parameters by their
 // own display units, and produce a stereo tail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x library, loaded and driven through its binary interface, and
 // the format-neutral instance every other format stands on render the same
 // bits at the same settings: each format's side-by-side test can compare its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A runtime object whose sections record that they ran, in order, and whose
 // serialize section moves the first few slider values through handle 0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel edits as the host hears of them: every gesture opened is closed
 // exactly once, and a change outside an open gesture is a gesture of its own.
 #include <gtest/gtest.h>

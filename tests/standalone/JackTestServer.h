@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JACK server of a test's own: `jackd -d dummy` under a name no other
 // server has, so that the real server runs without sound hardware; stopped
 // and waited for when the test ends (or by the kernel when the test process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a signal into grombler's input and records its two outputs, through
 // two test clients of the server (a player and a recorder, so that the graph
 // runs player, grombler, recorder in one cycle and the recording lines up

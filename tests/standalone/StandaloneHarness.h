@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test of grombler on a JACK server of its own: the server started for the
 // test, a scratch directory holding the settings (XDG_CONFIG_HOME), the
 // program's log and the audio files, and grombler-render to compare with.

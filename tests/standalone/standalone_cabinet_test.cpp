@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live cabinet: JACK's float buffers through the effect's cabinet stage.
 // It passes the outputs untouched without a response, and a change of buffer
 // size between blocks rebuilds nothing: the output goes on as one direct

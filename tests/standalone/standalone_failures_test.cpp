@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler's failures: no server gives one line saying how to start one and
 // exit status 1; the server going away ends it cleanly with the settings
 // saved; ports that go away leave it running; without a display it runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's latency at each Oversample setting is what grombler's ports
 // report to JACK: on the outputs' capture side and the input's playback side,
 // so that the server and other clients can compensate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What grombler plays live is what grombler-render renders from the same
 // signal and preset: bit for bit through the preamp (with the panel open
 // too), within 1e-6 through a cabinet (whose partitions differ: the live one

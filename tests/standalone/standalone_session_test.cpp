@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler in a Non/New Session Manager session: it announces itself to the
 // manager NSM_URL names, runs under the client id it is opened with, keeps
 // its settings in the session's path and saves them when asked, answering

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings grombler keeps between runs: the preamp's state, the cabinet
 // and the connections come back after a restart; each signal that ends it
 // saves them, SIGUSR1 saves them as it runs; a damaged file is reported and

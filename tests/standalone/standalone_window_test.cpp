@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler's window: a drag on the panel reaches the processing instance
 // (and so the settings saved on the way out), through the instance's inbox;
 // a click on the cabinet's name steps through the recent responses.

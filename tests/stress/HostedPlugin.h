@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One plug-in instance driven the way a host drives it, and what the stress
 // and fuzz suites feed it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a real-time check needs: the program's global allocation functions
 // replaced by ones that count while asked to, and a child process the kernel
 // allows no system call but read, write and exit (strict seccomp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sanitizer this test program was built with, for the few tests that
 // must adapt: sanitizer runtimes make system calls of their own, and the
 // thread sanitizer makes every large allocation slow.

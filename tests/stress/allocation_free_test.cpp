@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After its first block, processing allocates nothing and makes no system
 // call: at every oversampling setting, in both precisions, whatever the block
 // size up to the announced maximum. Allocations are counted by replacing the

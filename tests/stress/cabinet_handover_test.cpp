@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet stage's handover under threads: a control thread handing
 // responses over (and none) and reclaiming while the audio thread plays and
 // resets. Meant for the thread-sanitizer preset, which watches the handover;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All of a host's threads on one instance at once, as real hosts do it: an
 // audio thread processing blocks of changing size in both precisions, a
 // parameter thread setting values, reading texts and saving and restoring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and careless host calls through the record: unknown opcodes, null
 // buffers, parameter numbers outside the declared ten and chunk sizes that
 // cannot be real. Each must answer the fall-back and leave the instance's

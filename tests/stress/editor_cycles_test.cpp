@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor opened and closed a thousand times while another thread
 // processes: offscreen, and inside a real parent window (X11 on a private
 // Xvfb server, Win32 on Windows). No crash, finite output, and under the

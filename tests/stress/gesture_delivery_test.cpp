@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel edits reaching the host while every other host thread works on the
 // instance: the editor thread drags knobs on an offscreen frame and idles, so
 // its notices go out with nothing locked; the host answers each automation

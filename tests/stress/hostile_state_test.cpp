@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restored states that no instance of the effect ever saved: values far
 // outside every slider's range, not-a-number and infinities, and what the
 // fuzzer found. The instance takes finite values as they are (states are

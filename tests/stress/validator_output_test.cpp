@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a plug-in validator checks in every output sample: no NaN, no
 // infinity, no subnormal, at the usual rates and at awkward block sizes, in
 // both precisions, with the controls at their defaults and at both ends; and

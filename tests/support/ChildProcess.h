@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a built program (the renderer, the LV2 tools, a shell for a
 // pipeline) as a child process: its arguments as separate words with no
 // shell in between, standard input from /dev/null, every signal at its

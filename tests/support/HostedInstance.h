@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in host every suite drives an instance with: a host callback that
 // answers only the version question, and one instance made by an entry
 // function (in-process or from the loaded library) and spoken to only through

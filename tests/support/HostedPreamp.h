@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preamp created in-process through the plug-in entry and driven through
 // its record like any hosted instance, with access to what stands behind the
 // record for the tests that need it: the adapter (its lock), the editor and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for renders: the plug-in library loaded into the test itself
 // and driven through the binary interface by the stand-in host, with the
 // calls grombler-render makes (open, rate, block size, resume, parameters,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host written against the format-neutral instance: it renders a signal
 // through a PreampInstance with settings in each parameter's own units, in
 // blocks of a size, with changes timed within them, the way a format's glue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the built plug-in library the way a host does and finds its entry
 // points by name.
 #pragma once
@@ -37,15 +38,17 @@ public:
 
     bool loaded() const { return handle != nullptr; }
 
-    EntryPoint entry(const char* name) const {
+    EntryPoint entry(const char* name) const { return reinterpret_cast<EntryPoint>(symbol(name)); }
+
+    // Any exported symbol (another format's entry), or nullptr.
+    void* symbol(const char* name) const {
         if (handle == nullptr) {
             return nullptr;
         }
 #if defined(_WIN32)
-        return reinterpret_cast<EntryPoint>(
-            reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)));
+        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 #else
-        return reinterpret_cast<EntryPoint>(dlsym(handle, name));
+        return dlsym(handle, name);
 #endif
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording stand-in host: answers the version probe, hands out a
 // configurable time record and keeps what the plug-in sent it. One
 // RecordingHost is current at a time (the callback carries no user data of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio as tests hold it: interleaved float samples with their channel
 // count and rate, and a short signal that exercises a preamp.
 #pragma once

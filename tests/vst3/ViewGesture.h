@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a knob drag on the panel must have told the host, whatever the window
 // system: one gesture on the parameter, begun, performed at least once and
 // ended, in that order, with the controller showing the last value sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x build of the preamp, loaded and driven through its record as
 // the reference the VST3 module must match: same values at the same frames,
 // same blocks, same bits.

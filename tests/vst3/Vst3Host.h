@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small VST3 host of our own: it loads the bundle's module as a host does
 // (dlopen or LoadLibrary, the module's entry, GetPluginFactory) and speaks to
 // the plug-in only through the binary interface. Beside the loader it holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's bypass button: one parameter flagged as the bypass, a toggle
 // whose change lands at its frame; bypassed, the output is the input delayed
 // by the latency, after a crossfade, at either precision; back on, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the format lets a host do, done: a state loaded on the UI thread while
 // the audio thread starts and stops processing; states holding values beyond
 // their controls' ranges or floats next to a control's step; restarts that

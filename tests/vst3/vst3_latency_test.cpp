@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latency follows Oversample (0, 3, 4 and 5 samples for Off to 8x), and a
 // change is announced to the host from its UI thread, by the run-loop timer
 // or the next controller call, so that it restarts the component and reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module as a host finds it: the entry points, the factory and its one
 // class, the instance's interfaces and its life cycle, its buses, and the
 // bundle's moduleinfo.json agreeing with the factory.
@@ -51,7 +52,7 @@ TEST(Vst3Module, FactoryNamesOneAudioEffectClass) {
     ASSERT_EQ(factory3->getClassInfo2(0, &info2), kResultOk);
     EXPECT_STREQ(info2.subCategories, "Fx|Distortion");
     EXPECT_STREQ(info2.vendor, "vornak");
-    EXPECT_STREQ(info2.version, "1.0.0.0");
+    EXPECT_STREQ(info2.version, GROMBLER_VERSION ".0");
     EXPECT_STREQ(info2.sdkVersion, "VST 3.7.14");
     PClassInfoW infoW{};
     ASSERT_EQ(factory3->getClassInfoUnicode(0, &infoW), kResultOk);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters as a VST3 host lists and shows them: ids equal to the
 // VST 2.x indices, names, units, steps, lists, defaults, and the display
 // texts of the VST 2.x build at the same values, read back into values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing through the VST3 module is the VST 2.x build's processing, bit
 // for bit, at both precisions and any block length: parameter changes the
 // host times within a block land on their frame, as the same values set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever a host gets wrong, the module answers with the format's error
 // result and stays usable: calls out of order, unusable setups, blocks with
 // missing or short buffers, frame counts past the setup, an unknown sample

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component state is the chunk every format saves: it goes round, moves
 // between the VST 2.x build and the VST3 module both ways, brings the
 // controller's values along, and a damaged or foreign state is refused

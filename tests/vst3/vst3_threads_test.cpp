@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's two threads at once, as the format allows: blocks with
 // automation on the audio thread while the UI thread saves and restores
 // states, shows values and runs the run loop's timers. A state restored while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a Windows host embeds it: a fixed-size child of the host's
 // window that drives itself with a system timer while the host pumps
 // messages, and a knob drag reaching the host as beginEdit, performEdit and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a Linux host embeds it: a fixed-size child of the host's
 // window, driven only by the host's run loop (the panel's X connection and a
 // timer registered there, unregistered when removed), showing the host's

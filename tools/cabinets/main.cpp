@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-cabinets DIR [RATE]: writes each factory cabinet's response at RATE
 // (48000 unless given) into DIR as "<name>.wav" (32-bit float), and their
 // magnitude responses as DIR/magnitudes.txt: a line of names, then one line

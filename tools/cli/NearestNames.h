@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names close to a mistyped one, for "did you mean" hints.
 #pragma once
 

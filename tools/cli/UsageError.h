@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one line a command-line tool prints for a command line it cannot take,
 // with the option that was probably meant when an unknown one looks like a
 // slip ("--ouput": did you mean --output?).

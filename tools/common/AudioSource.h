@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio in through libsndfile: any file format it reads (standard input too),
 // or samples held in memory (the demo riff), with a file that ends before its
 // header says it does told apart from one that is whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An impulse response read from any file libsndfile reads (a cabinet, a
 // room), one response per channel, resampled to the program's rate with
 // libsamplerate when the file's rate differs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x preset file formats, so that presets move between the programs
 // here and other hosts: a program (.fxp) holds one program as the plug-in's
 // opaque chunk or as its list of normalised parameter values; a bank (.fxb)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failures the command-line programs report: a sentence for the user,
 // printed on one line of stderr before the program exits. A usage error (the
 // command line asks for something that cannot be) exits with status 2, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters of one effect instance as the VST 2.x interface shows them:
 // names, labels, display texts and normalised values, read and written
 // through the effect's record the way a host does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameters given on the command line as NAME=VALUE, where NAME is the
 // plug-in's parameter name (any case) or its index, and VALUE is either a
 // normalised value written @0.8 or a value in the plug-in's own display

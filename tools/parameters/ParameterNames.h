@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of an effect's parameter names a person meant. People type names the
 // way they read them on a panel or in another host: in any case, with
 // spaces or underscores ("hp cutoff", "hp_cutoff", the LV2 symbols), by the

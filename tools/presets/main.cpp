@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-factory-presets PLUGIN OUTPUT_DIRECTORY
 // Writes the factory bank as VST preset files, "<name>.fxp" each, for hosts
 // that load presets from files. Run by the build: each preset is set on the

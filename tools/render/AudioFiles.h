@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio out through libsndfile: an output written through an OutputFile, into
 // a pipe too. The inputs come from AudioSource.h.
 #pragma once

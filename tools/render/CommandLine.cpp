@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
 #include "RenderError.h"
@@ -61,8 +62,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
         ->type_name("TYPE")
         ->check(CLI::IsMember({"same", "float", "24", "16"}).description(""));
     app.add_option("-P,--plugin", plugin,
-                   "VST 2.x plug-in library to load (default: Grombler.so beside this program, then in $VST_PATH, "
-                   "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst, /usr/lib/vst, /usr/lib/lxvst)")
+                   "VST 2.x plug-in library to load (default: Grombler.so beside this program, then in ../lib/lxvst "
+                   "from it, $VST_PATH, $LXVST_PATH, ~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst, "
+                   "/usr/lib/vst, /usr/lib/lxvst)")
         ->type_name("FILE");
     app.add_option("-p,--param", commandLine.parameters,
                    "Set a parameter by name or index (see --list-params): Output=-6dB, Oversample=4x, "

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user asked for, read from the command line with CLI11.
 #pragma once
 

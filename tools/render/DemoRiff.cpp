@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Karplus-Strong plucked strings: a burst of noise circulates in a delay line
 // one period long, and an averaging filter in the loop takes the highs out a
 // little more on each round, as a real string loses them. The pick shapes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grombler's factory bank on the command line: --list-presets prints it,
 // --preset NAME sets one on the plug-in through its parameters, with the same
 // NAME=VALUE settings -p takes, so a preset is what typing its values gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What this host tells a plug-in that asks: its version and names, the sample
 // rate and block size, a steady 120 bpm 4/4 transport, and which of the
 // optional host features it offers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a plug-in with several inputs processes only its first: a preamp
 // modelled as a mono chain often declares two inputs for stereo hosts and
 // ignores the second. Found out by trying: two fresh instances get the same

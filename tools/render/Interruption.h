@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every signal whose default action ends the process (Ctrl-C, termination
 // requests, a closed terminal, a closed pipe, SIGQUIT, timers, user signals,
 // the real-time signals ...) ends a render between two blocks, or interrupts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak and RMS level of everything that passes, over all channels. Samples
 // that are not finite (NaN, infinity) are counted apart, so one bad sample
 // neither hides nor poisons the levels of the rest.

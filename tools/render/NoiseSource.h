@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small fixed-seed noise generator (xorshift32) for synthesised test and
 // demo signals: they must not depend on the standard library's
 // distributions, which differ between implementations.

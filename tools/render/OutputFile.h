@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the tool's output goes, and how it gets there without ever replacing
 // what it was not asked to:
 // - "-" is standard output, written straight through, and so is any name

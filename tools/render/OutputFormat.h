@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output's container and sample type. The container is named by the
 // output's extension (or --container) among every container the linked
 // libsndfile can write; the sample type follows the input unless asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last steps before the output file: the cabinet (when there is one;
 // it adds no delay) and the level meter. Exactly as many frames come out as
 // went in.

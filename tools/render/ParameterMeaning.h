@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a Grombler parameter's setting does, where its display alone does not
 // say: the input high-pass cutoff shows 0..100 to hosts, and runs the filter
 // at a corner in hertz.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One effect instance, driven through the VST 2.x binary interface the way a
 // host does: created and opened with the sample rate and block size set,
 // resumed for processing, suspended and closed when it goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A VST 2.x plug-in library loaded into this process, and the entry point
 // that creates instances of its effect.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PluginLocation.h"
 
 #include "RenderError.h"
@@ -9,9 +10,15 @@ std::vector<std::filesystem::path> pluginCandidates(const std::string& fileName)
     std::vector<std::filesystem::path> candidates;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) candidates.push_back(program.parent_path() / fileName);
-    if (const char* vstPath = std::getenv("VST_PATH")) {
-        std::istringstream directories(vstPath);
+    if (!error) {
+        candidates.push_back(program.parent_path() / fileName);
+        // An installed program (PREFIX/bin) and the plug-in installed with it.
+        candidates.push_back(program.parent_path().parent_path() / "lib" / "lxvst" / fileName);
+    }
+    for (const char* variable : {"VST_PATH", "LXVST_PATH"}) {
+        const char* searchPath = std::getenv(variable);
+        if (searchPath == nullptr) continue;
+        std::istringstream directories(searchPath);
         std::string directory;
         while (std::getline(directories, directory, ':')) {
             if (!directory.empty()) candidates.push_back(std::filesystem::path(directory) / fileName);

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where our own plug-in is found when --plugin names none: beside this
-// program first (a build tree, or a copied pair), then where VST 2.x
-// plug-ins are installed on Linux. No build path is compiled in, so a copied
+// program first (a build tree, or a copied pair), then where an install
+// beside it puts the plug-in (PREFIX/bin and PREFIX/lib/lxvst), then the
+// VST 2.x search paths Linux hosts read and where plug-ins are installed. No build path is compiled in, so a copied
 // program never loads an old build behind the user's back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets in the VST 2.x preset file formats, so they move between this tool
 // and other hosts:
 // - a program (.fxp) holds the current program: the plug-in's opaque chunk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress line on stderr, redrawn in place; silent unless stderr is a
 // terminal, so logs and pipes stay clean, and when the user asks for quiet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-render's cabinet (--ir): the effect's PartitionedConvolver on each
 // channel of the interleaved output, so that a render sounds as the live
 // cabinet plays, without delay, to the bit. Channels that share a response

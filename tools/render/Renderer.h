@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an audio source block by block through a plug-in instance (or
 // unprocessed) into an output file, and measures what went through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Containers libsndfile cannot write into a pipe whole, written there the way
 // their usual decoders expect a stream:
 // - WAV: a header whose sizes are the largest value (what sox and ffmpeg

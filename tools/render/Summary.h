@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool prints: the few lines after a render (what went through, how
 // fast, how loud), the one line per file of a batch, the parameter list and
 // the plug-in's description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a format really stores: a moment of sound written with libsndfile
 // into an unnamed temporary file, as the tool writes its outputs, and read
 // back. sf_format_check accepts combinations that fail on writing (SD2 needs

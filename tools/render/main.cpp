@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-render: renders audio files (or the built-in demo riff) through a
 // VST 2.x effect plug-in, optionally into a cabinet impulse response, and
 // prints what went through.

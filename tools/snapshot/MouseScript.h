@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse events for the snapshot, written as words:
 //   down:X,Y[,BUTTON...]   press at X,Y; BUTTON is left (the default), right,
 //                          middle, shift, control or alt, any combination

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One plug-in instance, opened and resumed at 44100 Hz the way a host does
 // it, with its editor open on an offscreen frame at a scale the host asks for. Every change is followed by
 // a drawing pass, as the frame's repaint would follow it in a host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-snapshot: renders the amplifier panel offscreen to a PNG, for given
 // slider values and after scripted mouse events.
 #include "MouseScript.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         "Renders the Grombler amplifier panel offscreen to a PNG: the default panel, or the panel after "
         "slider settings and mouse events (each event is followed by a drawing pass, as in a host).",
         "grombler-snapshot"};
+    app.set_version_flag("--version", std::string("grombler-snapshot ") + GROMBLER_VERSION);
     std::string output, positionalOutput;
     std::vector<std::string> byNumber, byName, mouse;
     double scale = 1.0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a cabinet costs live, measured on this machine before it plays: the
 // share of a buffer's duration that playing the response through the live
 // cabinet takes in its costliest buffers, those in which the convolver's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler's command line: where to connect, the cabinet, a preset to start
 // from and whether to open a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connections grombler makes on start, side by side: the input from the
 // command line's --input, else the saved one, else the first physical capture
 // port; the outputs from --output, else the saved ones, else the first two

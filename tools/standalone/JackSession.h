@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler as a JACK client: one input port, a left and right output, the
 // preamp and the cabinet in the process callback, the effect's latency on the
 // ports, and what JACK reports (load, xruns, the server going away).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest sample the audio thread has seen on the input and the outputs
 // since the window last looked: the audio thread raises them without waiting,
 // the window takes them (leaving zero) at each of its updates.

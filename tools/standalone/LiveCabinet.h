@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet on grombler's live output: the effect's CabinetStage on JACK's
 // float buffers. It adds no delay at any buffer size, and a new buffer size
 // changes nothing in it: the sound and its tail go on.

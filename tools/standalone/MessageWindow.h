@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeps grombler from starting, shown in a small window too: a user who
 // started it from the desktop's menu has no terminal to read stderr in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What grombler tells its user: one line on stderr, named as the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler in a Non/New Session Manager session (NSM_URL set): it announces
 // itself, takes the session's client id as its JACK name and keeps its
 // settings under the path the session gives; a save request writes them at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What grombler keeps between runs: the preamp's state chunk (the one a
 // plug-in host saves), the cabinet's impulse response, the responses used
 // lately and the connections,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One grombler at a time on a settings file: a lock (flock) on a file beside
 // it, held while the program runs and let go by the kernel when it ends,
 // however it ends. A second program on the same settings starts from them

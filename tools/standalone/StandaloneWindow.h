@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler's window: the panel (on a copy of the effect of its own, as every
 // format's UI) with the status strip below it. Panel edits go to the
 // instance's inbox, which the audio thread drains without waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip below the panel, drawn with the editor kit: input and output
 // level meters with a held peak and a clip light (a click puts the lights
 // out), then what JACK says: sample rate, buffer size, the total latency from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler: the preamp live on JACK. The main thread starts everything, then
 // runs the window (when there is one) until a signal, the window's closing or
 // the server going away, keeping the ports' latency, the connections to save

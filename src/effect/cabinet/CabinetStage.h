@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet after the preamp: the preamp's two outputs convolved with an
 // impulse response (PartitionedConvolver: no added delay at any block size),
 // or passed untouched while there is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "effect/cabinet/FactoryCabinets.h"
 
 #include "effect/cabinet/MinimumPhase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinets that come with the effect: impulse responses of our own
 // making, synthesised at the session's rate from models of a speaker, its
 // cabinet and a close microphone (FactoryCabinets.cpp describes them), made

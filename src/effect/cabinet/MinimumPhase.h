@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minimum-phase impulse response with a given magnitude response (the
 // real cepstrum, folded onto positive quefrencies): of all responses with
 // that magnitude, the one whose energy comes earliest, so a cabinet made

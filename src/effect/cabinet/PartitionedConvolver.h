@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Convolution with a PartitionedResponse without delay: each output sample is
 // the response's convolution with the input up to and including that sample,
 // whatever the lengths of the blocks it comes in (one frame to any number),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An impulse response cut up for PartitionedConvolver: a head of the first
 // taps, convolved directly sample by sample, and then levels of partitions
 // that grow fourfold, each level's partitions held as spectra (kissfft's real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kissfft's real transform of one size, forward or inverse, owned. A
 // configuration holds its own scratch: one per convolver and level, used by
 // one thread at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's exported entry points. Each call builds one independent
 // effect instance for the calling host, or answers null when it refuses.
 #include "host/PluginEntry.h"

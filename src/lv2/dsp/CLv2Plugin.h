@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of the LV2 plug-in: the host's port buffers translated for the
 // format-neutral PreampInstance. The control ports carry the sliders' own
 // values; a changed port value goes to the instance as a parameter change,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The descriptor hosts find through lv2_descriptor: plain functions that
 // forward to the instance. Nothing here throws into the host: a failed
 // instantiation answers null.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lv2/turtle/BundleTurtle.h"
 
 #include <charconv>
@@ -152,8 +153,8 @@ void WritePluginDescription(std::ostream& out, const BundleFiles& files, const s
         << "    a lv2:Plugin , lv2:DistortionPlugin ;\n"
         << "    doap:name " << quoted(effectName) << " ;\n"
         << "    lv2:project <" << kPluginUri << "#project> ;\n"
-        << "    lv2:minorVersion 0 ;\n"
-        << "    lv2:microVersion 0 ;\n"
+        << "    lv2:minorVersion " << GROMBLER_LV2_MINOR_VERSION << " ;\n"
+        << "    lv2:microVersion " << GROMBLER_LV2_MICRO_VERSION << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , log:log ;\n"
         << "    lv2:extensionData state:interface ;\n"
         << "    ui:ui <" << kUiUri << "> ;\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the bundle's Turtle files from the effect's parameter table: the
 // manifest that hosts scan and the full description of the plug-in and its
 // UI. Built into a small program that runs at build time, so the ports the

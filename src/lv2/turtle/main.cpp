@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grombler-lv2-turtle OUTPUT_DIRECTORY DSP_BINARY UI_BINARY
 // Writes manifest.ttl, Grombler.ttl and presets.ttl for the bundle from the
 // effect's parameter table (PreampParameters), its identity and the factory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lv2/ui/CLv2Ui.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 UI of the LV2 plug-in: the preamp's panel (PreampPanel) in a child
 // of the host's window. The panel follows the host's control ports; what it
 // changes goes to the host through the UI's write function, inside a touch

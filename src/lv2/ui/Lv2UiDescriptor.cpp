@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI descriptor hosts find through lv2ui_descriptor. The host's window
 // (ui:parent) is required; ui:resize, ui:touch and the host's ui:scaleFactor
 // option are used when offered, and the host drives the panel through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editor base built on the kit: answers the host's rectangle request from
 // rect (valid before the first open) and keeps the frame of the open editor.
 // Derived editors create the frame in open() and release it in close().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reference-counted picture. Made from an embedded resource, from encoded
 // bytes (PNG), from a file or from pixels; the factories answer null when
 // the source cannot be decoded into a picture of at least one pixel.

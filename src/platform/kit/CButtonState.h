@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse button and modifier flags as the frame reports them to its views.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour as red, green, blue and alpha bytes; alpha 255 is opaque.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What views draw into: colours, draw mode, shapes, lines, text, fonts,
 // bitmaps and the origin of the view being drawn. Backends (cairo, GDI+,
 // the recorder) implement the drawing; this base keeps the current state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A font description: a family name plus a nominal size and style. The draw
 // context decides the actual size and style at selection time, so most
 // descriptions are made with size 0 and style 0 and shared by every size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window: a frame of a given size inside the host's window (or
 // offscreen when there is none) that owns its views, collects invalidated
 // areas and repaints them on idle, and routes mouse and key events to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key event as the frame hands it to a view: the character it produced, a
 // virtual key number for keys without one, and the modifier keys held.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded pixels behind a CBitmap, as the platform's renderer keeps them
 // (a cairo image surface on Linux, a GDI+ bitmap on Windows). Each backend
 // derives its own kind and its draw contexts know how to draw it.

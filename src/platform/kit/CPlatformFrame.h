@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-system side of a CFrame: a child window in the host's window,
 // or an offscreen image. It paints by asking its owner to draw the views
 // into a draw context, and feeds window events back to its owner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A point in pixels, x to the right and y downwards.
 #pragma once
 

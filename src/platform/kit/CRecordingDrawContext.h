@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A draw context that records every call into a display list instead of
 // drawing, so that the drawing code can run briefly (for example under a
 // lock) and the real drawing can follow later, outside it. Text is measured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An axis-aligned rectangle in pixels; right and bottom are exclusive edges.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared ownership for kit objects (frames, font descriptions, bitmaps): an
 // owner calls remember() to take a reference and forget() to drop it; the
 // object deletes itself when the last reference goes.

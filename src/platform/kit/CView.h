@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangular area of a frame that draws itself and takes mouse and key
 // events. Points are in frame pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data compiled into the plug-in library, looked up by integer id and density
 // (pixels per panel pixel: 1, 2 or 3). On success *data and *size describe
 // bytes that live as long as the library; false when there is no resource

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds one reference to a reference-counted kit object for as long as it
 // lives; copies take references of their own.
 #pragma once

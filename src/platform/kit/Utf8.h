@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 as the kit receives it from callers, who may hand over any bytes:
 // malformed sequences (stray continuation bytes, overlong forms, surrogates,
 // values above U+10FFFF, cut-off sequences) become U+FFFD so that renderers

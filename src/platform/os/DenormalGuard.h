@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flush-to-zero and denormals-are-zero for the length of one processing call,
 // the caller's floating-point control word restored afterwards. Denormal
 // arithmetic in decaying filter states costs a hundredfold on x86.

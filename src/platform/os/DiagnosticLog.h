@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the diagnostic log goes and how it calls for attention.
 #pragma once
 

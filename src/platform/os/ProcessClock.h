@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Milliseconds on the process clock, as a 32-bit reading that may wrap.
 // Tests substitute their own source with SetProcessClockSource.
 #pragma once

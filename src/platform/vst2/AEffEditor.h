@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of an effect's editor as the VST 2.x dispatcher sees it: the host asks
 // for the rectangle, opens the editor in its parent window, idles and closes it.
 #pragma once

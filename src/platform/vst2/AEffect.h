@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.x binary interface as hosts see it: the host-facing record, the
 // callback signatures, opcodes both ways, flags, and the event and time
 // records. Written from the published facts of the interface; the layout is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vst2/AudioEffect.h"
 
 #include "platform/vst2/AEffEditor.h"

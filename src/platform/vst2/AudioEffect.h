@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in side of the VST 2.x interface: one object per effect instance
 // that owns the host-facing record, turns host requests into virtual
 // operations and keeps what the host told it (sample rate, block size,

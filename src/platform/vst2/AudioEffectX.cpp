@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/vst2/AudioEffectX.h"
 
 using vst2::Int32;

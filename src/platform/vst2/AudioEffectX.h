@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second generation of the plug-in side: events, can-do queries, names
 // and versions, the host's time information and event sending.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's entry points, and only these are exported: the factory on
 // every platform, the module's start and end where the platform has them.
 #include "vst3/CVst3Factory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the bundle's moduleinfo.json at build time from the identity the
 // factory answers with, so that a host listing the bundle without loading it
 // sees exactly what loading it would tell.
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "vst3/Vst3Identity.h"
+#include "vst3/Vst3Version.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a comparison under the same floating-point mode the audio bridge uses
 // around every processing call: flush-to-zero and denormals-are-zero. Results
 // below the normal range differ bit for bit between the two modes, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second, free-standing implementation of the preamp's arithmetic: plain
 // structs and functions, no runtime object, no slots. The effect's output is
 // compared with it bit for bit, and the benchmark uses it as the floor for a

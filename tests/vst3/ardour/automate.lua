@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Adds an automation lane on Gain (parameter 2) playing 1.0 until frame
 -- 48000, down to 0.2 at frame 49000 and 0.2 from there on.
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")

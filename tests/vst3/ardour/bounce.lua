@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Loads the saved session, prints the plug-in's restored parameters and its
 -- latency, and bounces the recorded region through it (Ardour compensates
 -- the latency) into files named "bounced".

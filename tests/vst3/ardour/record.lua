@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Records 3 s of the dummy backend's swelling sine sweep onto a stereo track
 -- of a new session, with no fades on the region it leaves.
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Puts the VST3 preamp on the track, gives it the settings (parameter index
 -- = plain value) and saves the session.
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Float WAV files sample by sample: merge two mono files into one stereo
 file, or compare files bit for bit. Only the standard library, so it runs
 under Debian's python3.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system tells the library its own module handle with every attach and
 // detach notification; the library's path and its embedded pictures are found
 // through it. Storing the same value again at every notification keeps this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cairo form of a decoded picture: an ARGB32 image surface.
 #pragma once
 

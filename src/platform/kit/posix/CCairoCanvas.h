@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame's back buffer: an ARGB32 image the views are drawn into before
 // the result is shown (or, offscreen, read back).
 #pragma once

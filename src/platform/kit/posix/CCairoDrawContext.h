@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draw context over a cairo context (Linux). Fonts resolve through
 // fontconfig; the caller keeps the cairo context alive while this exists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame with no window: views are drawn into an image that callers read.
 #pragma once
 

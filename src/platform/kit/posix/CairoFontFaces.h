@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font families resolved through fontconfig (so "Arial" finds its metric
 // twin Liberation Sans), kept for the life of the process: matching is slow
 // and the editor asks for the same few families on every paint.

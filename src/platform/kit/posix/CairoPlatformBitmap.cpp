@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding with cairo's PNG reader; every picture ends up as an
 // ARGB32 image surface.
 #include "platform/kit/CPlatformBitmap.h"

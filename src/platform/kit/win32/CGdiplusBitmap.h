@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GDI+ form of a decoded picture: a 32-bit premultiplied ARGB bitmap of
 // our own (never one that still reads from a stream or a file).
 #pragma once

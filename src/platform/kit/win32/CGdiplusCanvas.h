@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame's back buffer: a 32-bit premultiplied DIB section that GDI+ draws
 // the views into and GDI copies to the window, or that callers read back.
 #pragma once

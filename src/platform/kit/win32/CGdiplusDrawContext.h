@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draw context over a GDI+ graphics object (Windows). The caller keeps the
 // graphics object alive while this exists; its state is saved here and
 // restored when this goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/kit/win32/CWin32PlatformFrame.h"
 
 #include "platform/kit/CButtonState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child window in the host's window. The host's message loop delivers its
 // messages (the editor idle also dispatches any that wait); views are drawn
 // into the back buffer first, and painting the window only copies from it.

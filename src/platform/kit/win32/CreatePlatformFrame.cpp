@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/kit/CPlatformFrame.h"
 #include "platform/kit/win32/CGdiplusOffscreenFrame.h"
 #include "platform/kit/win32/CWin32PlatformFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel pictures as module resources of type "DATA". Resource id 0
 // cannot be named (MAKEINTRESOURCE(0) is the null pointer), so picture n of
 // density d is stored under id 100 * d + n; callers still ask by n and d.

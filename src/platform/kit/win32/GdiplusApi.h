@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 and GDI+ declarations of the Windows backend, included the same
 // way everywhere: the flat GDI+ functions are used directly, and windows.h
 // must not define min and max over the standard library's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding with GDI+. Whatever GDI+ decodes (from bytes through a
 // memory stream, or from a file) is copied at once into a premultiplied
 // 32-bit bitmap of our own and the decoded image released, so that no stream

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI+ must be started before its first call and shut down after its last.
 // Everything of the backend that holds GDI+ objects holds the session too, so
 // GDI+ runs exactly while something needs it. It is never started from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/kit/x11/CX11PlatformFrame.h"
 
 #include "platform/kit/CButtonState.h"

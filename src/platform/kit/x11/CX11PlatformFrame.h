@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child window in the host's X11 window, on a display connection of its
 // own. Events are handled when the host idles the editor (no thread); views
 // are drawn into an image first and then copied to the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/kit/CPlatformFrame.h"
 #include "platform/kit/posix/COffscreenPlatformFrame.h"
 #include "platform/kit/x11/CX11PlatformFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Xlib reports protocol errors to one process-wide handler whose default
 // ends the process. The host owns the parent window and may destroy it
 // before it closes the editor, so requests on our child window can fail at

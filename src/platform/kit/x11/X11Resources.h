@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a panel scale from the X desktop's settings, apart from the
 // connection so that it can be checked on any text.
 #pragma once

@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian changelog, made from CHANGELOG.md: each "## VERSION (DATE)"
+# heading becomes an entry dated by its release, each "- " item (with the
+# lines that continue it) a "  * " line. The newest entry must be the
+# project's version, so the package never ships a changelog that names
+# another release.
+function(grombler_debian_changelog source output maintainer)
+  file(STRINGS ${source} lines ENCODING UTF-8)
+  set(text "")
+  set(open_entry FALSE)
+  set(first TRUE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## ([0-9][0-9.]*) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+      set(version ${CMAKE_MATCH_1})
+      set(date ${CMAKE_MATCH_2})
+      if(first AND NOT version STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "CHANGELOG.md's newest release is ${version}, the project's version ${PROJECT_VERSION}")
+      endif()
+      execute_process(COMMAND date -u -R -d "${date} 12:00:00" OUTPUT_VARIABLE stamp
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      if(open_entry)
+        string(APPEND text "\n -- ${maintainer}  ${previous_stamp}\n\n")
+      endif()
+      string(APPEND text "grombler (${version}) unstable; urgency=medium\n\n")
+      set(previous_stamp ${stamp})
+      set(open_entry TRUE)
+      set(first FALSE)
+    elseif(open_entry AND line MATCHES "^- (.*)$")
+      string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+    elseif(open_entry AND line MATCHES "^  +(.*)$")
+      string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    endif()
+  endforeach()
+  if(NOT open_entry)
+    message(FATAL_ERROR "CHANGELOG.md has no release heading (## VERSION (YYYY-MM-DD))")
+  endif()
+  string(APPEND text "\n -- ${maintainer}  ${previous_stamp}\n")
+  file(WRITE ${output} "${text}")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
