@@ -1,4 +1,4 @@
-// What the preamp declares: its identity and its ten sliders.
+// What the preamp declares: its identity and its sliders.
 #include "effect/TTavrinEffect.h"
 
 #include <string>

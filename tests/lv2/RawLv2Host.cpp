@@ -1,5 +1,7 @@
 #include "RawLv2Host.h"
 
+#include "lv2/Lv2Identity.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -95,9 +97,9 @@ RawLv2Instance::RawLv2Instance(RawLv2Host& host, double sampleRate, std::uint32_
     descriptor->connect_port(handle, 2, outLeft.data());
     descriptor->connect_port(handle, 3, outRight.data());
     for (std::uint32_t k = 0; k < kControlCount; ++k) {
-        descriptor->connect_port(handle, 4 + k, &controls[k]);
+        descriptor->connect_port(handle, lv2glue::ControlPort(k), &controls[k]);
     }
-    descriptor->connect_port(handle, 4 + kControlCount, &latency);
+    descriptor->connect_port(handle, lv2glue::kLatencyPort, &latency);
     Activate();
 }
 

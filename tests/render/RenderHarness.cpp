@@ -28,12 +28,22 @@ ProgramResult runRender(const std::vector<std::string>& args) { return runProgra
 ListedParameter listedParameter(const std::string& listing, int index) {
     std::istringstream lines(listing);
     std::string line;
+    // The display column starts under its heading and may hold spaces
+    // ("1x12 Open Back"); the normalised value is the line's last word.
+    std::size_t displayColumn = std::string::npos;
     while (std::getline(lines, line)) {
+        if (displayColumn == std::string::npos) displayColumn = line.find("display");
         std::istringstream words(line);
         std::vector<std::string> columns;
         for (std::string word; words >> word;) columns.push_back(word);
         if (columns.size() >= 3 && columns.front() == std::to_string(index)) {
-            return {line, columns[columns.size() - 2], std::stod(columns.back())};
+            std::string display = columns[columns.size() - 2];
+            const std::size_t valueColumn = line.find_last_of(' ');
+            if (displayColumn != std::string::npos && displayColumn < valueColumn) {
+                display = line.substr(displayColumn, valueColumn - displayColumn);
+                display.erase(display.find_last_not_of(' ') + 1);
+            }
+            return {line, display, std::stod(columns.back())};
         }
     }
     return {};

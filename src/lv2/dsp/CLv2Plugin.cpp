@@ -40,7 +40,7 @@ void CLv2Plugin::ConnectPort(std::uint32_t port, void* data) {
     } else if (port == kOutputLeft || port == kOutputRight) {
         outputs[port - kOutputLeft] = static_cast<float*>(data);
     } else if (IsControlPort(port)) {
-        controls[port - kFirstControl] = static_cast<const float*>(data);
+        controls[ControlOfPort(port)] = static_cast<const float*>(data);
     } else if (port == kLatencyPort) {
         latencyOut = static_cast<float*>(data);
     }
