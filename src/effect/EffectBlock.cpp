@@ -31,8 +31,3 @@ void TTavrinEffect::RestartChainIfNotFinite() {
     ForEachChainMemory([&finite](double& memory) { finite = finite && std::isfinite(memory); });
     if (!finite) ForEachChainMemory([](double& memory) { memory = 0; });
 }
-
-// The saved state: slider numbers 1 to 64 through file handle 0.
-void TTavrinEffect::DoSerialize() {
-    for (double i = 1; i <= 64; i += 1) FileVar(0, SliderAt(i));
-}

@@ -28,6 +28,11 @@ PreampInstance::~PreampInstance() {
 
 void PreampInstance::Activate() {
     effect.DoResume();
+    // Settings a host gave before audio runs, applied as the first block
+    // would, and the cabinet they choose settled now, so that the first block
+    // already plays its response.
+    ApplyPostedChanges();
+    effect.SettleCabinet();
     ReportSettledLatency();
 }
 
@@ -160,16 +165,24 @@ std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterVa
 }
 
 std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
-    // The length a save of this instance produces is the length to expect.
-    void* current = nullptr;
-    const auto expected = static_cast<std::size_t>(std::max(effect.GetChunk(&current, false), 0));
-    std::string problem = StateChunkProblem(bytes, size, expected);
+    // The settings' length is the length to expect, and a user's cabinet
+    // after them (checked whole) the only thing a state may add.
+    const std::size_t expected = TTavrinEffect::SettingsValues * sizeof(float);
+    const bool withCabinet = TTavrinEffect::ChunkHoldsCabinet(bytes, size);
+    std::string problem = withCabinet ? TTavrinEffect::ChunkCabinetProblem(bytes, size) : std::string();
+    if (problem.empty()) problem = StateChunkProblem(bytes, size, withCabinet ? size : expected);
     if (!problem.empty()) return problem;
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
     effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
     ReportSettledLatency();
     return {};
+}
+
+std::string PreampInstance::UseUserCabinet(UserCabinet cabinet) {
+    std::string problem = UserCabinetProblem(cabinet);
+    if (problem.empty()) effect.UseUserCabinet(std::make_shared<const UserCabinet>(std::move(cabinet)));
+    return problem;
 }
 
 float PreampInstance::SampleRate() { return static_cast<float>(sampleRate); }

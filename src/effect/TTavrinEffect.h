@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effect/CabinetChoice.h"
 #include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
 #include "effect/PreampVariables.h"
@@ -29,7 +30,29 @@ public:
     void UseOversampledKernel(OversampledKernel kernel) { oversampledKernel_ = kernel; }
     void DoReset() override;
     void DoInit() override;
+    // The amplifier's resume, then the cabinet settled.
+    void DoResume() override;
+    // Hands the cabinet stage the response the settings choose, at the
+    // session's rate, and starts it from silence; while no audio runs.
+    void SettleCabinet();
+    // The sliders, then the user's cabinet when there is one (UserCabinet.h).
     void DoSerialize() override;
+    // Refuses, changing nothing, a chunk whose cabinet is damaged.
+    std::int32_t SetChunk(const void* data, std::uint32_t byteCount, bool isPreset) override;
+    // Whether whole floats follow the settings and begin as a cabinet.
+    static bool ChunkHoldsCabinet(const void* data, std::size_t byteCount);
+    // Why the floats after the settings are not a cabinet this build takes;
+    // empty for none or a good one.
+    static std::string ChunkCabinetProblem(const void* data, std::size_t byteCount);
+    // The values the serialize section writes before the cabinet: the marker
+    // and sliders 1 to 64.
+    static constexpr std::size_t SettingsValues = 65;
+
+    // The user's cabinet as the state holds it (null: none); replaces it, to
+    // be played when Cabinet Type is User.
+    std::shared_ptr<const UserCabinet> UserCabinetInUse() const { return cabinetChoice_.User(); }
+    void UseUserCabinet(std::shared_ptr<const UserCabinet> cabinet) { cabinetChoice_.SetUser(std::move(cabinet)); }
+    const CabinetChoice& Cabinet() const { return cabinetChoice_; }
     // The amplifier panel: draws it and turns the mouse into slider changes.
     void DoGfx() override;
     // The knobs' and the switch's areas.
@@ -41,6 +64,10 @@ public:
 
 private:
     void DeclareSliders();
+    // The cabinet's settings into the choice and the level trim.
+    void UpdateCabinet();
+    // The amplifier's block path; the cabinet follows it in DoSampleBlock.
+    void PreampBlock(const double* const* inputs, double* const* outputs, std::int32_t frames);
     void UpdateOversampling();
     void UpdateInputHighpass(double rate);
     void UpdateToneStack(double rate);
@@ -108,4 +135,11 @@ private:
     alignas(64) double lastStretch_[BlockFrames] = {};
     // The widest kernel the CPU runs, chosen when the effect is created.
     OversampledKernel oversampledKernel_ = BestOversampledKernel();
+
+    // The cabinet after the output level, and its trim (applied while the
+    // cabinet is on). The choice is destroyed first: its thread uses the stage.
+    CabinetStage cabinet_;
+    CabinetChoice cabinetChoice_{cabinet_};
+    bool cabinetOn_ = false;
+    double cabinetGain_ = 1.0;
 };

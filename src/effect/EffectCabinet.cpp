@@ -1,0 +1,90 @@
+// The cabinet after the amplifier: its settings, its place in the block path
+// and its response in the state (after slider numbers 1 to 64 through file
+// handle 0).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effect/CabinetResponses.h"
+#include "effect/PreampParameters.h"
+#include "effect/TTavrinEffect.h"
+#include "runtime/ChunkCheck.h"
+
+void TTavrinEffect::UpdateCabinet() {
+    cabinetOn_ = SliderValues[Slider::Cabinet] >= 0.5;
+    const auto option = static_cast<int>(std::lround(SliderValues[Slider::CabinetType]));
+    cabinetChoice_.Want(cabinetOn_ && option >= 0 && option <= UserCabinetOption ? option : CabinetChoice::None);
+    cabinetGain_ = std::pow(10.0, SliderValues[Slider::CabinetLevel] / 20.0);
+}
+
+bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) {
+    if (frames <= 0) return true;
+    PreampBlock(inputs, outputs, frames);
+    // With no response ever handed over the stage leaves the block as it is,
+    // so the cabinet off is the amplifier alone, to the bit.
+    cabinet_.Process(outputs[0], outputs[1], frames);
+    if (cabinetOn_ && cabinetGain_ != 1.0) {
+        for (std::int32_t i = 0; i < frames; ++i) {
+            outputs[0][i] *= cabinetGain_;
+            outputs[1][i] *= cabinetGain_;
+        }
+    }
+    return true;
+}
+
+void TTavrinEffect::DoResume() {
+    TTavrin::DoResume();
+    SettleCabinet();
+}
+
+void TTavrinEffect::SettleCabinet() {
+    if (sampleRate > 0 && std::isfinite(sampleRate)) {
+        cabinetChoice_.Settle(sampleRate);
+        // Nothing plays yet: the response starts whole, without a crossfade.
+        cabinet_.Clear();
+    }
+}
+
+void TTavrinEffect::DoSerialize() {
+    for (double i = 1; i <= 64; i += 1) FileVar(0, SliderAt(i));
+    FileHandle& file = FileHandles[0];
+    if (file.Mode == FileHandle::Writing) {
+        if (const std::shared_ptr<const UserCabinet> user = cabinetChoice_.User()) AppendUserCabinet(file.Data, *user);
+        return;
+    }
+    if (file.Mode != FileHandle::Reading) return;
+    // The choice first, so that the cabinet restored is settled as the one
+    // the restored settings choose.
+    UpdateCabinet();
+    const auto position = std::min(static_cast<std::size_t>(std::max(file.Position, 0)), file.Data.size());
+    CabinetInChunk cabinet = ReadUserCabinet(std::span<const float>(file.Data).subspan(position));
+    if (auto* user = std::get_if<UserCabinet>(&cabinet))
+        cabinetChoice_.SetUser(std::make_shared<const UserCabinet>(std::move(*user)));
+    else
+        cabinetChoice_.SetUser(nullptr);
+}
+
+std::string TTavrinEffect::ChunkCabinetProblem(const void* data, std::size_t byteCount) {
+    const std::size_t values = data == nullptr ? 0 : byteCount / sizeof(float);
+    if (values <= SettingsValues) return {};
+    std::vector<float> tail(values - SettingsValues);
+    std::memcpy(tail.data(), static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float),
+                tail.size() * sizeof(float));
+    const CabinetInChunk cabinet = ReadUserCabinet(tail);
+    if (const auto* problem = std::get_if<std::string>(&cabinet)) return *problem;
+    return {};
+}
+
+bool TTavrinEffect::ChunkHoldsCabinet(const void* data, std::size_t byteCount) {
+    if (data == nullptr || byteCount % sizeof(float) != 0 || byteCount / sizeof(float) <= SettingsValues) return false;
+    float first = 0;
+    std::memcpy(&first, static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float), sizeof first);
+    return first == CabinetChunkMarker;
+}
+
+std::int32_t TTavrinEffect::SetChunk(const void* data, std::uint32_t byteCount, bool isPreset) {
+    // A tail that does not begin as a cabinet is what builds from before the
+    // cabinet ignored, and still is; one that does is taken whole or not at all.
+    if (ChunkHoldsCabinet(data, byteCount) && !ChunkCabinetProblem(data, byteCount).empty()) return 0;
+    return TTavrin::SetChunk(data, byteCount, isPreset);
+}
