@@ -24,6 +24,7 @@ CabinetChoice::~CabinetChoice() {
 void CabinetChoice::SetUser(std::shared_ptr<const UserCabinet> cabinet) {
     const std::lock_guard<std::mutex> guard(lock_);
     user_ = std::move(cabinet);
+    hasUser_.store(user_ != nullptr, std::memory_order_release);
     userProblem_.clear();
     if (sampleRate_ > 0) SettleLocked();
 }

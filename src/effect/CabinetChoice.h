@@ -37,6 +37,8 @@ public:
     // The user's cabinet (null: none), played when the choice is User.
     void SetUser(std::shared_ptr<const UserCabinet> cabinet);
     std::shared_ptr<const UserCabinet> User() const;
+    // Whether there is a user cabinet, from any thread without waiting.
+    bool HasUser() const { return hasUser_.load(std::memory_order_acquire); }
     // Why the user cabinet cannot play at the session's rate; empty when it can
     // (or there is none).
     std::string UserProblem() const;
@@ -54,6 +56,7 @@ private:
 
     mutable std::mutex lock_;
     std::shared_ptr<const UserCabinet> user_;
+    std::atomic<bool> hasUser_{false};
     std::string userProblem_;
     double sampleRate_ = 0;
     // What the stage was last handed, and from which user cabinet.

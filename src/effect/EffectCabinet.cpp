@@ -52,16 +52,8 @@ void TTavrinEffect::DoSerialize() {
         if (const std::shared_ptr<const UserCabinet> user = cabinetChoice_.User()) AppendUserCabinet(file.Data, *user);
         return;
     }
-    if (file.Mode != FileHandle::Reading) return;
-    // The choice first, so that the cabinet restored is settled as the one
-    // the restored settings choose.
-    UpdateCabinet();
-    const auto position = std::min(static_cast<std::size_t>(std::max(file.Position, 0)), file.Data.size());
-    CabinetInChunk cabinet = ReadUserCabinet(std::span<const float>(file.Data).subspan(position));
-    if (auto* user = std::get_if<UserCabinet>(&cabinet))
-        cabinetChoice_.SetUser(std::make_shared<const UserCabinet>(std::move(*user)));
-    else
-        cabinetChoice_.SetUser(nullptr);
+    // Reading, the cabinet is SetChunk's: the floats after the sliders are
+    // read there, on the thread that restores, never in a block.
 }
 
 std::string TTavrinEffect::ChunkCabinetProblem(const void* data, std::size_t byteCount) {
@@ -85,6 +77,22 @@ bool TTavrinEffect::ChunkHoldsCabinet(const void* data, std::size_t byteCount) {
 std::int32_t TTavrinEffect::SetChunk(const void* data, std::uint32_t byteCount, bool isPreset) {
     // A tail that does not begin as a cabinet is what builds from before the
     // cabinet ignored, and still is; one that does is taken whole or not at all.
-    if (ChunkHoldsCabinet(data, byteCount) && !ChunkCabinetProblem(data, byteCount).empty()) return 0;
-    return TTavrin::SetChunk(data, byteCount, isPreset);
+    std::shared_ptr<const UserCabinet> user;
+    if (ChunkHoldsCabinet(data, byteCount)) {
+        const std::size_t values = byteCount / sizeof(float) - SettingsValues;
+        std::vector<float> tail(values);
+        std::memcpy(tail.data(), static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float),
+                    values * sizeof(float));
+        CabinetInChunk cabinet = ReadUserCabinet(tail);
+        auto* read = std::get_if<UserCabinet>(&cabinet);
+        if (read == nullptr) return 0;
+        user = std::make_shared<const UserCabinet>(std::move(*read));
+    }
+    const std::int32_t taken = TTavrin::SetChunk(data, byteCount, isPreset);
+    // The restored settings chose the cabinet (DoSlider) before it is
+    // settled. A state without one takes a user's cabinet away; where there is
+    // none, nothing is done, so a restore in a block (a format that hands a
+    // state to the audio thread) stays without locks and allocation.
+    if (taken != 0 && (user != nullptr || cabinetChoice_.HasUser())) cabinetChoice_.SetUser(std::move(user));
+    return taken;
 }
