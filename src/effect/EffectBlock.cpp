@@ -31,3 +31,9 @@ void TTavrinEffect::RestartChainIfNotFinite() {
     ForEachChainMemory([&finite](double& memory) { finite = finite && std::isfinite(memory); });
     if (!finite) ForEachChainMemory([](double& memory) { memory = 0; });
 }
+
+void TTavrinEffect::ClearHistory() {
+    ForEachChainMemory([](double& memory) { memory = 0; });
+    reportedLatency = 0;
+    cabinet_.Clear();
+}

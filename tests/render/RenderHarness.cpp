@@ -26,25 +26,28 @@ std::vector<std::string> renderCommand(const std::vector<std::string>& args) {
 ProgramResult runRender(const std::vector<std::string>& args) { return runProgram(renderCommand(args)); }
 
 ListedParameter listedParameter(const std::string& listing, int index) {
+    // Columns are found where the header names them: a display may hold
+    // spaces, and a meaning may follow the normalised value. A table without
+    // those columns (--info's) gives its line alone.
     std::istringstream lines(listing);
     std::string line;
-    // The display column starts under its heading and may hold spaces
-    // ("1x12 Open Back"); the normalised value is the line's last word.
-    std::size_t displayColumn = std::string::npos;
+    std::size_t displayAt = std::string::npos, normalisedAt = std::string::npos;
     while (std::getline(lines, line)) {
-        if (displayColumn == std::string::npos) displayColumn = line.find("display");
         std::istringstream words(line);
-        std::vector<std::string> columns;
-        for (std::string word; words >> word;) columns.push_back(word);
-        if (columns.size() >= 3 && columns.front() == std::to_string(index)) {
-            std::string display = columns[columns.size() - 2];
-            const std::size_t valueColumn = line.find_last_of(' ');
-            if (displayColumn != std::string::npos && displayColumn < valueColumn) {
-                display = line.substr(displayColumn, valueColumn - displayColumn);
-                display.erase(display.find_last_not_of(' ') + 1);
-            }
-            return {line, display, std::stod(columns.back())};
+        std::string first;
+        if (!(words >> first)) continue;
+        if (first == "index") {
+            displayAt = line.find("display");
+            normalisedAt = line.find("normalised");
+            continue;
         }
+        if (first != std::to_string(index)) continue;
+        if (displayAt == std::string::npos || normalisedAt == std::string::npos || line.size() <= normalisedAt) {
+            return {line, "", -1.0};
+        }
+        std::string display = line.substr(displayAt, normalisedAt - displayAt);
+        while (!display.empty() && display.back() == ' ') display.pop_back();
+        return {line, display, std::stod(line.substr(normalisedAt))};
     }
     return {};
 }
