@@ -1,5 +1,7 @@
 #include "effect/CabinetResponses.h"
 
+#include "effect/cabinet/FactoryCabinets.h"
+
 #if GROMBLER_RESAMPLES_CABINETS
 #include <samplerate.h>
 #endif
@@ -31,7 +33,11 @@ std::vector<float> Resampled(const std::vector<float>& response, double fromRate
 
 }  // namespace
 
-CabinetResponse FactoryCabinetAtRate(int /*option*/, double /*sampleRate*/) { return {}; }
+CabinetResponse FactoryCabinetAtRate(int option, double sampleRate) {
+    const std::span<const FactoryCabinet> bank = FactoryCabinetBank();
+    if (option < 0 || static_cast<std::size_t>(option) >= bank.size()) return {};
+    return {FactoryCabinetResponse(bank[static_cast<std::size_t>(option)], sampleRate), {}};
+}
 
 CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate, std::string& problem) {
     CabinetResponse response;

@@ -19,7 +19,6 @@ struct CabinetResponse {
     std::vector<float> right;
 };
 
-// The factory bank has not landed yet: its options play no cabinet so far.
 CabinetResponse FactoryCabinetAtRate(int option, double sampleRate);
 // The user's response at the session's rate (resampled when it was saved at
 // another); empty, with `problem` saying why, when it cannot be made.

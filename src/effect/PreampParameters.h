@@ -48,10 +48,11 @@ struct PreampParameter {
 inline constexpr std::array<std::string_view, 2> StandbyOptions{"Standby", "ON"};
 inline constexpr std::array<std::string_view, 4> OversampleOptions{"Off", "2x", "4x", "8x"};
 inline constexpr std::array<std::string_view, 2> CabinetOptions{"Off", "On"};
-// The factory cabinets in the order of the factory bank, then the response the
-// user loaded (which the state carries).
+// The factory cabinets by their names in FactoryCabinetBank(), in its order
+// (tests hold the two together), then the response the user loaded (which the
+// state carries).
 inline constexpr std::array<std::string_view, 6> CabinetTypeOptions{"1x12 Open Back", "2x12",        "4x12 Closed Back",
-                                                                    "Bass 1x15",      "Bright 1x10", "User"};
+                                                                    "1x15 Bass",      "1x10 Bright", "User"};
 
 // The panel row of knobs (left to right) and the switch to their right.
 // clang-format off

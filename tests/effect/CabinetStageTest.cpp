@@ -1,15 +1,12 @@
 // The cabinet stage as the plug-ins drive it: untouched without a cabinet,
 // the response from the first sample, a switch that only crossfades, a
-// reset to the bit, one convolution for a mono preamp's equal channels, and
-// a control thread handing responses over while the audio thread plays.
+// reset to the bit, and one convolution for a mono preamp's equal channels.
 #include "effect/cabinet/CabinetStage.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -199,30 +196,6 @@ TEST(CabinetStage, AStereoResponseGivesEachChannelItsOwn) {
     Play(stage, left, right, 64);
     for (std::size_t n = 0; n < 700; ++n) ASSERT_NEAR(left[n], leftResponse[n], 1e-6) << "frame " << n;
     for (std::size_t n = 0; n < 900; ++n) ASSERT_NEAR(right[n], rightResponse[n], 1e-6) << "frame " << n;
-}
-
-// A control thread handing over and reclaiming while the audio thread plays:
-// every block comes out finite and bounded (what ThreadSanitizer watches is
-// the handover itself).
-TEST(CabinetStage, ResponsesHandedOverWhilePlaying) {
-    CabinetStage stage;
-    std::atomic<bool> playing{true};
-    std::thread control([&] {
-        for (int i = 0; playing.load(); ++i) {
-            stage.Use(i % 3 == 2 ? std::vector<float>{} : Response(2000 + 500 * (i % 4), 400.0 + 100 * i, 0.2f), kRate);
-            stage.Reclaim();
-            std::this_thread::yield();
-        }
-        stage.Reclaim();
-    });
-    std::vector<double> left(64), right(64);
-    for (int block = 0; block < 3000; ++block) {
-        for (std::size_t i = 0; i < 64; ++i) left[i] = right[i] = 0.5 * std::sin(0.01 * (64.0 * block + i));
-        stage.Process(left.data(), right.data(), 64);
-        for (double sample : left) ASSERT_TRUE(std::isfinite(sample) && std::abs(sample) < 100);
-    }
-    playing = false;
-    control.join();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ const DeclaredSlider kDeclaredSliders[] = {
      0,
      5,
      1,
-     {"1x12 Open Back", "2x12", "4x12 Closed Back", "Bass 1x15", "Bright 1x10", "User"}},
+     {"1x12 Open Back", "2x12", "4x12 Closed Back", "1x15 Bass", "1x10 Bright", "User"}},
     {23, "Cabinet Level", "dB", 0, -24, 24, 0.5, {}},
 };
 

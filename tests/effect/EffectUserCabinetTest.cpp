@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSignals.h"
+#include "effect/CabinetResponses.h"
 #include "effect/PreampInstance.h"
+#include "effect/cabinet/FactoryCabinets.h"
 
 namespace {
 
@@ -188,6 +190,38 @@ TEST(UserCabinet, AResponseThatCannotPlayIsRefusedWithItsReason) {
         const std::string problem = instance.UseUserCabinet(c.cabinet);
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
         EXPECT_EQ(instance.SaveState(), before);
+    }
+}
+
+TEST(FactoryCabinetChoice, TheOptionsNameTheFactoryBankInItsOrderThenUser) {
+    const std::span<const FactoryCabinet> bank = FactoryCabinetBank();
+    ASSERT_EQ(bank.size(), static_cast<std::size_t>(UserCabinetOption));
+    for (std::size_t i = 0; i < bank.size(); ++i) EXPECT_EQ(CabinetTypeOptions[i], bank[i].name) << i;
+    EXPECT_EQ(CabinetTypeOptions[bank.size()], "User");
+}
+
+// Each factory option plays its own response, without added delay: the
+// amplifier's impulse through it is the response (at the Output's gain),
+// from the same sample on.
+TEST(FactoryCabinetChoice, EachOptionPlaysItsResponse) {
+    PreampInstance dry(kRate);
+    dry.Activate();
+    const std::vector<float> amplifier = Render(dry);
+    for (int option = 0; option < UserCabinetOption; ++option) {
+        SCOPED_TRACE(CabinetTypeOptions[static_cast<std::size_t>(option)]);
+        PreampInstance cabinet(kRate);
+        cabinet.PostParameterChange(kCabinet, 1);
+        cabinet.PostParameterChange(kCabinetType, option);
+        cabinet.Activate();
+        const std::vector<float> result = Render(cabinet);
+        // The convolution of the amplifier's output with the response, by hand.
+        const std::vector<float> response = FactoryCabinetAtRate(option, kRate).left;
+        ASSERT_FALSE(response.empty());
+        for (std::size_t i : {std::size_t{0}, std::size_t{100}, std::size_t{1000}, result.size() - 1}) {
+            double expected = 0;
+            for (std::size_t k = 0; k <= i && k < response.size(); ++k) expected += response[k] * amplifier[i - k];
+            EXPECT_NEAR(result[i], expected, 1e-4) << i;
+        }
     }
 }
 

@@ -60,11 +60,11 @@ std::optional<StandaloneSettings> ReadSavedSettings(const std::filesystem::path&
 // answer is the path now in use (empty without a cabinet).
 std::string UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, const JackSession& session) {
     try {
-        cabinet.Use(loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2), session.BufferSize());
+        cabinet.Use(loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2), session.SampleRate());
         return path;
     } catch (const ToolError& error) {
         Say(std::string(error.what()) + "; playing without a cabinet");
-        cabinet.Use({}, session.BufferSize());
+        cabinet.Use({}, session.SampleRate());
         return {};
     }
 }
@@ -192,7 +192,7 @@ int Run(const StandaloneOptions& options, const char* executable) {
             if (chosen) {
                 impulseResponse = *chosen;
                 if (impulseResponse.empty()) {
-                    cabinet.Use({}, session.BufferSize());
+                    cabinet.Use({}, session.SampleRate());
                     Say("cabinet off");
                 } else {
                     impulseResponse = UseImpulseResponse(cabinet, impulseResponse, session);

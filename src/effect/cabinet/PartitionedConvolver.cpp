@@ -11,8 +11,11 @@ std::size_t PowerOfTwoAtLeast(std::size_t value) { return std::bit_ceil(std::max
 
 PartitionedConvolver::PartitionedConvolver(std::shared_ptr<const PartitionedResponse> response)
     : response_(std::move(response)),
-      headLength_(static_cast<int>(response_->reversedHead().size())),
-      inputSize_(PowerOfTwoAtLeast(std::max<std::size_t>(2 * response_->largestPartition(), headLength_))),
+      headLength_(static_cast<int>(response_->head().size())),
+      // Room for two of the largest partitions, and for a head's span with
+      // the head's length of past before it.
+      inputSize_(PowerOfTwoAtLeast(
+          std::max<std::size_t>(2 * response_->largestPartition(), 2 * PartitionedResponse::kHeadLength))),
       aheadSize_(PowerOfTwoAtLeast(static_cast<std::size_t>(response_->reach()) + response_->largestPartition())),
       smallestPartition_(response_->levels().empty() ? 0 : response_->levels().front().partition) {
     input_.assign(2 * inputSize_, 0.0f);
@@ -48,25 +51,34 @@ void PartitionedConvolver::CopyStateFrom(const PartitionedConvolver& other) {
 }
 
 void PartitionedConvolver::Process(double* samples, int frames) {
-    const float* head = response_->reversedHead().data();
+    const float* head = response_->head().data();
     const std::size_t inputMask = inputSize_ - 1;
     const std::size_t aheadMask = aheadSize_ - 1;
     for (int done = 0; done < frames;) {
-        // Up to the end of the smallest level's block, where levels may run.
-        int span = frames - done;
+        // At most one head's length, and up to the end of the smallest
+        // level's block, where levels may run.
+        int span = std::min(frames - done, PartitionedResponse::kHeadLength);
         if (smallestPartition_ > 0) {
             const int intoBlock = static_cast<int>(time_ % static_cast<std::uint64_t>(smallestPartition_));
             span = std::min(span, smallestPartition_ - intoBlock);
         }
         for (int i = 0; i < span; ++i) {
-            double& sample = samples[done + i];
-            const std::size_t at = static_cast<std::size_t>(time_) & inputMask;
-            input_[at] = input_[at + inputSize_] = static_cast<float>(sample);
-            const float* latest = input_.data() + at + inputSize_ + 1 - headLength_;
-            float direct = 0.0f;
-            for (int k = 0; k < headLength_; ++k) direct += head[k] * latest[k];
+            const std::size_t at = static_cast<std::size_t>(time_ + static_cast<std::uint64_t>(i)) & inputMask;
+            input_[at] = input_[at + inputSize_] = static_cast<float>(samples[done + i]);
+        }
+        // The head tap by tap over the span: window[j] is the input
+        // headLength_ - 1 - j samples before the span's first.
+        float direct[PartitionedResponse::kHeadLength] = {};
+        const std::size_t past = headLength_ > 0 ? static_cast<std::size_t>(headLength_ - 1) : 0;
+        const float* window = input_.data() + (static_cast<std::size_t>(time_ - past) & inputMask) + past;
+        for (int k = 0; k < headLength_; ++k) {
+            const float tap = head[k];
+            const float* x = window - k;
+            for (int i = 0; i < span; ++i) direct[i] += tap * x[i];
+        }
+        for (int i = 0; i < span; ++i) {
             float& later = ahead_[static_cast<std::size_t>(time_) & aheadMask];
-            sample = static_cast<double>(direct + later);
+            samples[done + i] = static_cast<double>(direct[i] + later);
             later = 0.0f;
             ++time_;
         }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 PartitionedResponse::PartitionedResponse(const std::vector<float>& response) : length_(response.size()) {
-    const std::size_t head = std::min<std::size_t>(length_, kHeadLength);
-    reversedHead_.assign(response.rbegin() + static_cast<std::ptrdiff_t>(length_ - head), response.rend());
+    head_.assign(response.begin(),
+                 response.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(length_, kHeadLength)));
 
     int partition = kHeadLength;
     std::size_t start = kHeadLength;

@@ -39,9 +39,8 @@ public:
     explicit PartitionedResponse(const std::vector<float>& response);
 
     std::size_t length() const { return length_; }
-    // The head's taps in reverse, so that a dot product with the input's
-    // latest samples in time order gives its output.
-    const std::vector<float>& reversedHead() const { return reversedHead_; }
+    // The first taps (up to kHeadLength), convolved directly.
+    const std::vector<float>& head() const { return head_; }
     const std::vector<Level>& levels() const { return levels_; }
     int largestPartition() const { return levels_.empty() ? 0 : levels_.back().partition; }
     // How far ahead of the present a level adds its output: the latest start.
@@ -49,6 +48,6 @@ public:
 
 private:
     std::size_t length_;
-    std::vector<float> reversedHead_;
+    std::vector<float> head_;
     std::vector<Level> levels_;
 };
