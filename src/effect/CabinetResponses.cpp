@@ -39,6 +39,14 @@ CabinetResponse FactoryCabinetAtRate(int option, double sampleRate) {
     return {FactoryCabinetResponse(bank[static_cast<std::size_t>(option)], sampleRate), {}};
 }
 
+bool UserCabinetsResample() {
+#if GROMBLER_RESAMPLES_CABINETS
+    return true;
+#else
+    return false;
+#endif
+}
+
 CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate, std::string& problem) {
     CabinetResponse response;
     if (cabinet.channels.empty()) return response;

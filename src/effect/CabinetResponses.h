@@ -20,6 +20,9 @@ struct CabinetResponse {
 };
 
 CabinetResponse FactoryCabinetAtRate(int option, double sampleRate);
+// Whether this build resamples a user's response saved at another rate (the
+// Windows builds have no libsamplerate yet, and say so instead).
+bool UserCabinetsResample();
 // The user's response at the session's rate (resampled when it was saved at
 // another); empty, with `problem` saying why, when it cannot be made.
 CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate, std::string& problem);
