@@ -32,11 +32,6 @@ bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* ou
     return true;
 }
 
-void TTavrinEffect::DoResume() {
-    TTavrin::DoResume();
-    SettleCabinet();
-}
-
 void TTavrinEffect::SettleCabinet() {
     if (sampleRate > 0 && std::isfinite(sampleRate)) {
         cabinetChoice_.Settle(sampleRate);

@@ -21,6 +21,10 @@ public:
 
     void DoSlider() override;
     void DoBlock() override;
+    // Resuming also tells the host the latency the settings give, so a host
+    // that reads it before the first block (Audacity) can compensate it, and
+    // settles the cabinet.
+    void DoResume() override;
     void DoSample() override;
     // The sample section over whole blocks, bit for bit what DoSample gives
     // frame by frame (EffectSampleBlock.cpp).
@@ -30,8 +34,6 @@ public:
     void UseOversampledKernel(OversampledKernel kernel) { oversampledKernel_ = kernel; }
     void DoReset() override;
     void DoInit() override;
-    // The amplifier's resume, then the cabinet settled.
-    void DoResume() override;
     // Hands the cabinet stage the response the settings choose, at the
     // session's rate, and starts it from silence; while no audio runs.
     void SettleCabinet();
@@ -116,6 +118,8 @@ private:
     // lastStretch_; `work` runs alongside and is finished on return.
     void RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work);
     void RestartChainIfNotFinite();
+    // Hands the latency to the host when it differs from the one reported last.
+    void ReportChangedLatency();
     template <class Visit>
     void ForEachChainMemory(Visit&& visit);
 

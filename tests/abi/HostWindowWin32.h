@@ -55,6 +55,9 @@ public:
         held = 0;
     }
 
+    // Whether the plug-in's window in the parent is shown.
+    bool childShown() const { return child() != nullptr && IsWindowVisible(child()); }
+
 private:
     HWND child() const { return GetWindow(parent, GW_CHILD); }
     WPARAM keys() const { return shiftDown ? MK_SHIFT : 0; }

@@ -138,7 +138,8 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     std::unique_ptr<RenderCabinet> cabinet;
     if (commandLine.impulseResponse) {
         cabinet = std::make_unique<RenderCabinet>(
-            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels), outputChannels);
+            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels"),
+            outputChannels);
     }
     const OutputFormat format =
         chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);
