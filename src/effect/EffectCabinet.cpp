@@ -10,10 +10,19 @@
 #include "effect/TTavrinEffect.h"
 #include "runtime/ChunkCheck.h"
 
+int TTavrinEffect::CabinetChoiceOf(double cabinet, double cabinetType) {
+    const auto option = static_cast<int>(std::lround(cabinetType));
+    return cabinet >= 0.5 && option >= 0 && option <= UserCabinetOption ? option : CabinetChoice::None;
+}
+
+void TTavrinEffect::SettleCabinetChoice(int choice) {
+    cabinetChoice_.Want(choice);
+    if (sampleRate > 0 && std::isfinite(sampleRate)) cabinetChoice_.Settle(sampleRate);
+}
+
 void TTavrinEffect::UpdateCabinet() {
     cabinetOn_ = SliderValues[Slider::Cabinet] >= 0.5;
-    const auto option = static_cast<int>(std::lround(SliderValues[Slider::CabinetType]));
-    cabinetChoice_.Want(cabinetOn_ && option >= 0 && option <= UserCabinetOption ? option : CabinetChoice::None);
+    cabinetChoice_.Want(CabinetChoiceOf(SliderValues[Slider::Cabinet], SliderValues[Slider::CabinetType]));
     cabinetGain_ = std::pow(10.0, SliderValues[Slider::CabinetLevel] / 20.0);
 }
 
@@ -89,5 +98,7 @@ std::int32_t TTavrinEffect::SetChunk(const void* data, std::uint32_t byteCount, 
     // none, nothing is done, so a restore in a block (a format that hands a
     // state to the audio thread) stays without locks and allocation.
     if (taken != 0 && (user != nullptr || cabinetChoice_.HasUser())) cabinetChoice_.SetUser(std::move(user));
+    if (taken != 0 && settlesOnRestore && sampleRate > 0 && std::isfinite(sampleRate))
+        cabinetChoice_.Settle(sampleRate);
     return taken;
 }

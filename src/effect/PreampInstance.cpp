@@ -29,6 +29,8 @@ constexpr double NoHeldValue = std::numeric_limits<double>::quiet_NaN();
 
 PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate), heldOversample(NoHeldValue) {
     effect.HostAdapter = this;
+    // The glue settles a restored cabinet on its control thread (SettleCabinetFor).
+    effect.settlesOnRestore = false;
     effect.DoReset();
 }
 
@@ -239,6 +241,12 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
     }
     ReportSettledLatency();
     return {};
+}
+
+void PreampInstance::SettleCabinetFor(std::span<const unsigned char> chunk) {
+    const std::optional<double> cabinet = SliderInChunk(chunk, Slider::Cabinet);
+    const std::optional<double> type = SliderInChunk(chunk, Slider::CabinetType);
+    if (cabinet && type) effect.SettleCabinetChoice(TTavrinEffect::CabinetChoiceOf(*cabinet, *type));
 }
 
 std::string PreampInstance::UseUserCabinet(UserCabinet cabinet) {

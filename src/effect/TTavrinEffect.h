@@ -37,6 +37,16 @@ public:
     // Hands the cabinet stage the response the settings choose, at the
     // session's rate, and starts it from silence; while no audio runs.
     void SettleCabinet();
+    // The choice (CabinetChoice::None, or a Cabinet Type option) the Cabinet
+    // and Cabinet Type values make.
+    static int CabinetChoiceOf(double cabinet, double cabinetType);
+    // Hands the stage the response of a choice a restore is about to make,
+    // on a control thread, so that it plays from the block that takes the
+    // restored settings (a format that hands a state to the audio thread).
+    void SettleCabinetChoice(int choice);
+    // Whether SetChunk settles the restored choice itself (the VST 2.x build,
+    // which restores on a control thread); PreampInstance settles it instead.
+    bool settlesOnRestore = true;
     // The sliders, then the user's cabinet when there is one (UserCabinet.h).
     void DoSerialize() override;
     // Refuses, changing nothing, a chunk whose cabinet is damaged.
