@@ -3,6 +3,7 @@
 // handle 0).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "effect/CabinetResponses.h"
@@ -72,7 +73,11 @@ std::string TTavrinEffect::ChunkCabinetProblem(const void* data, std::size_t byt
 }
 
 bool TTavrinEffect::ChunkHoldsCabinet(const void* data, std::size_t byteCount) {
-    if (data == nullptr || byteCount % sizeof(float) != 0 || byteCount / sizeof(float) <= SettingsValues) return false;
+    // A count of 2^31 or more is a host's negative size: no chunk at all,
+    // refused unread by the runtime.
+    if (data == nullptr || byteCount > static_cast<std::size_t>(INT32_MAX) || byteCount % sizeof(float) != 0 ||
+        byteCount / sizeof(float) <= SettingsValues)
+        return false;
     float first = 0;
     std::memcpy(&first, static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float), sizeof first);
     return first == CabinetChunkMarker;
