@@ -4,9 +4,14 @@
 // host blocks of 32, 64 and 512 frames at 48 kHz. The "realtime" counters
 // are seconds of audio per second of CPU. A 0.5 s response in blocks of 64
 // is to cost at most four times what the preamp does in the same blocks.
+// CabinetCostliestBlock shows how uneven the cost is: the block that
+// completes the largest partitions, as a share of a 64-frame block's time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "HostedEffect.h"
@@ -42,13 +47,18 @@ void Preamp8x10(benchmark::State& state) {
 
 // Arguments: block, response in milliseconds, and whether the channels
 // differ (a stereo response or source: two convolutions) or not.
-void Cabinet(benchmark::State& state) {
-    const int block = static_cast<int>(state.range(0));
-    std::vector<float> response(static_cast<std::size_t>(kSampleRate * static_cast<float>(state.range(1)) / 1000));
+std::vector<float> Response(std::int64_t milliseconds) {
+    std::vector<float> response(static_cast<std::size_t>(kSampleRate * static_cast<float>(milliseconds) / 1000));
     for (std::size_t i = 0; i < response.size(); ++i) {
         response[i] =
             static_cast<float>(std::sin(0.37 * static_cast<double>(i)) * std::exp(-8.0 * i / response.size()));
     }
+    return response;
+}
+
+void Cabinet(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    const std::vector<float> response = Response(state.range(1));
     CabinetStage cabinet;
     cabinet.Use(response, kSampleRate);
     const std::vector<float> signal = PluckedSignal(static_cast<std::size_t>(block), 0.8);
@@ -66,11 +76,35 @@ void Cabinet(benchmark::State& state) {
     SetRealtimeCounter(state, block);
 }
 
+// Arguments: response in milliseconds. Each iteration plays one period of
+// the largest partition in blocks of 64; each block's time is the least seen
+// at its place in the period, and the counter is the largest of those.
+void CabinetCostliestBlock(benchmark::State& state) {
+    constexpr int kBlock = 64;
+    constexpr int kPositions = PartitionedResponse::kLargestPartition / kBlock;
+    CabinetStage cabinet;
+    cabinet.Use(Response(state.range(0)), kSampleRate);
+    std::vector<double> left(kBlock, 0.25), right(kBlock, 0.25);
+    std::vector<double> least(kPositions, std::numeric_limits<double>::max());
+    for (auto _ : state) {
+        for (int position = 0; position < kPositions; ++position) {
+            std::fill(left.begin(), left.end(), 0.25);
+            std::fill(right.begin(), right.end(), 0.25);
+            const auto start = std::chrono::steady_clock::now();
+            cabinet.Process(left.data(), right.data(), kBlock);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            least[static_cast<std::size_t>(position)] = std::min(least[static_cast<std::size_t>(position)], seconds);
+        }
+    }
+    state.counters["costliest_share"] = *std::max_element(least.begin(), least.end()) / (kBlock / kSampleRate);
+}
+
 BENCHMARK(Preamp8x10)->ArgName("block")->Arg(32)->Arg(64)->Arg(512);
 BENCHMARK(Cabinet)
     ->ArgNames({"block", "ms", "differ"})
     ->ArgsProduct({{32, 64, 512}, {100, 500, 2000}, {0}})
     ->Args({64, 500, 1});
+BENCHMARK(CabinetCostliestBlock)->ArgName("ms")->Arg(500)->Arg(2000)->Arg(10000)->Arg(29000);
 
 }  // namespace
 

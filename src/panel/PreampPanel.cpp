@@ -1,5 +1,6 @@
 #include "panel/PreampPanel.h"
 
+#include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
 
 #include "editor/MouseCap.h"
@@ -29,6 +30,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoReset();
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
+    AddPresetBar(window, *this, effect);
 }
 
 PreampPanel::~PreampPanel() {
