@@ -382,6 +382,7 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
     if (!handover.compare_exchange_strong(expected, Handover::Idle, std::memory_order_acquire)) {
         while (handover.load(std::memory_order_acquire) != Handover::Idle) std::this_thread::yield();
     }
+    instance->SettleCabinetFor(chunk);
     if (!active.load()) {
         instance->LoadState(chunk.data(), chunk.size());
         PublishValues();

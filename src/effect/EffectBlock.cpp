@@ -13,6 +13,7 @@ void TTavrinEffect::DoBlock() {
 void TTavrinEffect::DoResume() {
     TTavrin::DoResume();
     ReportChangedLatency();
+    SettleCabinet();
 }
 
 void TTavrinEffect::ReportChangedLatency() {
@@ -45,9 +46,5 @@ void TTavrinEffect::RestartChainIfNotFinite() {
 void TTavrinEffect::ClearHistory() {
     ForEachChainMemory([](double& memory) { memory = 0; });
     reportedLatency = 0;
-}
-
-// The saved state: slider numbers 1 to 64 through file handle 0.
-void TTavrinEffect::DoSerialize() {
-    for (double i = 1; i <= 64; i += 1) FileVar(0, SliderAt(i));
+    cabinet_.Clear();
 }

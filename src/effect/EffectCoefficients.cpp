@@ -26,7 +26,10 @@ constexpr double FallbackSampleRate = 44100;
 
 }  // namespace
 
-void TTavrinEffect::DoSlider() { UpdateCoefficients(); }
+void TTavrinEffect::DoSlider() {
+    UpdateCoefficients();
+    UpdateCabinet();
+}
 
 void TTavrinEffect::UpdateCoefficients() {
     // A rate of 0 (no host yet), a negative one or one that is not finite would

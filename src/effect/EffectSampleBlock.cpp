@@ -17,15 +17,14 @@
 #include "effect/PreampParameters.h"
 #include "effect/TTavrinEffect.h"
 
-bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) {
-    if (frames <= 0) return true;
+void TTavrinEffect::PreampBlock(const double* const* inputs, double* const* outputs, std::int32_t frames) {
     const std::size_t count = static_cast<std::size_t>(frames);
     if (ScriptEqual(SliderValues[Slider::Standby], 0)) {
         std::fill_n(outputs[0], count, 0.0);
         std::fill_n(outputs[1], count, 0.0);
         SampleSlots[0] = 0;
         SampleSlots[1] = 0;
-        return true;
+        return;
     }
     // Sliders change only between blocks: what DoSample reads per frame
     // holds for the whole block.
@@ -78,7 +77,6 @@ bool TTavrinEffect::DoSampleBlock(const double* const* inputs, double* const* ou
     chainValue = work.chain;
     SampleSlots[0] = outputs[0][count - 1];
     SampleSlots[1] = outputs[1][count - 1];
-    return true;
 }
 
 void TTavrinEffect::RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work) {

@@ -39,20 +39,22 @@ struct FactoryPreset {
 
 // clang-format off
 // Columns: HP cutoff, HP resonance (dB), gain, stages, standby, bass, middle,
-// treble, output (dB), oversample (0 off, 1 2x, 2 4x, 3 8x).
+// treble, output (dB), oversample (0 off, 1 2x, 2 4x, 3 8x), cabinet (0 off,
+// 1 on), cabinet type, cabinet level (dB). The presets were voiced and
+// loudness-matched without a cabinet, so they hold it off.
 inline constexpr auto FactoryPresets = std::to_array<FactoryPreset>({
-    {"Reamp Starting Point",  {20, 0,   0.50, 7,  1, 0.50, 0.50, 0.50,  -4.0, 2}},
-    {"Clean",                 {15, 0,   0.12, 5,  1, 0.55, 0.45, 0.60,  19.5, 2}},
-    {"Jangle Clean",          {25, 0,   0.18, 5,  1, 0.40, 0.40, 0.75,   15.0, 2}},
-    {"Edge of Breakup",       {18, 0,   0.28, 6,  1, 0.50, 0.55, 0.55,   8.5, 2}},
-    {"Blues Crunch",          {20, 1,   0.42, 6,  1, 0.50, 0.70, 0.50,   1.5, 2}},
-    {"Classic Rock Rhythm",   {25, 1,   0.55, 7,  1, 0.55, 0.60, 0.55,  -5.5, 2}},
-    {"Brown Crunch",          {22, 2,   0.68, 8,  1, 0.60, 0.55, 0.50,  -6.5, 2}},
-    {"Singing Lead",          {20, 2,   0.85, 9,  1, 0.55, 0.75, 0.40,  -5.0, 3}},
-    {"Modern High Gain",      {35, 3,   1.00, 10, 1, 0.60, 0.35, 0.45,  -2.5, 3}},
-    {"Scooped Thrash",        {40, 4,   0.90, 10, 1, 0.70, 0.15, 0.50,  -3.0, 3}},
-    {"Doom",                  {10, 4,   0.90, 9,  1, 0.85, 0.40, 0.30,  -2.0, 3}},
-    {"Bass Grit",             { 5, 0,   0.35, 6,  1, 0.70, 0.50, 0.40,   6.5, 2}},
+    {"Reamp Starting Point",  {20, 0,   0.50, 7,  1, 0.50, 0.50, 0.50,  -4.0, 2, 0, 0, 0}},
+    {"Clean",                 {15, 0,   0.12, 5,  1, 0.55, 0.45, 0.60,  19.5, 2, 0, 0, 0}},
+    {"Jangle Clean",          {25, 0,   0.18, 5,  1, 0.40, 0.40, 0.75,   15.0, 2, 0, 0, 0}},
+    {"Edge of Breakup",       {18, 0,   0.28, 6,  1, 0.50, 0.55, 0.55,   8.5, 2, 0, 0, 0}},
+    {"Blues Crunch",          {20, 1,   0.42, 6,  1, 0.50, 0.70, 0.50,   1.5, 2, 0, 0, 0}},
+    {"Classic Rock Rhythm",   {25, 1,   0.55, 7,  1, 0.55, 0.60, 0.55,  -5.5, 2, 0, 0, 0}},
+    {"Brown Crunch",          {22, 2,   0.68, 8,  1, 0.60, 0.55, 0.50,  -6.5, 2, 0, 0, 0}},
+    {"Singing Lead",          {20, 2,   0.85, 9,  1, 0.55, 0.75, 0.40,  -5.0, 3, 0, 0, 0}},
+    {"Modern High Gain",      {35, 3,   1.00, 10, 1, 0.60, 0.35, 0.45,  -2.5, 3, 0, 0, 0}},
+    {"Scooped Thrash",        {40, 4,   0.90, 10, 1, 0.70, 0.15, 0.50,  -3.0, 3, 0, 0, 0}},
+    {"Doom",                  {10, 4,   0.90, 9,  1, 0.85, 0.40, 0.30,  -2.0, 3, 0, 0, 0}},
+    {"Bass Grit",             { 5, 0,   0.35, 6,  1, 0.70, 0.50, 0.40,   6.5, 2, 0, 0, 0}},
 });
 // clang-format on
 

@@ -30,6 +30,8 @@ constexpr double NoHeldValue = std::numeric_limits<double>::quiet_NaN();
 
 PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate), heldOversample(NoHeldValue) {
     effect.HostAdapter = this;
+    // The glue settles a restored cabinet on its control thread (SettleCabinetFor).
+    effect.settlesOnRestore = false;
     effect.DoReset();
 }
 
@@ -40,9 +42,12 @@ PreampInstance::~PreampInstance() {
 
 void PreampInstance::Activate() {
     effect.DoResume();
-    // Taken before the instance counts as active, so nothing of it is held.
+    // Taken before the instance counts as active, so nothing of it is held;
+    // the cabinet they choose is settled now, so that the first block already
+    // plays its response.
     ApplyPostedChanges();
     ApplyHeldOversample();
+    effect.SettleCabinet();
     Reset();
     active.store(true, std::memory_order_release);
     ReportSettledLatency();
@@ -218,10 +223,12 @@ std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterVa
 }
 
 std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
-    // The length a save of this instance produces is the length to expect.
-    void* current = nullptr;
-    const auto expected = static_cast<std::size_t>(std::max(effect.GetChunk(&current, false), 0));
-    std::string problem = StateChunkProblem(bytes, size, expected);
+    // The settings' length is the length to expect, and a user's cabinet
+    // after them (checked whole) the only thing a state may add.
+    const std::size_t expected = TTavrinEffect::SettingsValues * sizeof(float);
+    const bool withCabinet = TTavrinEffect::ChunkHoldsCabinet(bytes, size);
+    std::string problem = withCabinet ? TTavrinEffect::ChunkCabinetProblem(bytes, size) : std::string();
+    if (problem.empty()) problem = StateChunkProblem(bytes, size, withCabinet ? size : expected);
     if (!problem.empty()) return problem;
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
@@ -235,6 +242,18 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
     }
     ReportSettledLatency();
     return {};
+}
+
+void PreampInstance::SettleCabinetFor(std::span<const unsigned char> chunk) {
+    const std::optional<double> cabinet = SliderInChunk(chunk, Slider::Cabinet);
+    const std::optional<double> type = SliderInChunk(chunk, Slider::CabinetType);
+    if (cabinet && type) effect.SettleCabinetChoice(TTavrinEffect::CabinetChoiceOf(*cabinet, *type));
+}
+
+std::string PreampInstance::UseUserCabinet(UserCabinet cabinet) {
+    std::string problem = UserCabinetProblem(cabinet);
+    if (problem.empty()) effect.UseUserCabinet(std::make_shared<const UserCabinet>(std::move(cabinet)));
+    return problem;
 }
 
 float PreampInstance::SampleRate() { return static_cast<float>(sampleRate); }

@@ -24,6 +24,7 @@
 #include "effect/PreampParameters.h"
 #include "effect/SliderGuard.h"
 #include "effect/TTavrinEffect.h"
+#include "effect/UserCabinet.h"
 #include "runtime/RuntimeHost.h"
 
 // A parameter's value in its own units.
@@ -110,6 +111,16 @@ public:
     // Takes a chunk whole or not at all: empty on success, otherwise why not
     // (one line for the host's log), the settings left as they were.
     std::string LoadState(const void* bytes, std::size_t size);
+
+    // Settles, on a control thread, the cabinet a state about to be loaded
+    // chooses, so that it plays from the block that takes the state, also
+    // where the glue hands the state to the audio thread to load.
+    void SettleCabinetFor(std::span<const unsigned char> chunk);
+
+    // The user's own cabinet (from a file), played when Cabinet Type is User
+    // and carried in the state; from a control thread, at any time. Empty on
+    // success, otherwise why it cannot be used (nothing changed).
+    std::string UseUserCabinet(UserCabinet cabinet);
 
     // Read by the audio thread, or by any thread while Process does not run.
     const TTavrinEffect& Effect() const { return effect; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preamp's ten parameters, one record each, in the host's parameter
-// order. Everything else is made from this table: the slider declarations
+// The preamp's parameters, one record each, in the host's parameter order:
+// the amplifier's ten, then the cabinet after it. Everything else is made from this table: the slider declarations
 // (TTavrinEffect.cpp), the panel's knob list and switch (PanelLayout.h) and the
 // named slider numbers the sections use (Slider:: below). A plug-in format
 // glue lists its parameters by iterating PreampParameters.
@@ -48,6 +48,12 @@ struct PreampParameter {
 
 inline constexpr std::array<std::string_view, 2> StandbyOptions{"Standby", "ON"};
 inline constexpr std::array<std::string_view, 4> OversampleOptions{"Off", "2x", "4x", "8x"};
+inline constexpr std::array<std::string_view, 2> CabinetOptions{"Off", "On"};
+// The factory cabinets by their names in FactoryCabinetBank(), in its order
+// (tests hold the two together), then the response the user loaded (which the
+// state carries).
+inline constexpr std::array<std::string_view, 6> CabinetTypeOptions{"1x12 Open Back", "2x12",        "4x12 Closed Back",
+                                                                    "1x15 Bass",      "1x10 Bright", "User"};
 
 // The panel row of knobs (left to right) and the switch to their right.
 // clang-format off
@@ -65,6 +71,12 @@ inline constexpr auto PreampParameters = std::to_array<PreampParameter>({
     {7, "treble", 15, "Treble", "", 0.5, 0, 1, 0.01, {}, PanelControl::Knob, 0.01, {472, 160, 536, 240}, "TREBLE"},
     {8, "output", 16, "Output", "dB", 0, -24, 24, 0.5, {}, PanelControl::Knob, 0.5, {536, 160, 600, 240}, "OUTPUT"},
     {9, "oversample", 20, "Oversample", "", 3, 0, 3, 1, OversampleOptions},
+    // The cabinet after the output level. Every default is 0, the value an
+    // unused slider holds in a state chunk, so a state without a cabinet is
+    // the chunk it always was, byte for byte.
+    {10, "cabinet", 21, "Cabinet", "", 0, 0, 1, 1, CabinetOptions},
+    {11, "cabinet_type", 22, "Cabinet Type", "", 0, 0, CabinetTypeOptions.size() - 1, 1, CabinetTypeOptions},
+    {12, "cabinet_level", 23, "Cabinet Level", "dB", 0, -24, 24, 0.5, {}},
 });
 // clang-format on
 
@@ -105,4 +117,7 @@ inline constexpr int Middle = ParameterNamed("Midddle").slider;
 inline constexpr int Treble = ParameterNamed("Treble").slider;
 inline constexpr int Output = ParameterNamed("Output").slider;
 inline constexpr int Oversample = ParameterNamed("Oversample").slider;
+inline constexpr int Cabinet = ParameterNamed("Cabinet").slider;
+inline constexpr int CabinetType = ParameterNamed("Cabinet Type").slider;
+inline constexpr int CabinetLevel = ParameterNamed("Cabinet Level").slider;
 }  // namespace Slider

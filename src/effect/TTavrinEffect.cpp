@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the preamp declares: its identity and its ten sliders.
+// What the preamp declares: its identity and its sliders.
 #include "effect/TTavrinEffect.h"
 
 #include <string>

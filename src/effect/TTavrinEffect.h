@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "effect/CabinetChoice.h"
 #include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
 #include "effect/PreampVariables.h"
@@ -23,7 +24,8 @@ public:
     void DoSlider() override;
     void DoBlock() override;
     // Resuming also tells the host the latency the settings give, so a host
-    // that reads it before the first block (Audacity) can compensate it.
+    // that reads it before the first block (Audacity) can compensate it, and
+    // settles the cabinet.
     void DoResume() override;
     void DoSample() override;
     // The sample section over whole blocks, bit for bit what DoSample gives
@@ -34,7 +36,37 @@ public:
     void UseOversampledKernel(OversampledKernel kernel) { oversampledKernel_ = kernel; }
     void DoReset() override;
     void DoInit() override;
+    // Hands the cabinet stage the response the settings choose, at the
+    // session's rate, and starts it from silence; while no audio runs.
+    void SettleCabinet();
+    // The choice (CabinetChoice::None, or a Cabinet Type option) the Cabinet
+    // and Cabinet Type values make.
+    static int CabinetChoiceOf(double cabinet, double cabinetType);
+    // Hands the stage the response of a choice a restore is about to make,
+    // on a control thread, so that it plays from the block that takes the
+    // restored settings (a format that hands a state to the audio thread).
+    void SettleCabinetChoice(int choice);
+    // Whether SetChunk settles the restored choice itself (the VST 2.x build,
+    // which restores on a control thread); PreampInstance settles it instead.
+    bool settlesOnRestore = true;
+    // The sliders, then the user's cabinet when there is one (UserCabinet.h).
     void DoSerialize() override;
+    // Refuses, changing nothing, a chunk whose cabinet is damaged.
+    std::int32_t SetChunk(const void* data, std::uint32_t byteCount, bool isPreset) override;
+    // Whether whole floats follow the settings and begin as a cabinet.
+    static bool ChunkHoldsCabinet(const void* data, std::size_t byteCount);
+    // Why the floats after the settings are not a cabinet this build takes;
+    // empty for none or a good one.
+    static std::string ChunkCabinetProblem(const void* data, std::size_t byteCount);
+    // The values the serialize section writes before the cabinet: the marker
+    // and sliders 1 to 64.
+    static constexpr std::size_t SettingsValues = 65;
+
+    // The user's cabinet as the state holds it (null: none); replaces it, to
+    // be played when Cabinet Type is User.
+    std::shared_ptr<const UserCabinet> UserCabinetInUse() const { return cabinetChoice_.User(); }
+    void UseUserCabinet(std::shared_ptr<const UserCabinet> cabinet) { cabinetChoice_.SetUser(std::move(cabinet)); }
+    const CabinetChoice& Cabinet() const { return cabinetChoice_; }
     // The amplifier panel: draws it and turns the mouse into slider changes.
     void DoGfx() override;
     // The knobs' and the switch's areas.
@@ -51,10 +83,15 @@ public:
     // memory of the signal path (filters, half-band records, the stage
     // smoother) back to silence and the latency reported again by the next
     // block. Coefficients and sliders stay; nothing is allocated.
+    // The cabinet forgets its past too.
     void ClearHistory();
 
 private:
     void DeclareSliders();
+    // The cabinet's settings into the choice and the level trim.
+    void UpdateCabinet();
+    // The amplifier's block path; the cabinet follows it in DoSampleBlock.
+    void PreampBlock(const double* const* inputs, double* const* outputs, std::int32_t frames);
     void UpdateOversampling();
     void UpdateInputHighpass(double rate);
     void UpdateToneStack(double rate);
@@ -124,4 +161,11 @@ private:
     alignas(64) double lastStretch_[BlockFrames] = {};
     // The widest kernel the CPU runs, chosen when the effect is created.
     OversampledKernel oversampledKernel_ = BestOversampledKernel();
+
+    // The cabinet after the output level, and its trim (applied while the
+    // cabinet is on). The choice is destroyed first: its thread uses the stage.
+    CabinetStage cabinet_;
+    CabinetChoice cabinetChoice_{cabinet_};
+    bool cabinetOn_ = false;
+    double cabinetGain_ = 1.0;
 };

@@ -30,7 +30,10 @@ inline std::string PresetUri(const FactoryPreset& preset) {
 
 // Port indices: the two audio inputs (the left one is processed), the two
 // audio outputs (both carry the result), one control input per host
-// parameter in parameter order, then the latency output.
+// parameter of the first release in parameter order, the latency output,
+// then the control inputs of the parameters added since, in parameter order.
+// A port keeps its index once released (hosts may store values by index), so
+// new ports only ever come at the end.
 enum Port : std::uint32_t {
     kInputLeft = 0,
     kInputRight = 1,
@@ -40,11 +43,24 @@ enum Port : std::uint32_t {
 };
 inline constexpr std::uint32_t kAudioChannels = 2;
 inline constexpr auto kControlCount = static_cast<std::uint32_t>(PreampParameters.size());
-inline constexpr std::uint32_t kLatencyPort = kFirstControl + kControlCount;
-inline constexpr std::uint32_t kPortCount = kLatencyPort + 1;
+// The parameters the first release had ports for: the amplifier's.
+inline constexpr std::uint32_t kFirstReleaseControls = ParameterIndex("Oversample") + 1;
+inline constexpr std::uint32_t kLatencyPort = kFirstControl + kFirstReleaseControls;
+inline constexpr std::uint32_t kPortCount = kFirstControl + kControlCount + 1;
+
+// The port of the parameter at `control` in the table.
+inline constexpr std::uint32_t ControlPort(std::uint32_t control) {
+    return control < kFirstReleaseControls ? kFirstControl + control
+                                           : kLatencyPort + 1 + (control - kFirstReleaseControls);
+}
 
 inline constexpr bool IsControlPort(std::uint32_t port) {
-    return port >= kFirstControl && port < kFirstControl + kControlCount;
+    return port >= kFirstControl && port < kPortCount && port != kLatencyPort;
+}
+
+// The table position of a control port's parameter.
+inline constexpr std::uint32_t ControlOfPort(std::uint32_t port) {
+    return port < kLatencyPort ? port - kFirstControl : port - kLatencyPort - 1 + kFirstReleaseControls;
 }
 
 // The editor's fixed size in pixels.

@@ -275,6 +275,7 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
     // Checked whole before anything changes: a damaged or foreign state
     // leaves every setting as it was.
     if (!StateChunkProblem(chunk->data(), chunk->size(), stateSize).empty()) return kResultFalse;
+    instance->SettleCabinetFor(*chunk);
     if (processing.load(std::memory_order_acquire)) {
         // Replacing an earlier state not loaded yet, if there is one.
         TakeHandOverSlot();

@@ -6,10 +6,14 @@
 
 #include "HostedInstance.h"
 #include "PluginLibrary.h"
+#include "effect/PreampParameters.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+// As many parameters as the table holds; the cases name what each answers.
+inline constexpr vst2::Int32 kParameterCount = static_cast<vst2::Int32>(PreampParameters.size());
 
 inline PluginLibrary& gromblerLibrary() {
     static PluginLibrary library(GROMBLER_LIBRARY_PATH);

@@ -25,7 +25,7 @@ TEST(AbiEntryPoints, EveryExportBuildsAnIndependentInstanceWithTheSameRecord) {
         EXPECT_EQ(effect->numInputs, 2) << name;
         EXPECT_EQ(effect->numOutputs, 2) << name;
         EXPECT_EQ(effect->numPrograms, 1) << name;
-        EXPECT_EQ(effect->numParams, 10) << name;
+        EXPECT_EQ(effect->numParams, kParameterCount) << name;
         EXPECT_EQ(effect->uniqueID, vst2::fourCharCode('G', 'M', '1', '0')) << name;
         EXPECT_EQ(effect->version, 1) << name;
         EXPECT_EQ(effect->initialDelay, 0) << name;

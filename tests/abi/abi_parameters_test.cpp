@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ten parameters through the record: names, labels, display texts,
+// The parameters through the record: names, labels, display texts,
 // quantisation of host values, and the state chunk.
 #include "AbiHost.h"
 
@@ -13,13 +13,13 @@ namespace {
 
 class AbiParameters : public AbiFixture {};
 
-TEST_F(AbiParameters, NamesLabelsAndDisplayTextsOfAllTen) {
+TEST_F(AbiParameters, NamesLabelsAndDisplayTextsOfEveryParameter) {
     struct Row {
         const char* name;
         const char* label;
         const char* display;
     };
-    const std::array<Row, 10> rows{{
+    const std::array<Row, kParameterCount> rows{{
         {"Input HP Cutoff", "", "50.00"},
         {"Input HP Resonance", "dB", "0.00"},
         {"Gain", "", "1.00"},
@@ -30,8 +30,11 @@ TEST_F(AbiParameters, NamesLabelsAndDisplayTextsOfAllTen) {
         {"Treble", "", "0.50"},
         {"Output", "dB", "0.00"},
         {"Oversample", "", "8x"},
+        {"Cabinet", "", "Off"},
+        {"Cabinet Type", "", "1x12 Open Back"},
+        {"Cabinet Level", "dB", "0.00"},
     }};
-    for (vst2::Int32 i = 0; i < 10; ++i) {
+    for (vst2::Int32 i = 0; i < kParameterCount; ++i) {
         const Row& row = rows[static_cast<std::size_t>(i)];
         EXPECT_EQ(text(vst2::effGetParamName, i), row.name) << i;
         EXPECT_EQ(text(vst2::effGetParamLabel, i), row.label) << i;
@@ -67,8 +70,8 @@ TEST_F(AbiParameters, StagesTakeOnlyWholeValuesCountedFromZero) {
     EXPECT_EQ(effect->getParameter(effect, kStages), 0.6f);
 }
 
-TEST_F(AbiParameters, ParameterNumbersOutsideTheTenAnswerNothing) {
-    for (const vst2::Int32 index : {-1, 10, 127}) {
+TEST_F(AbiParameters, ParameterNumbersOutsideTheTableAnswerNothing) {
+    for (const vst2::Int32 index : {-1, kParameterCount, 127}) {
         std::array<char, 8> buffer;
         buffer.fill('#');
         dispatch(vst2::effGetParamName, index, 0, buffer.data());
@@ -112,7 +115,7 @@ TEST_F(AbiParameters, DamagedChunkIsRefusedAndChangesNoParameter) {
     const std::vector<char> good(static_cast<const char*>(data), static_cast<const char*>(data) + size);
     const auto readAll = [&] {
         std::vector<std::string> seen;
-        for (vst2::Int32 index = 0; index < 10; ++index) {
+        for (vst2::Int32 index = 0; index < kParameterCount; ++index) {
             seen.push_back(std::to_string(effect->getParameter(effect, index)) + " " +
                            text(vst2::effGetParamDisplay, index));
         }
@@ -147,8 +150,8 @@ TEST_F(AbiParameters, DamagedChunkIsRefusedAndChangesNoParameter) {
 }
 
 TEST_F(AbiParameters, EveryParameterIsAutomatableAndNothingBeyondThem) {
-    for (vst2::Int32 index = -2; index <= 12; ++index) {
-        const bool declared = index >= 0 && index < 10;
+    for (vst2::Int32 index = -2; index <= kParameterCount + 2; ++index) {
+        const bool declared = index >= 0 && index < kParameterCount;
         EXPECT_EQ(dispatch(vst2::effCanBeAutomated, index), declared ? 1 : 0) << index;
     }
 }
@@ -165,7 +168,7 @@ TEST_F(AbiParameters, SteppedParametersDescribeTheirStepsInTheNormalisedScale) {
         const char* label;
         const char* shortLabel;
     };
-    const std::array<Row, 10> rows{{
+    const std::array<Row, kParameterCount> rows{{
         {0, 0, 0, "", ""},
         {0, 0, 0, "", ""},
         {0, 0, 0, "", ""},
@@ -176,12 +179,15 @@ TEST_F(AbiParameters, SteppedParametersDescribeTheirStepsInTheNormalisedScale) {
         {0, 0, 0, "", ""},
         {0, 0, 0, "", ""},
         {1, vst2::kVstParameterUsesFloatStep, 1.0f / 3.0f, "Oversample", "Ovrsmpl"},
+        {1, vst2::kVstParameterIsSwitch, 0, "Cabinet", "Cabinet"},
+        {1, vst2::kVstParameterUsesFloatStep, 0.2f, "Cabinet Type", "Cbnt Ty"},
+        {0, 0, 0, "", ""},
     }};
-    for (vst2::Int32 index = -1; index <= 11; ++index) {
+    for (vst2::Int32 index = -1; index <= kParameterCount + 1; ++index) {
         vst2::VstParameterProperties properties;
         std::memset(&properties, 0x5A, sizeof properties);
         const vst2::IntPtr answer = dispatch(vst2::effGetParameterProperties, index, 0, &properties);
-        if (index < 0 || index >= 10 || rows[static_cast<std::size_t>(index)].answer == 0) {
+        if (index < 0 || index >= kParameterCount || rows[static_cast<std::size_t>(index)].answer == 0) {
             EXPECT_EQ(answer, 0) << index;
             EXPECT_EQ(properties.flags, 0x5A5A5A5A) << "record untouched for " << index;
             continue;
@@ -246,7 +252,7 @@ TEST_F(AbiParameters, ValuesOutsideTheNormalisedRangeAreHeldToItsEnds) {
         {-std::numeric_limits<float>::infinity(), 0.0f},
         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()},
     };
-    for (vst2::Int32 index = 0; index < 10; ++index) {
+    for (vst2::Int32 index = 0; index < kParameterCount; ++index) {
         for (const auto& c : cases) {
             // From the middle of the range, so that either end is a change.
             effect->setParameter(effect, index, 0.5f);

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr vst2::Int32 kFrames = 480;
-constexpr vst2::Int32 kParameterCount = 10;
 constexpr vst2::Int32 kOversampleParameter = 9;
 
 // One instance made and spoken to only through misaligned calls.

@@ -83,9 +83,12 @@ const ExpectedInfo Expected[] = {
     {"Treble", false, false},
     {"Output", false, false},
     {"Oversample", true, true},
+    {"Cabinet", true, false},
+    {"Cabinet Type", true, true},
+    {"Cabinet Level", false, false},
 };
 
-TEST_F(ClapDescription, TenAutomatableParametersWithTheVst2NumbersThenTheBypass) {
+TEST_F(ClapDescription, EveryTableParameterAutomatableWithItsVst2NumberThenTheBypass) {
     const auto* params = instance->Ext<clap::PluginParams>(clap::ExtParams);
     ASSERT_NE(params, nullptr);
     ASSERT_EQ(params->count(&instance->Plugin()), std::size(Expected) + 1);

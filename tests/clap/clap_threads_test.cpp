@@ -36,7 +36,7 @@ TEST_F(ClapThreads, MainThreadCallsFromAnotherThreadAreRefused) {
     ASSERT_FALSE(host.LogLines().empty());
     EXPECT_NE(host.LogLines().front().find("main thread"), std::string::npos);
     // The calls made where they belong still work.
-    EXPECT_EQ(params->count(plugin), 11u);
+    EXPECT_EQ(params->count(plugin), PreampParameters.size() + 1);
     EXPECT_TRUE(instance->Activate(48000.0, 512));
 }
 

@@ -40,9 +40,19 @@ const DeclaredSlider kDeclaredSliders[] = {
     {15, "Treble", "", 0.5, 0, 1, 0.01, {}},
     {16, "Output", "dB", 0, -24, 24, 0.5, {}},
     {20, "Oversample", "", 3, 0, 3, 1, {"Off", "2x", "4x", "8x"}},
+    {21, "Cabinet", "", 0, 0, 1, 1, {"Off", "On"}},
+    {22,
+     "Cabinet Type",
+     "",
+     0,
+     0,
+     5,
+     1,
+     {"1x12 Open Back", "2x12", "4x12 Closed Back", "1x15 Bass", "1x10 Bright", "User"}},
+    {23, "Cabinet Level", "dB", 0, -24, 24, 0.5, {}},
 };
 
-TEST(EffectDeclaration, TenSlidersInHostOrder) {
+TEST(EffectDeclaration, SlidersInHostOrder) {
     TTavrinEffect effect;
     ASSERT_EQ(effect.SliderInfos.size(), std::size(kDeclaredSliders));
     for (size_t parameter = 0; parameter < std::size(kDeclaredSliders); ++parameter) {
@@ -64,7 +74,7 @@ TEST(EffectDeclaration, TenSlidersInHostOrder) {
 
 TEST(EffectDeclaration, UndeclaredSliderNumbersStayZero) {
     TTavrinEffect effect;
-    for (int number : {0, 6, 7, 8, 9, 10, 12, 14, 17, 18, 19, 21, 64, 127})
+    for (int number : {0, 6, 7, 8, 9, 10, 12, 14, 17, 18, 19, 24, 64, 127})
         EXPECT_EQ(effect.SliderValues[number], 0) << "slider " << number;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RawLv2Host.h"
 
+#include "lv2/Lv2Identity.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -96,9 +98,9 @@ RawLv2Instance::RawLv2Instance(RawLv2Host& host, double sampleRate, std::uint32_
     descriptor->connect_port(handle, 2, outLeft.data());
     descriptor->connect_port(handle, 3, outRight.data());
     for (std::uint32_t k = 0; k < kControlCount; ++k) {
-        descriptor->connect_port(handle, 4 + k, &controls[k]);
+        descriptor->connect_port(handle, lv2glue::ControlPort(k), &controls[k]);
     }
-    descriptor->connect_port(handle, 4 + kControlCount, &latency);
+    descriptor->connect_port(handle, lv2glue::kLatencyPort, &latency);
     Activate();
 }
 

@@ -92,6 +92,37 @@ const std::vector<ExpectedPort> kPorts = {
      {"0.0 = \"Off\"", "1.0 = \"2x\"", "2.0 = \"4x\"", "3.0 = \"8x\""},
      false},
     {14, "latency", "Latency", {"OutputPort", "ControlPort"}, {"reportsLatency", "integer"}, "", "", "", {}, false},
+    {15,
+     "cabinet",
+     "Cabinet",
+     {"InputPort", "ControlPort"},
+     {"toggled"},
+     "0.000000",
+     "1.000000",
+     "0.000000",
+     {"0.0 = \"Off\"", "1.0 = \"On\""},
+     false},
+    {16,
+     "cabinet_type",
+     "Cabinet Type",
+     {"InputPort", "ControlPort"},
+     {"integer", "enumeration"},
+     "0.000000",
+     "5.000000",
+     "0.000000",
+     {"0.0 = \"1x12 Open Back\"", "1.0 = \"2x12\"", "2.0 = \"4x12 Closed Back\"", "3.0 = \"1x15 Bass\"",
+      "4.0 = \"1x10 Bright\"", "5.0 = \"User\""},
+     false},
+    {17,
+     "cabinet_level",
+     "Cabinet Level",
+     {"InputPort", "ControlPort"},
+     {},
+     "-24.000000",
+     "24.000000",
+     "0.000000",
+     {},
+     true},
 };
 
 // One "Port N:" block of lv2info's listing: each field with its lines.
@@ -204,7 +235,7 @@ TEST_F(Lv2World, ControlPortsAreTheEffectsParameters) {
         // The runtime's records, as the VST 2.x build reports them.
         const SliderInfo& slider = effect.SliderInfos[k];
         SCOPED_TRACE(slider.Name);
-        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, lv2glue::kFirstControl + k);
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, lv2glue::ControlPort(k));
         LilvNode* name = lilv_port_get_name(plugin, port);
         EXPECT_EQ(lilv_node_as_string(name), slider.Name);
         lilv_node_free(name);

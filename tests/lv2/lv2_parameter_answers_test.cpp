@@ -105,7 +105,7 @@ ParameterAnswer fromClap(std::uint32_t index) {
 class Lv2Bundle : public Lv2World {
 protected:
     ParameterAnswer fromTurtle(std::uint32_t index) {
-        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, lv2glue::kFirstControl + index);
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, lv2glue::ControlPort(index));
         ParameterAnswer answer;
         LilvNode *minimum = nullptr, *maximum = nullptr;
         lilv_port_get_range(plugin, port, nullptr, &minimum, &maximum);

@@ -4,6 +4,7 @@
 // the build tree it was made in), and summaries that tell the truth about
 // odd inputs.
 #include "RenderHarness.h"
+#include "effect/PreampParameters.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -37,8 +38,11 @@ TEST(CommandLine, InfoDescribesThePlugin) {
     ScratchDirectory scratch;
     const ProgramResult run = runRender({"--info"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* expected : {"name         Grombler (Guitar Preamp)", "vendor       vornak", "unique id    'GM10'",
-                                 "inputs       2", "outputs      2", "latency      ", "parameters   10"}) {
+    const std::string parameters = "parameters   " + std::to_string(PreampParameters.size());
+    for (const std::string& expected :
+         {std::string("name         Grombler (Guitar Preamp)"), std::string("vendor       vornak"),
+          std::string("unique id    'GM10'"), std::string("inputs       2"), std::string("outputs      2"),
+          std::string("latency      "), parameters}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
     // Each parameter with its unit, default and both ends of its range.

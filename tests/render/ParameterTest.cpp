@@ -4,6 +4,7 @@
 // read back through --list-params. grombler-snapshot takes the same settings
 // by the same names and indices.
 #include "RenderHarness.h"
+#include "effect/PreampParameters.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -176,10 +177,16 @@ TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
         const char* display;
         double normalised;
     };
-    const Row rows[] = {{0, "Input HP Cutoff", "", "50.00", 0.5}, {1, "Input HP Resonance", "dB", "0.00", 0.5},
-                        {3, "Stages", "", "9.00", 0.8},           {4, "Standby", "", "ON", 1.0},
-                        {6, "Midddle", "", "0.50", 0.5},          {8, "Output", "dB", "0.00", 0.5},
-                        {9, "Oversample", "", "8x", 1.0}};
+    const Row rows[] = {{0, "Input HP Cutoff", "", "50.00", 0.5},
+                        {1, "Input HP Resonance", "dB", "0.00", 0.5},
+                        {3, "Stages", "", "9.00", 0.8},
+                        {4, "Standby", "", "ON", 1.0},
+                        {6, "Midddle", "", "0.50", 0.5},
+                        {8, "Output", "dB", "0.00", 0.5},
+                        {9, "Oversample", "", "8x", 1.0},
+                        {10, "Cabinet", "", "Off", 0.0},
+                        {11, "Cabinet Type", "", "1x12 Open Back", 0.0},
+                        {12, "Cabinet Level", "dB", "0.00", 0.5}};
     for (const Row& row : rows) {
         const ListedParameter listed = listedParameter(run.out, row.index);
         EXPECT_NE(listed.line.find(row.name), std::string::npos) << listed.line;
@@ -189,7 +196,7 @@ TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
         EXPECT_EQ(listed.display, row.display);
         EXPECT_NEAR(listed.normalised, row.normalised, 1e-6);
     }
-    EXPECT_EQ(listedParameter(run.out, 10).line, "");
+    EXPECT_EQ(listedParameter(run.out, static_cast<int>(PreampParameters.size())).line, "");
 }
 
 // The cutoff shows 0..100 to hosts; the listing and --info say the corner

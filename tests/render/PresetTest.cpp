@@ -5,6 +5,7 @@
 // plug-in's id, which loading checks. Another plug-in's preset, a damaged
 // file or anything else is refused with one line, never applied as a no-op.
 #include "RenderHarness.h"
+#include "effect/PreampParameters.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -76,8 +77,8 @@ TEST_F(Presets, ProgramIsAnFxpWithTheChunkAndOurId) {
     EXPECT_EQ(textAt(file, 8, 4), "FPCh");
     EXPECT_EQ(bigEndianAt(file, 12), 1u);
     EXPECT_EQ(textAt(file, 16, 4), "GM10");
-    EXPECT_EQ(bigEndianAt(file, 24), 10u);               // parameters
-    EXPECT_EQ(bigEndianAt(file, 56), file.size() - 60);  // the chunk's size, then the chunk
+    EXPECT_EQ(bigEndianAt(file, 24), PreampParameters.size());  // parameters
+    EXPECT_EQ(bigEndianAt(file, 56), file.size() - 60);         // the chunk's size, then the chunk
 }
 
 TEST_F(Presets, RoundTripRestoresTheSound) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and careless host calls through the record: unknown opcodes, null
-// buffers, parameter numbers outside the declared ten and chunk sizes that
+// buffers, parameter numbers outside the declared ones and chunk sizes that
 // cannot be real. Each must answer the fall-back and leave the instance's
 // state (its chunk) exactly as it was.
 #include "HostedPlugin.h"
@@ -130,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(NullBuffers, DispatcherRobustness, testing::ValuesIn(kN
 
 const DispatchCase kParameterIndexes[] = {
     {"LabelMinus1", vst2::effGetParamLabel, -1, 0, Pointer::TextBuffer, 0},
-    {"Label10", vst2::effGetParamLabel, 10, 0, Pointer::TextBuffer, 0},
+    {"LabelPastTheLast", vst2::effGetParamLabel, kParameterCount, 0, Pointer::TextBuffer, 0},
     {"LabelIntMax", vst2::effGetParamLabel, INT_MAX, 0, Pointer::TextBuffer, 0},
     {"DisplayMinus1", vst2::effGetParamDisplay, -1, 0, Pointer::TextBuffer, 0},
-    {"Display10", vst2::effGetParamDisplay, 10, 0, Pointer::TextBuffer, 0},
+    {"DisplayPastTheLast", vst2::effGetParamDisplay, kParameterCount, 0, Pointer::TextBuffer, 0},
     {"DisplayIntMax", vst2::effGetParamDisplay, INT_MAX, 0, Pointer::TextBuffer, 0},
     {"DisplayIntMin", vst2::effGetParamDisplay, INT_MIN, 0, Pointer::TextBuffer, 0},
     {"NameMinus1", vst2::effGetParamName, -1, 0, Pointer::TextBuffer, 0},
-    {"Name10", vst2::effGetParamName, 10, 0, Pointer::TextBuffer, 0},
+    {"NamePastTheLast", vst2::effGetParamName, kParameterCount, 0, Pointer::TextBuffer, 0},
     {"NameIntMax", vst2::effGetParamName, INT_MAX, 0, Pointer::TextBuffer, 0},
     {"AutomatableIntMin", vst2::effCanBeAutomated, INT_MIN, 0, Pointer::Null, 0},
     {"PropertiesMinus1", vst2::effGetParameterProperties, -1, 0, Pointer::TextBuffer, 0},
@@ -169,12 +169,12 @@ const DispatchCase kEventLists[] = {
 INSTANTIATE_TEST_SUITE_P(EventLists, DispatcherRobustness, testing::ValuesIn(kEventLists),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DispatcherRobustnessRecord, ParameterNumbersOutsideTheTenDoNothing) {
+TEST(DispatcherRobustnessRecord, ParameterNumbersOutsideTheTableDoNothing) {
     HostedPlugin plugin;
     ASSERT_TRUE(plugin.created());
     plugin.start(44100.0f, 64);
     const std::vector<char> before = StateOf(plugin);
-    for (const Int32 index : {-1, 10, 11, 127, 128, INT_MAX, INT_MIN}) {
+    for (const Int32 index : {-1, kParameterCount, kParameterCount + 1, 127, 128, INT_MAX, INT_MIN}) {
         plugin.setParameter(index, 0.75f);
         EXPECT_EQ(plugin.getParameter(index), 0.0f) << "parameter " << index;
     }

@@ -10,6 +10,7 @@
 
 #include "Vst2Reference.h"
 #include "Vst3Host.h"
+#include "effect/PreampParameters.h"
 
 namespace {
 
@@ -43,14 +44,19 @@ const Expected kExpected[] = {
     {"Treble", "", 0, false, 0.5},
     {"Output", "dB", 0, false, 0.5},
     {"Oversample", "", 3, true, 1.0},
+    {"Cabinet", "", 1, false, 0.0},
+    {"Cabinet Type", "", 5, true, 0.0},
+    {"Cabinet Level", "dB", 0, false, 0.5},
 };
+static_assert(std::size(kExpected) == PreampParameters.size());
 
 TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
     ASSERT_TRUE(plugin.initialized);
     ASSERT_TRUE(reference.created());
-    // The ten of the table, then the host's bypass button.
-    ASSERT_EQ(plugin.controller->getParameterCount(), 11);
-    for (int32 index = 0; index < 10; ++index) {
+    // The table's, then the host's bypass button.
+    constexpr auto kCount = static_cast<int32>(std::size(kExpected));
+    ASSERT_EQ(plugin.controller->getParameterCount(), kCount + 1);
+    for (int32 index = 0; index < kCount; ++index) {
         SCOPED_TRACE(index);
         const Expected& expected = kExpected[index];
         ParameterInfo info{};
@@ -67,7 +73,7 @@ TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
         EXPECT_EQ(info.unitId, 0);
     }
     ParameterInfo info{};
-    EXPECT_NE(plugin.controller->getParameterInfo(11, &info), kResultOk);
+    EXPECT_NE(plugin.controller->getParameterInfo(kCount + 1, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(-1, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(0, nullptr), kResultOk);
 }
@@ -75,7 +81,7 @@ TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
 TEST_F(Vst3Parameters, ShowsTheVst2TextsAndReadsThemBack) {
     ASSERT_TRUE(plugin.initialized);
     ASSERT_TRUE(reference.created());
-    for (ParamID id = 0; id < 10; ++id) {
+    for (ParamID id = 0; id < PreampParameters.size(); ++id) {
         for (float normalised : {0.0f, 0.1f, 0.25f, 1.0f / 3, 0.5f, 0.6f, 0.77f, 0.999f, 1.0f}) {
             SCOPED_TRACE("parameter " + std::to_string(id) + " at " + std::to_string(normalised));
             reference.effect().setParameter(static_cast<vst2::Int32>(id), normalised);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Vst3Host.h"
+#include "effect/PreampParameters.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(Vst3Robustness, QueuesForUnknownIdsAndValuesNotNumbersChangeNothing) {
     ASSERT_TRUE(plugin.start(48000, 512, kSample32));
     const std::vector<unsigned char> before = plugin.state();
     ParamChanges changes;
-    changes.add(10, 0, 0.5);
+    changes.add(static_cast<ParamID>(PreampParameters.size()), 0, 0.5);
     changes.add(0x7FFFFFFF, 5, 0.5);
     changes.add(kNoParamId, 5, 0.5);
     changes.add(2, 7, std::nan(""));

@@ -12,6 +12,7 @@
 
 #include "Vst2Reference.h"
 #include "Vst3Host.h"
+#include "effect/PreampParameters.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(Vst3State, MovesBetweenTheVst2BuildAndTheModule) {
     ASSERT_TRUE(plugin.start(48000, 64, kSample32));
     ASSERT_EQ(plugin.load(vst2Chunk), kResultOk);
     EXPECT_EQ(plugin.state(), vst2Chunk);
-    for (ParamID id = 0; id < 10; ++id)
+    for (ParamID id = 0; id < PreampParameters.size(); ++id)
         EXPECT_NEAR(plugin.controller->getParamNormalized(id), vst2.effect().getParameter(static_cast<vst2::Int32>(id)),
                     1e-6)
             << "parameter " << id;
@@ -96,7 +97,7 @@ TEST(Vst3State, RefusesDamagedAndForeignStatesChangingNothing) {
     const std::vector<unsigned char> good = plugin.state();
     ASSERT_EQ(good.size(), 260u);
     std::vector<double> shown;
-    for (ParamID id = 0; id < 10; ++id) shown.push_back(plugin.controller->getParamNormalized(id));
+    for (ParamID id = 0; id < PreampParameters.size(); ++id) shown.push_back(plugin.controller->getParamNormalized(id));
 
     std::vector<unsigned char> longer = good;
     longer.push_back(0);
@@ -120,7 +121,8 @@ TEST(Vst3State, RefusesDamagedAndForeignStatesChangingNothing) {
         MemoryStream again(bad.bytes);
         EXPECT_NE(plugin.controller->setComponentState(&again), kResultOk);
         EXPECT_EQ(plugin.state(), good);
-        for (ParamID id = 0; id < 10; ++id) EXPECT_EQ(plugin.controller->getParamNormalized(id), shown[id]);
+        for (ParamID id = 0; id < PreampParameters.size(); ++id)
+            EXPECT_EQ(plugin.controller->getParamNormalized(id), shown[id]);
     }
     FailingStream failing;
     EXPECT_NE(plugin.component->setState(&failing), kResultOk);

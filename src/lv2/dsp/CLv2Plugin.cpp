@@ -41,7 +41,7 @@ void CLv2Plugin::ConnectPort(std::uint32_t port, void* data) {
     } else if (port == kOutputLeft || port == kOutputRight) {
         outputs[port - kOutputLeft] = static_cast<float*>(data);
     } else if (IsControlPort(port)) {
-        controls[port - kFirstControl] = static_cast<const float*>(data);
+        controls[ControlOfPort(port)] = static_cast<const float*>(data);
     } else if (port == kLatencyPort) {
         latencyOut = static_cast<float*>(data);
     }
@@ -128,6 +128,7 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
         LogError("Grombler: damaged " + problem + "; the current settings stay\n");
         return LV2_STATE_ERR_UNKNOWN;
     }
+    instance.SettleCabinetFor({static_cast<const unsigned char*>(value), size});
     // A host restores the control ports along with the state, before or
     // after this call; the ports win, so that the effect always runs what
     // the host shows whichever order it uses. The next block applies every

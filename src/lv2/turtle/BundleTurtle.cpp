@@ -168,7 +168,7 @@ void WritePluginDescription(std::ostream& out, const BundleFiles& files, const s
     writeAudioPort(out, kOutputRight, "OutputPort", "out_right", "Out Right");
     for (std::uint32_t k = 0; k < kControlCount; ++k) {
         out << " ,\n";
-        writeControlPort(out, kFirstControl + k, parameters[k]);
+        writeControlPort(out, ControlPort(k), parameters[k]);
     }
     out << " ,\n";
     writeLatencyPort(out);

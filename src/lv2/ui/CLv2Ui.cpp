@@ -12,7 +12,7 @@ namespace {
 
 // The control port of the parameter with a host id.
 std::uint32_t PortOf(std::uint32_t id) {
-    return kFirstControl + static_cast<std::uint32_t>(ParameterWithId(id) - PreampParameters.data());
+    return ControlPort(static_cast<std::uint32_t>(ParameterWithId(id) - PreampParameters.data()));
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void CLv2Ui::PortEvent(std::uint32_t port, std::uint32_t bufferSize, std::uint32
     if (format != 0 || !IsControlPort(port) || buffer == nullptr || bufferSize < sizeof(float)) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
-    panel.SetParameter(PreampParameters[port - kFirstControl].id, value);
+    panel.SetParameter(PreampParameters[ControlOfPort(port)].id, value);
 }
 
 int CLv2Ui::HostIdle() {
