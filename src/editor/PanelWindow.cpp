@@ -60,6 +60,9 @@ bool PanelWindow::Populate() {
     // Added last, so that it lies over the panel and hears keys first.
     menu = new PanelMenu(CRect(0.0, 0.0, width, height));
     frame->addView(menu);
+    // Above the menu, which opens it.
+    textField = new PanelTextField(CRect(0.0, 0.0, width, height));
+    frame->addView(textField);
     view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, MenuSections()); });
     frame->setSystemScaleListener([this](double systemScale) {
         if (!systemScaleEnabled) return;
@@ -74,6 +77,7 @@ void PanelWindow::Close() {
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
     menu = nullptr;
+    textField = nullptr;
     if (frame == nullptr) return;
     frame->forget();
     frame = nullptr;
@@ -91,6 +95,7 @@ void PanelWindow::Idle() {
     if (menu) {
         if (const std::function<void()> picked = menu->takePicked()) picked();
     }
+    if (textField) textField->deliverOffer();
     if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     if (frame) frame->idle();
@@ -163,6 +168,12 @@ void PanelWindow::ApplyScale(double newScale, bool hostResizes) {
     // The window keeps the size it has, and the panel draws at it.
     scale = oldScale;
     if (hostAgreed && !topLevel && client) client->RequestResize(DeviceWidth(), DeviceHeight());
+}
+
+bool PanelWindow::AskText(std::string title, std::string text, PanelTextField::Offer offer) {
+    if (!textField) return false;
+    textField->open(std::move(title), std::move(text), std::move(offer));
+    return true;
 }
 
 void PanelWindow::AddMenuSection(std::function<PanelMenuSection()> section) {

@@ -6,6 +6,7 @@
 #include "host/COrvel.h"
 #include "host/EditorSize.h"
 #include "panel/PresetMenu.h"
+#include "panel/UserPresetMenu.h"
 
 static_assert(EditorWidth == PanelWidth && EditorHeight == PanelHeight, "the VST 2.x editor is the panel's size");
 
@@ -15,7 +16,9 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     const auto sliderCount = static_cast<std::int32_t>(effect->SliderInfos.size());
     // A refused instance takes the effect object with it.
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
-    if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr)
+    if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
         AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
+        AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
+    }
     return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "panel/PreampPanel.h"
 
 #include "panel/PresetMenu.h"
+#include "panel/UserPresetMenu.h"
 
 #include "editor/MouseCap.h"
 #include "effect/HostParameters.h"
@@ -29,6 +30,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoReset();
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
+    AddUserPresetMenu(window, *this, effect);
 }
 
 PreampPanel::~PreampPanel() {

@@ -1,8 +1,8 @@
 #include "Summary.h"
 
 #include "PluginInstance.h"
-#include "PresetFileFormat.h"
 #include "Renderer.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <cmath>
 #include <string>

@@ -9,13 +9,13 @@
 #include "LiveCabinet.h"
 #include "Messages.h"
 #include "NsmClient.h"
-#include "PresetFileFormat.h"
 #include "Settings.h"
 #include "StandaloneWindow.h"
 #include "ToolError.h"
 #include "editor/PanelWindow.h"
 #include "effect/FactoryPresets.h"
 #include "effect/PreampInstance.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -113,8 +113,12 @@ int Run(const StandaloneOptions& options, const char* executable) {
             Say("the saved preamp settings were not taken (" + refused + "); starting from the defaults");
     }
     if (options.loadPreset) {
-        const std::vector<std::uint8_t> chunk =
-            presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
+        std::vector<std::uint8_t> chunk;
+        try {
+            chunk = presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
+        } catch (const presetfile::FileError& error) {
+            throw ToolError(error.what());
+        }
         const std::string refused = instance.LoadState(chunk.data(), chunk.size());
         if (!refused.empty()) throw ToolError("preset " + *options.loadPreset + " was not taken: " + refused);
     }

@@ -1,0 +1,6 @@
+#include "platform/os/UserDataDirectory.h"
+
+#include "platform/os/UserConfigDirectory.h"
+
+// Windows keeps roaming settings and data in the one folder.
+std::filesystem::path UserDataDirectory() { return UserConfigDirectory(); }
