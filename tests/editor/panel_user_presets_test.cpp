@@ -135,6 +135,29 @@ TEST_F(PanelUserPresetsTest, EscapeCancelsAndKeysReachNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(Folder()));
 }
 
+// Hosts that keep the keyboard pass keys on (effEditKeyDown/Up): the menu
+// follows arrows and Enter, the field takes characters, Backspace and Enter.
+TEST_F(PanelUserPresetsTest, KeysTheHostPassesOnWorkTheMenuAndTheField) {
+    const auto keyDown = [this](int character, int virtualKey) {
+        const vst2::IntPtr used = hosted.dispatch(vst2::effEditKeyDown, character, virtualKey);
+        hosted.dispatch(vst2::effEditKeyUp, character, virtualKey);
+        Pass();
+        return used;
+    };
+    Down(EmptyX, EmptyY, kRButton);
+    Up(EmptyX, EmptyY);
+    ASSERT_TRUE(menu().isOpen());
+    EXPECT_EQ(keyDown(0, vst2::vkeyUp), 1);  // wraps to the last item, "Save preset…"
+    EXPECT_EQ(keyDown(0, vst2::vkeyReturn), 1);
+    ASSERT_TRUE(field().isOpen());
+    for (const char c : std::string("Hostz")) keyDown(c, 0);
+    keyDown(0, vst2::vkeyBack);
+    EXPECT_EQ(field().text(), "Host");
+    keyDown(0, vst2::vkeyEnter);
+    EXPECT_FALSE(field().isOpen());
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "Host.fxp"));
+}
+
 TEST_F(PanelUserPresetsTest, ADamagedFileIsListedAsDamagedAndLoadsNothing) {
     const PresetIdentity& identity = OurPresetIdentity();
     PresetSettings settings{};
