@@ -53,6 +53,8 @@ CClapPlugin::CClapPlugin(const clap::Host* host, const clap::Plugin& functions)
       instanceRate(RateBeforeActivation) {
     record.pluginData = this;
     waitingState.reserve(StateLimit);
+    // Once activated, the latency stays until the host deactivates.
+    instance->HoldLatencyWhileActive();
     PublishValues();
 }
 
@@ -94,6 +96,7 @@ bool CClapPlugin::Activate(double sampleRate, std::uint32_t /*minFrames*/, std::
     TakeWaitingState();
     if (sampleRate != instanceRate) {
         auto fresh = std::make_unique<PreampInstance>(sampleRate);
+        fresh->HoldLatencyWhileActive();
         const std::vector<unsigned char> state = instance->SaveState();
         if (!state.empty() && !fresh->LoadState(state.data(), state.size()).empty()) return false;
         fresh->PostBypass(instance->Bypassed());
@@ -128,23 +131,20 @@ void CClapPlugin::StopProcessing() { OnThread(Thread::Audio, "stop_processing");
 
 void CClapPlugin::Reset() {
     if (!OnThread(Thread::Audio, "reset") || !active.load()) return;
-    // Resuming clears the signal path's memory and keeps the settings.
-    instance->Activate();
+    // Every history cleared; the settings and the latency stay.
+    instance->Reset();
 }
 
 void CClapPlugin::PublishValues() {
-    const TTavrinEffect& effect = instance->Effect();
-    for (std::size_t k = 0; k < TableParameterCount; ++k) {
-        const auto slider = static_cast<std::size_t>(PreampParameters[k].slider);
-        values[k].store(effect.SliderValues[slider], std::memory_order_relaxed);
-    }
+    for (std::size_t k = 0; k < TableParameterCount; ++k)
+        values[k].store(instance->Setting(k), std::memory_order_relaxed);
 }
 
 void CClapPlugin::NoteLatency() {
-    // A latency of another size needs a new activation, where it is announced.
-    if (instance->LatencyChanged() && active.load(std::memory_order_relaxed) &&
-        static_cast<std::uint32_t>(std::max(instance->Latency(), 0)) != announcedLatency &&
-        !restartAsked.exchange(true) && host->requestRestart != nullptr) {
+    // An oversampling held back needs a new activation, where it runs and
+    // its latency is announced.
+    if (instance->RestartWanted() && active.load(std::memory_order_relaxed) && !restartAsked.exchange(true) &&
+        host->requestRestart != nullptr) {
         host->requestRestart(host);
     }
 }

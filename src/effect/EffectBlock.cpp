@@ -32,6 +32,11 @@ void TTavrinEffect::RestartChainIfNotFinite() {
     if (!finite) ForEachChainMemory([](double& memory) { memory = 0; });
 }
 
+void TTavrinEffect::ClearHistory() {
+    ForEachChainMemory([](double& memory) { memory = 0; });
+    reportedLatency = 0;
+}
+
 // The saved state: slider numbers 1 to 64 through file handle 0.
 void TTavrinEffect::DoSerialize() {
     for (double i = 1; i <= 64; i += 1) FileVar(0, SliderAt(i));

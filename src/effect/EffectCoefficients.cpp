@@ -2,6 +2,7 @@
 // the sliders in one pass.
 #include <cmath>
 
+#include "effect/HighpassCorner.h"
 #include "effect/StageBounds.h"
 #include "effect/TTavrinEffect.h"
 
@@ -62,14 +63,11 @@ void TTavrinEffect::UpdateOversampling() {
     }
 }
 
-// A resonant two-pole high-pass. The cutoff slider 0..100 is a note 16 to
-// 136.103 (1.20103 notes a step); 8.17742 e^(0.0573... note) turns it into a
-// frequency, floored to whole hertz, from 20 Hz at 0 to 20 kHz at 100. The
-// resonance in dB sets the damping 10^((1.5 - dB) / 20): 1.5 dB of peak at
+// A resonant two-pole high-pass at the slider's corner (HighpassCorner.h).
+// The resonance in dB sets the damping 10^((1.5 - dB) / 20): 1.5 dB of peak at
 // the lowest setting. Every number keeps its written form for bit-exact output.
 void TTavrinEffect::UpdateInputHighpass(double rate) {
-    double note = 1.20103 * SliderValues[Slider::Cutoff] + 16;
-    hpCutoffHz = std::floor(8.17742 * std::exp(note * 0.05732506661926935));
+    hpCutoffHz = HighpassCornerHz(SliderValues[Slider::Cutoff]);
     double w = pi * (2 * hpCutoffHz / rate);
     hpDamping = std::pow(10.0, (1.5 - SliderValues[Slider::Resonance]) * 0.05);
     double d = hpDamping * 0.5 * std::sin(w);

@@ -7,7 +7,7 @@
 //
 // The Output column matches the bank's loudness: each preset renders the demo
 // riff at about -18 LUFS, within 1 LU of the bank's median (tests/presets
-// measures it with a loudness meter; the README shows the table).
+// measures it with a loudness meter; docs/developing.md shows the table).
 #pragma once
 
 #include <array>
@@ -22,10 +22,18 @@
 // program name holds 24 characters with its terminator).
 inline constexpr std::size_t FactoryPresetNameLength = 23;
 
+// One value per parameter, in the order of PreampParameters. A row must name
+// every column: a preset written before a parameter was added does not
+// compile, rather than taking 0 for the new one.
+struct FactoryPresetValues : std::array<double, PreampParameters.size()> {
+    template <typename... Values>
+    requires(sizeof...(Values) == PreampParameters.size()) constexpr FactoryPresetValues(Values... values)
+        : std::array<double, PreampParameters.size()>{static_cast<double>(values)...} {}
+};
+
 struct FactoryPreset {
     std::string_view name;
-    // One value per parameter, in the order of PreampParameters.
-    std::array<double, PreampParameters.size()> values;
+    FactoryPresetValues values;
 };
 
 // clang-format off

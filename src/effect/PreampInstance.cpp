@@ -1,6 +1,8 @@
 #include "effect/PreampInstance.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
@@ -15,8 +17,17 @@ static_assert(
         return true;
     }(),
     "the bypass id is a parameter's");
+static_assert(BypassMix::Channels == PreampInstance::AudioChannels, "the bypass keeps every channel's input");
 
-PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate) {
+namespace {
+
+constexpr auto OversampleIndex = static_cast<std::size_t>(ParameterIndex("Oversample"));
+const PreampParameter& OversampleParameter = PreampParameters[OversampleIndex];
+constexpr double NoHeldValue = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+PreampInstance::PreampInstance(double sampleRate) : sampleRate(sampleRate), heldOversample(NoHeldValue) {
     effect.HostAdapter = this;
     effect.DoReset();
 }
@@ -28,7 +39,17 @@ PreampInstance::~PreampInstance() {
 
 void PreampInstance::Activate() {
     effect.DoResume();
+    // Taken before the instance counts as active, so nothing of it is held.
+    ApplyPostedChanges();
+    ApplyHeldOversample();
+    Reset();
+    active.store(true, std::memory_order_release);
     ReportSettledLatency();
+}
+
+void PreampInstance::Reset() {
+    effect.ClearHistory();
+    bypass.Restart();
 }
 
 // The effect reports its latency from the block section, so only once audio
@@ -36,7 +57,42 @@ void PreampInstance::Activate() {
 // it as soon as the settings that cost it are in place.
 void PreampInstance::ReportSettledLatency() { ReportLatency(ToIndex(effect.latency)); }
 
-void PreampInstance::Deactivate() { effect.DoSuspend(); }
+void PreampInstance::Deactivate() {
+    effect.DoSuspend();
+    active.store(false, std::memory_order_release);
+    ApplyHeldOversample();
+    ReportSettledLatency();
+}
+
+double PreampInstance::Setting(std::size_t index) const {
+    if (index == OversampleIndex && !std::isnan(HeldOversample())) return HeldOversample();
+    return effect.SliderValues[static_cast<std::size_t>(PreampParameters[index].slider)];
+}
+
+void PreampInstance::TakeValue(std::size_t index, double value) {
+    if (index == OversampleIndex && holdLatency && active.load(std::memory_order_acquire)) {
+        HoldOversample(value);
+        return;
+    }
+    effect.SliderFromValue(static_cast<std::int32_t>(index), value);
+}
+
+void PreampInstance::HoldOversample(double value) {
+    const double taken =
+        SliderValueHeld(value, OversampleParameter.min, OversampleParameter.max, OversampleParameter.step);
+    if (!std::isfinite(taken)) return;
+    if (taken == effect.SliderValues[static_cast<std::size_t>(Slider::Oversample)]) {
+        heldOversample.store(NoHeldValue, std::memory_order_release);
+        return;
+    }
+    heldOversample.store(taken, std::memory_order_release);
+    restartWanted.store(true, std::memory_order_release);
+}
+
+void PreampInstance::ApplyHeldOversample() {
+    const double held = heldOversample.exchange(NoHeldValue, std::memory_order_acq_rel);
+    if (!std::isnan(held)) effect.SliderFromValue(static_cast<std::int32_t>(OversampleIndex), held);
+}
 
 bool PreampInstance::PostParameterChange(std::uint32_t id, double value) {
     const PreampParameter* parameter = ParameterWithId(id);
@@ -49,7 +105,7 @@ bool PreampInstance::PostParameterChange(std::uint32_t id, double value) {
 
 void PreampInstance::ApplyChange(std::uint32_t id, double value) {
     if (const PreampParameter* parameter = ParameterWithId(id))
-        effect.SliderFromValue(static_cast<std::int32_t>(parameter - PreampParameters.data()), value);
+        TakeValue(static_cast<std::size_t>(parameter - PreampParameters.data()), value);
 }
 
 void PreampInstance::ApplyPostedChanges() {
@@ -58,8 +114,7 @@ void PreampInstance::ApplyPostedChanges() {
     if (!sliderGuard.TryEnter()) return;
     std::uint32_t mask = postedMask.exchange(0, std::memory_order_acquire);
     for (std::size_t index = 0; mask != 0; ++index, mask >>= 1)
-        if ((mask & 1u) != 0)
-            effect.SliderFromValue(static_cast<std::int32_t>(index), posted[index].load(std::memory_order_relaxed));
+        if ((mask & 1u) != 0) TakeValue(index, posted[index].load(std::memory_order_relaxed));
     sliderGuard.Leave();
 }
 
@@ -79,16 +134,18 @@ void PreampInstance::ProcessSpan(const Sample* const* inputs, Sample* const* out
     if (end <= first) return;
     if (bypass.EffectOnly()) {
         // The input's tail is kept before the effect may overwrite it in place.
-        bypass.RememberTail(inputs[0] + first, end - first);
+        const Sample* in[AudioChannels] = {inputs[0] + first, inputs[1] + first};
+        bypass.RememberTail(in, end - first);
         ProcessEffect(inputs, outputs, first, end);
         return;
     }
     for (std::uint32_t chunk = first; chunk < end; chunk += BypassMix::ChunkFrames) {
         const std::uint32_t chunkEnd = std::min(end, chunk + BypassMix::ChunkFrames);
-        bypass.TakeDry(inputs[0] + chunk, chunkEnd - chunk);
+        const Sample* in[AudioChannels] = {inputs[0] + chunk, inputs[1] + chunk};
+        bypass.TakeDry(in, chunkEnd - chunk);
         ProcessEffect(inputs, outputs, chunk, chunkEnd);
         Sample* out[AudioChannels] = {outputs[0] + chunk, outputs[1] + chunk};
-        bypass.Mix(out, AudioChannels, static_cast<std::uint32_t>(std::max(Latency(), 0)));
+        bypass.Mix(out, static_cast<std::uint32_t>(std::max(Latency(), 0)));
     }
 }
 
@@ -145,7 +202,7 @@ std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterVa
             // Each value taken as the slider rule would take it, in the order
             // the next block applies them.
             const double current = effect.SliderValues[static_cast<std::size_t>(parameter.slider)];
-            double next = current;
+            double next = Setting(index);
             const auto take = [&](double value) {
                 next = SliderChangeFrom(next, value, parameter.min, parameter.max, parameter.step).value_or(next);
             };
@@ -167,7 +224,14 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
     if (!problem.empty()) return problem;
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
+    const double runningOversample = effect.SliderValues[static_cast<std::size_t>(Slider::Oversample)];
     effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    if (holdLatency && active.load(std::memory_order_acquire)) {
+        // The state's oversampling waits for the restart; the running one stays.
+        const double loaded = effect.SliderValues[static_cast<std::size_t>(Slider::Oversample)];
+        effect.SliderFromValue(static_cast<std::int32_t>(OversampleIndex), runningOversample);
+        HoldOversample(loaded);
+    }
     ReportSettledLatency();
     return {};
 }

@@ -6,9 +6,10 @@
 // Threads: PostParameterChange, PostBypass and LatencyChanged/Latency may come from any
 // thread. Process runs on the audio thread and never waits. SaveState may run
 // beside Process (it waits for the audio thread's short slider update, never
-// the other way round). Activate, Deactivate and LoadState come from one
-// other thread while Process does not run, as every format's state restore
-// and activation rules allow.
+// the other way round). Activate, Deactivate, Reset and LoadState come from
+// one thread at a time while Process does not run, as every format's state
+// restore and activation rules allow (a glue whose host may break them keeps
+// the calls apart itself).
 #pragma once
 
 #include <array>
@@ -45,8 +46,31 @@ public:
     PreampInstance(const PreampInstance&) = delete;
     PreampInstance& operator=(const PreampInstance&) = delete;
 
+    // A clean start, as a fresh instance with these settings makes it: the
+    // changes posted so far applied, an oversampling held back taken (see
+    // HoldLatencyWhileActive), then every history (the signal path's
+    // memories, the bypass crossfade, the latency report) cleared.
     void Activate();
+    // Stops; an oversampling held back is taken and its latency reported.
     void Deactivate();
+    // The histories cleared as Activate clears them, the settings and the
+    // latency as they are; real-time safe, for a host's reset on its audio
+    // thread.
+    void Reset();
+
+    // For formats whose latency must stay constant while active: from now on
+    // an Oversample change that comes while active (as a change, posted or in
+    // a loaded state) is held back, the running oversampling and its latency
+    // kept, until the next Deactivate or Activate; the glue asks its host for
+    // that restart when RestartWanted says so.
+    void HoldLatencyWhileActive() { holdLatency = true; }
+    // Whether an oversampling was held back since the glue last asked (which
+    // clears the flag).
+    bool RestartWanted() { return restartWanted.exchange(false, std::memory_order_acq_rel); }
+    // A parameter's setting as the host should see it (by its place in the
+    // table): the slider's value, or the oversampling held back. For the
+    // audio thread, or any thread while Process does not run.
+    double Setting(std::size_t index) const;
 
     // Leaves a parameter's new value (in its own units) for the start of the
     // next block, the latest value winning; false for an id no parameter has.
@@ -61,7 +85,8 @@ public:
     bool Bypassed() const { return bypassed.load(std::memory_order_acquire); }
 
     // One block of two channels (the left one is processed, both outputs
-    // carry the result), at the host's precision. The changes, ordered by
+    // carry the result; bypassed, each output its own input), at the host's
+    // precision. The changes, ordered by
     // offset, split the block at their frames; an offset past the block holds
     // from its last frame. An empty block (a host delivering changes only)
     // applies its changes, and the latency they cost is reported at once.
@@ -94,6 +119,14 @@ private:
     void ApplyPostedChanges();
     void ReportSettledLatency();
     void ApplyChange(std::uint32_t id, double value);
+    // A value for the parameter at `index` in the table, held back where it
+    // is an Oversample change to hold.
+    void TakeValue(std::size_t index, double value);
+    // Holds back an oversampling (in the slider's units) or, where it is the
+    // running one, drops what was held.
+    void HoldOversample(double value);
+    void ApplyHeldOversample();
+    double HeldOversample() const { return heldOversample.load(std::memory_order_acquire); }
     template <typename Sample>
     void ProcessTimed(const Sample* const* inputs, Sample* const* outputs, std::uint32_t frames,
                       std::span<const TimedParameterChange> changes);
@@ -123,4 +156,10 @@ private:
 
     std::atomic<std::int32_t> latency{0};
     std::atomic<bool> latencyChanged{false};
+
+    bool holdLatency = false;
+    std::atomic<bool> active{false};
+    // The Oversample setting waiting for a restart, not a number for none.
+    std::atomic<double> heldOversample;
+    std::atomic<bool> restartWanted{false};
 };

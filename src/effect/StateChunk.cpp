@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "effect/PreampParameters.h"
 #include "runtime/ChunkCheck.h"
+#include "runtime/SliderRules.h"
 
 std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t expectedSize) {
     if (bytes == nullptr || size != expectedSize) {
@@ -34,5 +36,8 @@ std::optional<double> SliderInChunk(std::span<const unsigned char> chunk, std::i
     }
     float stored = 0;
     std::memcpy(&stored, chunk.data() + static_cast<std::size_t>(slider) * sizeof(float), sizeof stored);
+    for (const PreampParameter& parameter : PreampParameters)
+        if (parameter.slider == slider)
+            return SliderValueRestored(stored, parameter.defaultValue, parameter.min, parameter.max, parameter.step);
     return static_cast<double>(stored);
 }

@@ -21,5 +21,6 @@ std::string StateChunkProblem(const void* bytes, std::size_t size, std::size_t e
 // A number the chunk does not hold changes nothing.
 void PutSliderInChunk(std::vector<unsigned char>& chunk, std::int32_t slider, double value);
 // Reads slider number `slider` from a chunk of ours (checked beforehand), as
-// the load would set it; empty for a number the chunk does not hold.
+// the load would set it (a control's value held to its range and snapped to
+// its step grid); empty for a number the chunk does not hold.
 std::optional<double> SliderInChunk(std::span<const unsigned char> chunk, std::int32_t slider);

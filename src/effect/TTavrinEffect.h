@@ -39,6 +39,12 @@ public:
     // after changing a slider.
     void UpdateCoefficients();
 
+    // A clean start, as a fresh instance with these settings makes it: every
+    // memory of the signal path (filters, half-band records, the stage
+    // smoother) back to silence and the latency reported again by the next
+    // block. Coefficients and sliders stay; nothing is allocated.
+    void ClearHistory();
+
 private:
     void DeclareSliders();
     void UpdateOversampling();

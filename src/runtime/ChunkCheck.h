@@ -3,7 +3,7 @@
 // the marker is another plug-in's or no state, and one holding a value that
 // is not a finite number would restore settings no control can reach (a NaN
 // gain silences the effect), so both leave the instance as it was. Finite
-// values outside a control's range pass, as saved sessions rely on them.
+// values outside a control's range pass; the load holds them to the range.
 #pragma once
 
 #include <cstddef>

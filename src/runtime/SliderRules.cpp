@@ -34,6 +34,16 @@ double SliderValueHeld(double x, double min, double max, double step) {
     return step > 0.0 ? std::floor((x + 0.5 * step) / step) * step : x;
 }
 
+double SliderValueRestored(double stored, double fallback, double min, double max, double step) {
+    const double held = SliderValueHeld(stored, min, max, 0.0);
+    const auto rounded = static_cast<float>(held);
+    for (const double reached : {fallback, min, max})
+        if (static_cast<float>(reached) == rounded) return reached;
+    if (!(step > 0.0)) return held;
+    const double point = SliderValueHeld(held, min, max, step);
+    return static_cast<float>(point) == rounded ? point : held;
+}
+
 std::optional<double> SliderChangeFrom(double current, double value, double min, double max, double step) {
     const double q = SliderValueHeld(value, min, max, step);
     if (!std::isfinite(q)) return std::nullopt;

@@ -21,6 +21,14 @@ double SliderValueHeld(double value, double min, double max, double step);
 // derived from the slider) or moves the slider by less than 0.00001.
 std::optional<double> SliderChangeFrom(double current, double value, double min, double max, double step);
 
+// A value a saved state brings back, as the slider takes it: held to the
+// range (a value beyond it would drive the effect past anything its controls
+// reach), and, where it lies within a 32-bit float's rounding of a value the
+// control reaches (its default, its bounds, the point of its step grid a
+// host's value is quantised to), that value exactly; states keep their
+// values as such floats. Any other value stays as stored.
+double SliderValueRestored(double stored, double fallback, double min, double max, double step);
+
 // The option a value shows: option p for the values whose position in the
 // range truncates to p; the first for anything below it or not a number
 // (also from an empty range), the last for anything past it.

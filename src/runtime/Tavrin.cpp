@@ -76,6 +76,7 @@ std::int32_t TTavrin::SetChunk(const void* data, std::uint32_t byteCount, bool /
     file.Position = 1;
     DoInitOnce();
     DoSerialize();
+    HoldRestoredSliders();
     DoSlider();
     return static_cast<std::int32_t>(byteCount);
 }

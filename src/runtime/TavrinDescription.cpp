@@ -57,6 +57,15 @@ void CTavrinDescription::SliderFromValue(std::int32_t parameter, double value) {
     DoSlider();
 }
 
+void CTavrinDescription::HoldRestoredSliders() {
+    for (const SliderInfo& info : SliderInfos) {
+        if (info.Index < 0 || info.Index >= SliderValueCount) continue;
+        double& value = SliderValues[static_cast<std::size_t>(info.Index)];
+        value = SliderValueRestored(value, info.Default, info.Min, info.Max, info.Step);
+        if (info.BoundVariable != nullptr) *info.BoundVariable = value;
+    }
+}
+
 std::optional<double> CTavrinDescription::SliderChangeFor(std::int32_t parameter, double x) const {
     const SliderInfo* info = FindSlider(parameter);
     if (info == nullptr) return std::nullopt;

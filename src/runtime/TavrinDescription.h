@@ -70,6 +70,9 @@ public:
     std::optional<double> SliderChangeFor(std::int32_t parameter, double value) const;
     std::string SliderDisplayText(std::int32_t parameter) const;
     SliderStepping SliderSteppingOf(std::int32_t parameter) const;
+    // Every declared slider's value as a restored state may hold it (see
+    // SliderValueRestored); a load runs it before the slider section.
+    void HoldRestoredSliders();
     // The host parameter number of a slider number; -1 when it has no record.
     std::int32_t ParameterOfSlider(std::int32_t slider) const;
 

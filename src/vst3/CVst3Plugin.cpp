@@ -76,6 +76,7 @@ tresult VST3_CALL CVst3Plugin::initialize(FUnknown* context) {
     if (initialized) return kResultOk;
     try {
         instance = std::make_unique<PreampInstance>(sampleRate);
+        instance->HoldLatencyWhileActive();
         stateSize = instance->SaveState().size();
     } catch (...) {
         instance.reset();
@@ -151,6 +152,7 @@ tresult VST3_CALL CVst3Plugin::setActive(TBool state) {
     const bool on = (state & 0xFF) != 0;
     if (on == active) return kResultOk;
     if (on && !setUp) return kNotInitialized;
+    instanceGuard.Enter();
     if (on) {
         instance->Activate();
         // Apply what came before activation and let the effect report the
@@ -162,6 +164,7 @@ tresult VST3_CALL CVst3Plugin::setActive(TBool state) {
         LoadHandedOverState();
         instance->Deactivate();
     }
+    instanceGuard.Leave();
     active = on;
     return kResultOk;
 }
@@ -200,6 +203,7 @@ tresult VST3_CALL CVst3Plugin::setupProcessing(ProcessSetup* setup) {
             // The rate is the instance's for life: a new one takes the
             // settings over, whatever the host changed before.
             auto next = std::make_unique<PreampInstance>(setup->sampleRate);
+            next->HoldLatencyWhileActive();
             const std::vector<unsigned char> chunk = instance->SaveState();
             if (!chunk.empty()) next->LoadState(chunk.data(), chunk.size());
             next->PostBypass(instance->Bypassed());
@@ -219,8 +223,14 @@ tresult VST3_CALL CVst3Plugin::setProcessing(TBool state) {
     if (!active) return kNotInitialized;
     const bool on = (state & 0xFF) != 0;
     processing.store(on, std::memory_order_release);
-    // No block may come to take a state handed over: load it now.
-    if (!on) LoadHandedOverState();
+    // Processing that starts again starts clean, in its first block.
+    if (on) restartPending.store(true, std::memory_order_release);
+    // No block may come to take a state handed over: load it now, unless the
+    // UI thread is loading one itself (it takes the handed-over one first).
+    if (!on && instanceGuard.TryEnter()) {
+        LoadHandedOverState();
+        instanceGuard.Leave();
+    }
     return kResultOk;
 }
 
@@ -236,6 +246,7 @@ int CVst3Plugin::TakeHandOverSlot() {
     }
 }
 
+// The caller holds instanceGuard.
 void CVst3Plugin::LoadHandedOverState() {
     int ready = HandOverReady;
     if (!handOverStep.compare_exchange_strong(ready, HandOverLoading, std::memory_order_acquire)) return;
@@ -269,8 +280,11 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
         handedOverState = *chunk;
         handOverStep.store(HandOverReady, std::memory_order_release);
     } else {
+        // Processing may start meanwhile: its blocks stay out until this is done.
+        instanceGuard.Enter();
         LoadHandedOverState();
         instance->LoadState(chunk->data(), chunk->size());
+        instanceGuard.Leave();
     }
     SetShownValuesFromChunk(*chunk);
     return kResultOk;
@@ -278,7 +292,9 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
 
 void CVst3Plugin::AnnounceLatencyChange() {
     if (componentHandler == nullptr || instance == nullptr) return;
-    if (instance->LatencyChanged()) componentHandler->restartComponent(RestartFlag::kLatencyChanged);
+    const bool restartWanted = instance->RestartWanted();
+    const bool latencyChanged = instance->LatencyChanged();
+    if (restartWanted || latencyChanged) componentHandler->restartComponent(RestartFlag::kLatencyChanged);
 }
 
 tresult VST3_CALL LatencyTimer::queryInterface(const char* iid, void** obj) {

@@ -9,7 +9,9 @@
 // Threads: process (and setProcessing) on the audio thread; everything else
 // on the host's UI thread, as the format requires. The controller side keeps
 // the values the host sees in atomics of its own, so the two never share
-// anything but the instance's lock-free inbox.
+// anything but the instance's lock-free inbox. The instance itself is the
+// audio thread's for a block and the UI thread's for a state load, never
+// both's at once (see instanceGuard).
 #pragma once
 
 #include <array>
@@ -20,6 +22,7 @@
 
 #include "effect/PreampInstance.h"
 #include "effect/PreampParameters.h"
+#include "effect/SliderGuard.h"
 #include "vst3/Vst3Interface.h"
 
 namespace vst3glue {
@@ -127,8 +130,9 @@ public:
     vst3::tresult VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
     vst3::IPlugView* VST3_CALL createView(vst3::FIDString name) override;
 
-    // On the UI thread: tells the host when the latency changed, so that it
-    // restarts the component and asks again.
+    // On the UI thread: asks the host to restart the component when the
+    // latency changed or an oversampling waits for the restart (the running
+    // one and its latency stay until then), so that it asks again.
     void AnnounceLatencyChange();
 
     // The editor's side, on the UI thread: open views follow the values the
@@ -179,6 +183,13 @@ private:
     bool active = false;
     std::atomic<bool> processing{false};
     std::size_t stateSize = 0;
+
+    // The audio thread holds it for a block (only trying: while the UI
+    // thread loads a state, that block is silence), the UI thread for a state
+    // load or an activation change (waiting for the block to end).
+    SliderGuard instanceGuard;
+    // Set when processing starts again: the next block starts clean.
+    std::atomic<bool> restartPending{false};
 
     // A state the host sets while processing is not loaded beside the audio
     // thread but handed over to it: the UI thread fills the buffer and marks

@@ -3,6 +3,7 @@
 // allocates, waits or calls the host back.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "effect/HostParameters.h"
 #include "vst3/CVst3Plugin.h"
@@ -37,6 +38,13 @@ int UsableChannels(int32 busCount, const AudioBusBuffers* buses, Sample* (&chann
         channels[c] = buffers[c];
     }
     return count;
+}
+
+template <typename Sample>
+void Silence(ProcessData& data, std::uint32_t frames) {
+    Sample* out[2];
+    const int outputs = UsableChannels<Sample>(data.numOutputs, data.outputs, out);
+    for (int c = 0; c < outputs; ++c) std::fill_n(out[c], frames, Sample{0});
 }
 
 }  // namespace
@@ -103,11 +111,30 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
     if (!active) return kNotInitialized;
     if (data->symbolicSampleSize != sampleSize || data->numSamples < 0 || data->numSamples > maxFrames)
         return kInvalidArgument;
+    const auto frames = static_cast<std::uint32_t>(data->numSamples);
+    if (!instanceGuard.TryEnter()) {
+        // The UI thread is loading a state: this block is silence, not a
+        // wait, and its changes wait in the instance's inbox for the next.
+        const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
+        for (const TimedParameterChange& change : std::span(changes.data(), changeCount)) {
+            if (change.id == BypassId)
+                instance->PostBypass(change.value >= 0.5);
+            else
+                instance->PostParameterChange(change.id, change.value);
+        }
+        if (sampleSize == kSample64)
+            Silence<double>(*data, frames);
+        else
+            Silence<float>(*data, frames);
+        return kResultOk;
+    }
+    if (restartPending.exchange(false, std::memory_order_acq_rel)) instance->Reset();
     LoadHandedOverState();
     const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
-    const auto frames = static_cast<std::uint32_t>(data->numSamples);
-    return sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
-                                   : ProcessAudio<float>(*data, frames, changeCount);
+    const tresult result = sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
+                                                   : ProcessAudio<float>(*data, frames, changeCount);
+    instanceGuard.Leave();
+    return result;
 }
 
 }  // namespace vst3glue

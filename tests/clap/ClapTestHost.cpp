@@ -234,6 +234,12 @@ void ClapTestInstance::Deactivate() {
     active = false;
 }
 
+void ClapTestInstance::Reset() {
+    host.SetAudioThread(std::this_thread::get_id());
+    plugin->reset(plugin);
+    host.SetAudioThread({});
+}
+
 template <typename Sample>
 clap::ProcessStatus ClapTestInstance::ProcessAt(const Sample* const* inputs, Sample* const* outputs,
                                                 std::uint32_t frames, const std::vector<ValueAt>& events) {

@@ -111,6 +111,8 @@ public:
 
     bool Activate(double sampleRate, std::uint32_t maxFrames = 4096);
     void Deactivate();
+    // The host's reset, on the calling thread marked as audio.
+    void Reset();
 
     // One block, in place or not, at either precision, with the value events
     // given (at their frames); the output events the plug-in pushed.

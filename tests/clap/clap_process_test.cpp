@@ -40,6 +40,10 @@ struct Stereo {
     std::vector<Sample> right = std::vector<Sample>(Frames);
 };
 
+// The Oversample parameter's id: while active, the CLAP build holds its
+// changes back for the next activation, so the VST 2.x build is not given them.
+constexpr clap::Id OversampleId = 9;
+
 // The VST 2.x build over the whole signal, cut at block ends and changes.
 template <typename Sample>
 Stereo<Sample> vst2Render(std::uint32_t block) {
@@ -56,6 +60,7 @@ Stereo<Sample> vst2Render(std::uint32_t block) {
     while (done < Frames) {
         while (next < std::size(Changes) && Changes[next].frame == done) {
             const ValueAt& change = Changes[next++];
+            if (change.id == OversampleId) continue;
             vst2->setParameter(static_cast<vst2::Int32>(change.id), normalised(change.id, change.value));
         }
         std::uint32_t end = std::min(Frames, (done / block + 1) * block);
@@ -203,8 +208,8 @@ TEST_F(ClapProcessEdges, FlushAppliesValuesWithoutProcessing) {
     EXPECT_EQ(instance->Value(3), 9.0);
 }
 
-// The bypass switches at its frame: once the crossfade is over, both outputs
-// are the left input delayed by the latency (5 samples at 8x), at either
+// The bypass switches at its frame: once the crossfade is over, each output
+// is its own input delayed by the latency (5 samples at 8x), at either
 // precision; switched off, the effect is heard again.
 template <typename Sample>
 void checkBypass(ClapTestInstance& instance) {
@@ -227,7 +232,7 @@ void checkBypass(ClapTestInstance& instance) {
     }
     for (std::uint32_t i = On + Ramp; i < Off; ++i) {
         ASSERT_EQ(out.left[i], left[i - Latency]) << i;
-        ASSERT_EQ(out.right[i], left[i - Latency]) << i;
+        ASSERT_EQ(out.right[i], right[i - Latency]) << i;
     }
     std::size_t wet = 0;
     for (std::uint32_t i = Off + Ramp; i < Frames; ++i) wet += out.left[i] != left[i - Latency];

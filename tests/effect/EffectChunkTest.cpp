@@ -2,11 +2,13 @@
 // 1 to 64 as little-endian floats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "effect/PreampParameters.h"
 #include "effect/TTavrinEffect.h"
 
 namespace {
@@ -27,6 +29,14 @@ std::vector<std::uint8_t> ChunkFromFloats(const std::vector<float>& values) {
 float FloatAt(const std::vector<std::uint8_t>& chunk, size_t position) {
     float value;
     std::memcpy(&value, chunk.data() + 4 * position, 4);
+    return value;
+}
+
+// A value as the slider numbered `number` holds it: within its range where
+// it has a control, as it is otherwise.
+double HeldToRange(size_t number, double value) {
+    for (const PreampParameter& parameter : PreampParameters)
+        if (static_cast<size_t>(parameter.slider) == number) return std::clamp(value, parameter.min, parameter.max);
     return value;
 }
 
@@ -72,7 +82,12 @@ TEST_F(EffectChunk, RoundTripsThroughSinglePrecision) {
     CountingEffect other;
     other.DoReset();
     ASSERT_EQ(other.SetChunk(saved.data(), static_cast<std::uint32_t>(saved.size()), false), 260);
-    EXPECT_EQ(other.SliderValues[3], 0.12300000339746475);
+    // The float a gain of 0.123 is stored as comes back as the gain a host
+    // dialling 0.123 sets, to the bit.
+    TTavrinEffect dialled;
+    dialled.DoReset();
+    dialled.SliderFromValue(ParameterIndex("Gain"), 0.123);
+    EXPECT_EQ(other.SliderValues[3], dialled.SliderValues[3]);
     EXPECT_EQ(other.SliderValues[4], 9);
     EXPECT_EQ(other.SliderValues[1], 50);
     EXPECT_EQ(other.SliderValues[64], 7.25);
@@ -129,7 +144,7 @@ TEST_F(EffectChunk, ShortChunksChangeOnlyWhatTheyCarryAndDamagedOnesNothing) {
                   c.restores ? static_cast<std::int32_t>(bytes.size()) : 0);
         for (size_t number = 1; number < before.size(); ++number) {
             bool carried = c.restores && number <= c.slidersCarried;
-            EXPECT_EQ(fresh.SliderValues[number], carried ? 2.0 : before[number]) << number;
+            EXPECT_EQ(fresh.SliderValues[number], carried ? HeldToRange(number, 2.0) : before[number]) << number;
         }
         EXPECT_EQ(fresh.initCalls, c.restores ? 1 : 0);
     }

@@ -4,6 +4,8 @@
 // from it leaves no preset matched. Presets are also told apart by name in
 // any case, and unknown names find nothing.
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,16 @@
 namespace {
 
 using Settings = std::array<double, PreampParameters.size()>;
+
+// A preset row names every parameter: one column short or one over does not
+// compile, so adding a parameter cannot leave the bank filling it with 0.
+template <std::size_t... Columns>
+constexpr bool RowOfColumnsCompiles(std::index_sequence<Columns...>) {
+    return std::is_constructible_v<FactoryPresetValues, decltype(static_cast<double>(Columns))...>;
+}
+static_assert(RowOfColumnsCompiles(std::make_index_sequence<PreampParameters.size()>()));
+static_assert(!RowOfColumnsCompiles(std::make_index_sequence<PreampParameters.size() - 1>()));
+static_assert(!RowOfColumnsCompiles(std::make_index_sequence<PreampParameters.size() + 1>()));
 
 // The sliders after one block with every value of the preset posted.
 Settings SettingsAfter(const Settings& values) {

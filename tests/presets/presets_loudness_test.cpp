@@ -1,8 +1,8 @@
 // Every factory preset renders the demo riff and a plucked single-note DI
 // without a NaN, and the demo riff within 1 LU of the bank's median
 // integrated loudness (EBU R128, measured with libebur128), so switching
-// presets compares sounds, not levels. The table it prints is the one in the
-// README.
+// presets compares sounds, not levels. The table it prints is the one in
+// docs/developing.md.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -86,6 +86,15 @@ TEST_F(Batch, RendersEachInputIntoTheDirectory) {
     EXPECT_EQ(readAudio(scratch / "amped" / "b.flac").frames(), 2400u);
 }
 
+TEST_F(Batch, MakesADirectoryThatIsNotThereYet) {
+    const std::filesystem::path directory = scratch / "new" / "takes";
+    std::vector<std::string> args = inputs({"a.wav"});
+    args.insert(args.end(), {"-O", directory.string()});
+    const ProgramResult run = runRender(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory / "a.wav"));
+}
+
 TEST_F(Batch, ContainerNamesEveryOutput) {
     std::vector<std::string> args = inputs({"a.wav", "b.flac"});
     args.insert(args.end(), {"-O", (scratch / "amped").string(), "--container", "caf"});

@@ -43,6 +43,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ParameterCase{"Standby=on", 4, "ON"}, ParameterCase{"Oversample=4", 9, "4x"},
                     ParameterCase{"Oversample=2", 9, "2x"}));
 
+// Names as people type them: the usual spelling of Midddle, in any case; the
+// LV2 symbols; a run of the name's words.
+struct NameCase {
+    const char* typed;
+    int index;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.typed; }
+
+class ParameterNameAsTyped : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ParameterNameAsTyped, FindsTheParameterMeant) {
+    ScratchDirectory scratch;
+    const ProgramResult run = runRender({"-p", std::string(GetParam().typed) + "=@0", "--list-params"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_DOUBLE_EQ(listedParameter(run.out, GetParam().index).normalised, 0.0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grombler, ParameterNameAsTyped,
+                         testing::Values(NameCase{"middle", 6}, NameCase{"Middle", 6}, NameCase{"MIDDDLE", 6},
+                                         NameCase{"hp cutoff", 0}, NameCase{"cutoff", 0}, NameCase{"hp_cutoff", 0},
+                                         NameCase{"hp_resonance", 1}, NameCase{"Resonance", 1},
+                                         NameCase{"input-hp-cutoff", 0}, NameCase{"oversample", 9}));
+
 // A value the display shows exactly is set by the parameter's own straight
 // line, not somewhere inside the stretch that displays it.
 struct ExactCase {
@@ -85,8 +109,8 @@ TEST_P(ParameterRefused, NamesTheProblemAsAUsageError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grombler, ParameterRefused,
-                         testing::Values(RefusedCase{"Middle=0.6", "unknown parameter Middle; did you mean Midddle?"},
-                                         RefusedCase{"Gian=0.6", "did you mean Gain?"},
+                         testing::Values(RefusedCase{"Gian=0.6", "did you mean Gain?"},
+                                         RefusedCase{"HP=3", "fits Input HP Cutoff, Input HP Resonance"},
                                          RefusedCase{"Presence=3", "unknown parameter Presence (see --list-params)"},
                                          RefusedCase{"Stages=7.5", "no setting of parameter 3 (Stages) displays 7.5"},
                                          RefusedCase{"Output=-6 volts", "unknown unit 'volts' (its unit is dB)"},
@@ -120,9 +144,14 @@ TEST(SnapshotParameters, AgreeWithRender) {
     };
     EXPECT_EQ(bytes(byIndex), bytes(byName));
     const ProgramResult refused = snapshot({"-o", byName, "--param", "Stages=7.5"});
-    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("no setting of parameter 3 (Stages) displays 7.5"), std::string::npos) << refused.err;
     EXPECT_EQ(snapshot({"-o", byName, "--param", "Gain=@0.5"}).exitCode, 0);
+    // A bad command line is a usage error, as in grombler-render.
+    const ProgramResult misspelt = snapshot({"--ouput", byName});
+    EXPECT_EQ(misspelt.exitCode, 2);
+    EXPECT_NE(misspelt.err.find("did you mean --output?"), std::string::npos) << misspelt.err;
+    EXPECT_EQ(snapshot({}).exitCode, 2);
 }
 #endif
 
@@ -160,6 +189,19 @@ TEST(ParameterList, ShowsEveryParameterWithNameLabelDisplayAndValue) {
         EXPECT_NEAR(listed.normalised, row.normalised, 1e-6);
     }
     EXPECT_EQ(listedParameter(run.out, 10).line, "");
+}
+
+// The cutoff shows 0..100 to hosts; the listing and --info say the corner
+// the filter runs at.
+TEST(ParameterList, SaysTheHighPassCornerInHertz) {
+    ScratchDirectory scratch;
+    const ProgramResult listed = runRender({"-p", "cutoff=0", "--list-params"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listedParameter(listed.out, 0).line.find(" 20 Hz"), std::string::npos) << listed.out;
+    const ProgramResult info = runRender({"--info"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("0.00 (20 Hz)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("100.00 (20000 Hz)"), std::string::npos) << info.out;
 }
 
 }  // namespace

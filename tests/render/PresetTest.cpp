@@ -49,7 +49,10 @@ protected:
         preset = (scratch / "crunch.fxp").string();
         std::vector<std::string> saving = {in, "-o", (scratch / "set.wav").string(), "--save-preset", preset};
         saving.insert(saving.end(), crunch.begin(), crunch.end());
-        ASSERT_EQ(runRender(saving).exitCode, 0);
+        const ProgramResult saved = runRender(saving);
+        ASSERT_EQ(saved.exitCode, 0) << saved.err;
+        // Saying what was written, so that a typo in the path is seen at once.
+        EXPECT_NE(saved.err.find("wrote preset " + preset), std::string::npos) << saved.err;
         ASSERT_EQ(runRender({in, "-o", (scratch / "default.wav").string()}).exitCode, 0);
     }
 

@@ -26,15 +26,28 @@ std::vector<std::string> renderCommand(const std::vector<std::string>& args) {
 ProgramResult runRender(const std::vector<std::string>& args) { return runProgram(renderCommand(args)); }
 
 ListedParameter listedParameter(const std::string& listing, int index) {
+    // Columns are found where the header names them: a display may hold
+    // spaces, and a meaning may follow the normalised value. A table without
+    // those columns (--info's) gives its line alone.
     std::istringstream lines(listing);
     std::string line;
+    std::size_t displayAt = std::string::npos, normalisedAt = std::string::npos;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
-        std::vector<std::string> columns;
-        for (std::string word; words >> word;) columns.push_back(word);
-        if (columns.size() >= 3 && columns.front() == std::to_string(index)) {
-            return {line, columns[columns.size() - 2], std::stod(columns.back())};
+        std::string first;
+        if (!(words >> first)) continue;
+        if (first == "index") {
+            displayAt = line.find("display");
+            normalisedAt = line.find("normalised");
+            continue;
         }
+        if (first != std::to_string(index)) continue;
+        if (displayAt == std::string::npos || normalisedAt == std::string::npos || line.size() <= normalisedAt) {
+            return {line, "", -1.0};
+        }
+        std::string display = line.substr(displayAt, normalisedAt - displayAt);
+        while (!display.empty() && display.back() == ' ') display.pop_back();
+        return {line, display, std::stod(line.substr(normalisedAt))};
     }
     return {};
 }

@@ -21,8 +21,8 @@ std::vector<std::string> renderCommand(const std::vector<std::string>& args);
 // Runs grombler-render with args and collects what it printed.
 ProgramResult runRender(const std::vector<std::string>& args);
 
-// The line of a --list-params listing for one parameter index, split into
-// its display text and normalised value (the last two columns).
+// The line of a --list-params listing for one parameter index, with its
+// display text and normalised value.
 struct ListedParameter {
     std::string line;
     std::string display;

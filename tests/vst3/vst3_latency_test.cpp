@@ -74,6 +74,9 @@ TEST(Vst3Latency, WithoutARunLoopTheControllerAnnouncesIt) {
     // The host shows the automated value on its UI thread.
     ASSERT_EQ(plugin.controller->setParamNormalized(9, 0.0), kResultOk);
     EXPECT_TRUE(RestartedForLatency(handler));
+    EXPECT_EQ(plugin.processor->getLatencySamples(), 5u) << "the running oversampling stays until the restart";
+    plugin.stop();
+    ASSERT_TRUE(plugin.start(48000, 64, kSample32));
     EXPECT_EQ(plugin.processor->getLatencySamples(), 0u);
 }
 

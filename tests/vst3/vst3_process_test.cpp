@@ -27,7 +27,9 @@ struct Change {
 };
 
 // Every kind of parameter moved, some at the same frame, some at frame 0 of
-// a block, Oversample across its settings (which changes the latency).
+// a block, Oversample across its settings (which would change the latency,
+// so it waits for a restart).
+constexpr ParamID kOversampleId = 9;
 const std::vector<Change> kChanges = {
     {0, 9, 0.0f},        {0, 2, 0.5f},       {5, 3, 0.6f},    {700, 0, 0.25f}, {700, 8, 0.75f},
     {1023, 9, 1.0f / 3}, {2048, 1, 0.6875f}, {2049, 4, 0.0f}, {2600, 4, 1.0f}, {3001, 9, 2.0f / 3},
@@ -60,7 +62,10 @@ Output<Sample> RunVst2(int block) {
     std::size_t next = 0;
     for (int frame = 0; frame < kFrames;) {
         while (next < kChanges.size() && kChanges[next].frame <= frame) {
-            effect.setParameter(static_cast<vst2::Int32>(kChanges[next].id), kChanges[next].value);
+            // The VST3 build holds Oversample changes back for the next
+            // restart, keeping the latency the host knows.
+            if (kChanges[next].id != kOversampleId)
+                effect.setParameter(static_cast<vst2::Int32>(kChanges[next].id), kChanges[next].value);
             ++next;
         }
         const int blockEnd = std::min(kFrames, (frame / block + 1) * block);

@@ -3,6 +3,7 @@
 #include "EffectParameters.h"
 #include "NearestNames.h"
 #include "ParameterError.h"
+#include "ParameterNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -277,15 +278,15 @@ int findParameter(const EffectParameters& parameters, const std::string& text) {
         }
         return static_cast<int>(index);
     }
-    int found = -1;
     std::vector<std::string> names;
-    for (int index = 0; index < parameters.count(); ++index) {
-        names.push_back(trimmed(parameters.name(index)));
-        if (!equalIgnoringCase(names.back(), text)) continue;
-        if (found >= 0) throw ParameterError("parameter name " + text + " is ambiguous; give its index instead");
-        found = index;
+    for (int index = 0; index < parameters.count(); ++index) names.push_back(trimmed(parameters.name(index)));
+    const ParameterNameMatch match = matchParameterName(trimmed(text), names);
+    if (match.index >= 0) return match.index;
+    if (!match.ambiguous.empty()) {
+        std::string fitting;
+        for (const std::string& name : match.ambiguous) fitting += (fitting.empty() ? "" : ", ") + name;
+        throw ParameterError("parameter name " + text + " fits " + fitting + "; give more of the name or its index");
     }
-    if (found >= 0) return found;
     const std::vector<std::string> near = nearestNames(text, names);
     std::string hint;
     for (const std::string& name : near) hint += (hint.empty() ? "; did you mean " : " or ") + name;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "RenderError.h"
+#include "UsageError.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -42,23 +43,31 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     int channel = 0, outputChannels = 0;
     app.add_option("inputs", inputs,
                    "Audio files to render (any format libsndfile reads), - for standard input; none: the demo riff. "
-                   "Several need -O DIR");
+                   "Several need -O DIR")
+        ->type_name("FILE");
     app.add_option("-o,--output", output,
                    "Output file, or - for standard output. Its extension chooses the container (see --container); "
-                   "a link is followed, a device or FIFO written straight through");
-    app.add_option("-O,--output-dir", outputDirectory, "Render each input to DIR/<name>.<extension> (batch)");
+                   "a link is followed, a device or FIFO written straight through")
+        ->type_name("FILE");
+    app.add_option("-O,--output-dir", outputDirectory,
+                   "Render each input to DIR/<name>.<extension> (batch); DIR is made when missing")
+        ->type_name("DIR");
     app.add_option("--container", commandLine.container,
                    "Output container instead of the extension's: wav, w64, rf64, aiff, au, caf, flac, ogg, opus, mp3 "
-                   "and every other the installed libsndfile writes; a stream without extension is au");
+                   "and every other the installed libsndfile writes; a stream without extension is au")
+        ->type_name("NAME");
     app.add_option("-f,--format", format,
                    "Output sample type: same (as the input, or the nearest the container holds), float, 24 or 16")
-        ->check(CLI::IsMember({"same", "float", "24", "16"}));
+        ->type_name("TYPE")
+        ->check(CLI::IsMember({"same", "float", "24", "16"}).description(""));
     app.add_option("-P,--plugin", plugin,
                    "VST 2.x plug-in library to load (default: Grombler.so beside this program, then in $VST_PATH, "
-                   "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst, /usr/lib/vst, /usr/lib/lxvst)");
+                   "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst, /usr/lib/vst, /usr/lib/lxvst)")
+        ->type_name("FILE");
     app.add_option("-p,--param", commandLine.parameters,
                    "Set a parameter by name or index (see --list-params): Output=-6dB, Oversample=4x, "
                    "Standby=on in the plug-in's display units, Gain=@0.8 normalised (repeatable)")
+        ->type_name("NAME=VALUE")
         ->allow_extra_args(false);
     app.add_flag("-l,--list-params", commandLine.listParameters,
                  "Print each parameter's index, name, label, display text and normalised value");
@@ -73,31 +82,40 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
                                [](unsigned char c) { return std::tolower(c); });
                 return extension == ".fxb" ? "a preset is one program, not a bank (.fxb): name it .fxp" : std::string();
             },
-            "FXP"));
-    app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param");
+            ""))
+        ->type_name("FILE");
+    app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param")
+        ->type_name("FILE");
     app.add_option("--preset", factoryPreset,
                    "Start from a preset by name: a factory preset (any case), else one of the user's own "
-                   "(saved from the panel; see --list-presets); --param settings apply after it");
+                   "(saved from the panel; see --list-presets); --param settings apply after it")
+        ->type_name("NAME");
     app.add_flag("--list-presets", commandLine.listPresets,
                  "Print the factory presets, each with its settings as --param takes them, then the "
                  "user's own presets, each marked (user preset)");
     app.add_option("--ir", impulseResponse,
                    "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
-                   "otherwise channel by channel; resampled when its rate differs");
+                   "otherwise channel by channel; resampled when its rate differs")
+        ->type_name("FILE");
     app.add_flag("--compensate-latency", commandLine.compensateLatency,
                  "Remove the plug-in's reported delay so the output lines up with the input, and render the tail");
     app.add_option("--tail", commandLine.tailSeconds, "Seconds of silence rendered after the input (reverb, delay, IR)")
-        ->check(kFinite & CLI::Range(0.0, 3600.0));
+        ->type_name("SECONDS")
+        ->check((kFinite & CLI::Range(0.0, 3600.0)).description(""));
     app.add_option("-b,--block-size", commandLine.blockSize, "Frames per processing call (1 .. 8192)")
-        ->check(CLI::Range(1, 8192));
+        ->type_name("FRAMES")
+        ->check(CLI::Range(1, 8192).description(""));
     app.add_option("--precision", precision, "Process in single or double precision (double needs plug-in support)")
-        ->check(CLI::IsMember({"single", "double"}));
+        ->type_name("single|double")
+        ->check(CLI::IsMember({"single", "double"}).description(""));
     CLI::Option* channelOption =
         app.add_option("-c,--channel", channel, "Feed only this input channel (1 = first) to every plug-in input")
-            ->check(CLI::Range(1, 1024));
+            ->type_name("N")
+            ->check(CLI::Range(1, 1024).description(""));
     CLI::Option* channelsOption =
         app.add_option("--channels", outputChannels, "Output channels (default: as many as the input has)")
-            ->check(CLI::Range(1, 1024));
+            ->type_name("N")
+            ->check(CLI::Range(1, 1024).description(""));
     app.add_flag("--dry", commandLine.dry,
                  "Write the input unprocessed, without loading a plug-in (--ir still applies)");
     app.add_flag("--keep-going", commandLine.keepGoing, "In a batch, go on with the next input after a failure");
@@ -112,7 +130,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "grombler-render: %s (see --help)\n", oneLine(error.what()).c_str());
+        std::fprintf(stderr, "grombler-render: %s\n", usageErrorLine(app, error).c_str());
         return 2;
     }
 

@@ -47,12 +47,17 @@ void printFactoryPresets(std::FILE* stream) {
     }
 }
 
-void applyFactoryPreset(PluginInstance& plugin, const FactoryPreset& preset) {
-    EffectParameters& parameters = plugin.parameters();
+bool hasGromblerParameters(const PluginInstance& plugin) {
+    const EffectParameters& parameters = plugin.parameters();
     bool fits = parameters.count() == static_cast<int>(PreampParameters.size());
     for (int index = 0; fits && index < parameters.count(); ++index)
         fits = trimmedName(parameters.name(index)) == PreampParameters[static_cast<std::size_t>(index)].name;
-    if (!fits)
+    return fits;
+}
+
+void applyFactoryPreset(PluginInstance& plugin, const FactoryPreset& preset) {
+    EffectParameters& parameters = plugin.parameters();
+    if (!hasGromblerParameters(plugin))
         throw UsageError("--preset sets Grombler's parameters, and this plug-in (" + plugin.effectName() +
                          ") has others");
     for (const ParameterAssignment& setting : factoryPresetSettings(preset))

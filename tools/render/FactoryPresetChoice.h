@@ -19,6 +19,9 @@ std::vector<ParameterAssignment> factoryPresetSettings(const FactoryPreset& pres
 // Each preset's name and its settings (as -p takes them, comma-separated), one line each.
 void printFactoryPresets(std::FILE* stream);
 
+// Whether the plug-in has Grombler's parameters, in the table's order.
+bool hasGromblerParameters(const PluginInstance& plugin);
+
 // Sets the preset on a plug-in that has Grombler's parameters, and names the
 // program after it; a UsageError
 // for any other plug-in, which the bank does not fit.

@@ -6,10 +6,19 @@
 #include <sndfile.h>
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
 constexpr int kProbeRate = 48000;
+
+// "a wav file", "an opus file": containers are named as they are said, so
+// initialisms whose first letter is said with a vowel take "an" too.
+std::string aFileOf(const std::string& container) {
+    static const std::set<std::string> saidWithAVowel = {"mp3", "rf64", "svx", "sds", "sd2", "htk", "xi", "mpc2k"};
+    const bool vowel = !container.empty() && std::string("aeiou").find(container.front()) != std::string::npos;
+    return (vowel || saidWithAVowel.count(container) > 0 ? "an " : "a ") + container + " file";
+}
 
 bool writable(int format, int channels = 1, int sampleRate = kProbeRate) {
     SF_INFO probe{};
@@ -177,8 +186,8 @@ const Container& outputContainer(const std::string& name, const std::filesystem:
         throw UsageError("unknown output container '" + wanted + "'; choose one of " + containerChoices());
     }
     if (stream && !found->streams) {
-        throw UsageError("a " + found->name + " file cannot be streamed to " + output.string() +
-                         "; choose --container " + streamingContainerChoices());
+        throw UsageError(aFileOf(found->name) + " cannot be streamed to " + output.string() + "; choose --container " +
+                         streamingContainerChoices());
     }
     return *found;
 }
@@ -201,7 +210,7 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
     } else if (requested != SampleType::SameAsInput) {
         chosen.format = major | subtypeFor(requested) | endian;
         if (!fits(subtypeFor(requested))) {
-            throw UsageError("a " + container.name + " file cannot hold " + sampleTypeName(chosen.format) + " samples");
+            throw UsageError(aFileOf(container.name) + " cannot hold " + sampleTypeName(chosen.format) + " samples");
         }
     } else {
         for (int subtype : preferredSubtypes(inputSubtype)) {
@@ -221,18 +230,18 @@ OutputFormat chooseOutputFormat(const Container& container, int inputFormat, Sam
         if (chosen.format != 0 && (chosen.format & SF_FORMAT_SUBMASK) != inputSubtype) {
             const bool renderType = preferredSubtypes(inputSubtype).front() == inputSubtype;
             chosen.note = sampleTypeName(chosen.format) + " (" +
-                          (renderType ? "a " + container.name + " file cannot hold " + sampleTypeName(inputSubtype)
+                          (renderType ? aFileOf(container.name) + " cannot hold " + sampleTypeName(inputSubtype)
                                       : "the input is " + sampleTypeName(inputSubtype)) +
                           ")";
         }
     }
     if (chosen.format == 0 || !writable(chosen.format, channels, sampleRate)) {
-        throw UsageError("a " + container.name + " file cannot hold " + std::to_string(channels) + " channel(s) at " +
-                         std::to_string(sampleRate) + " Hz");
+        throw UsageError(aFileOf(container.name) + " cannot hold " + std::to_string(channels) +
+                         (channels == 1 ? " channel at " : " channels at ") + std::to_string(sampleRate) + " Hz");
     }
     const std::optional<int> storedRate = sampleRateAfterWriting(chosen.format, channels, sampleRate);
     if (storedRate != sampleRate) {
-        throw UsageError("a " + container.name + " file cannot hold " + std::to_string(sampleRate) + " Hz" +
+        throw UsageError(aFileOf(container.name) + " cannot hold " + std::to_string(sampleRate) + " Hz" +
                          (storedRate ? " (it would store " + std::to_string(*storedRate) + " Hz)" : "") +
                          "; choose another container");
     }

@@ -154,7 +154,7 @@ int channelsFed(const AudioSource& source, int pluginInputs, const std::optional
     if (channel) {
         if (*channel < 0 || *channel >= source.channels()) {
             throw UsageError("--channel " + std::to_string(*channel + 1) + " does not exist: the input has " +
-                             std::to_string(source.channels()) + " channel(s)");
+                             std::to_string(source.channels()) + (source.channels() == 1 ? " channel" : " channels"));
         }
         return 1;
     }

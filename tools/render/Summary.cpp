@@ -1,5 +1,6 @@
 #include "Summary.h"
 
+#include "ParameterMeaning.h"
 #include "PluginInstance.h"
 #include "Renderer.h"
 #include "platform/vst2/PresetFileFormat.h"
@@ -60,11 +61,14 @@ void printSummaryLine(std::FILE* stream, const std::string& title, const RenderR
 
 void printParameterList(std::FILE* stream, const PluginInstance& plugin) {
     const EffectParameters& parameters = plugin.parameters();
-    std::fprintf(stream, "%5s  %-24s %-8s %-16s %s\n", "index", "name", "label", "display", "normalised");
+    std::fprintf(stream, "%5s  %-24s %-8s %-16s %-10s %s\n", "index", "name", "label", "display", "normalised",
+                 "means");
     for (int index = 0; index < parameters.count(); ++index) {
-        std::fprintf(stream, "%5d  %-24s %-8s %-16s %.6f\n", index, parameters.name(index).c_str(),
-                     parameters.label(index).c_str(), parameters.display(index).c_str(),
-                     static_cast<double>(parameters.value(index)));
+        const float value = parameters.value(index);
+        const std::string meaning = parameterMeaning(plugin, index, value);
+        std::fprintf(stream, "%5d  %-24s %-8s %-16s %-*.6f%s\n", index, parameters.name(index).c_str(),
+                     parameters.label(index).c_str(), parameters.display(index).c_str(), meaning.empty() ? 0 : 11,
+                     static_cast<double>(value), meaning.c_str());
     }
 }
 
@@ -84,13 +88,18 @@ void printPluginInfo(std::FILE* stream, PluginInstance& plugin, int latency) {
     EffectParameters& parameters = plugin.parameters();
     std::fprintf(stream, "parameters   %d\n", parameters.count());
     std::fprintf(stream, "%5s  %-24s %-8s %-16s %-16s %s\n", "index", "name", "unit", "default", "at @0", "at @1");
+    // A display whose meaning is not plain goes with it: "50.00 (538 Hz)".
+    const auto shownWithMeaning = [&](int index, float value) {
+        const std::string meaning = parameterMeaning(plugin, index, value);
+        return parameters.display(index) + (meaning.empty() ? "" : " (" + meaning + ")");
+    };
     for (int index = 0; index < parameters.count(); ++index) {
         const float current = parameters.value(index);
-        const std::string shown = parameters.display(index);
+        const std::string shown = shownWithMeaning(index, current);
         parameters.set(index, 0.0f);
-        const std::string minimum = parameters.display(index);
+        const std::string minimum = shownWithMeaning(index, 0.0f);
         parameters.set(index, 1.0f);
-        const std::string maximum = parameters.display(index);
+        const std::string maximum = shownWithMeaning(index, 1.0f);
         parameters.set(index, current);
         std::fprintf(stream, "%5d  %-24s %-8s %-16s %-16s %s\n", index, parameters.name(index).c_str(),
                      parameters.label(index).c_str(), shown.c_str(), minimum.c_str(), maximum.c_str());

@@ -65,7 +65,10 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
     }
     if (commandLine.info) printPluginInfo(report, *plugin, plugin->settledLatency());
     if (commandLine.listParameters) printParameterList(report, *plugin);
-    if (commandLine.savePreset) savePreset(*plugin, *commandLine.savePreset);
+    if (commandLine.savePreset) {
+        savePreset(*plugin, *commandLine.savePreset);
+        note("wrote preset " + commandLine.savePreset->string() + " (program \"" + plugin->programName() + "\")");
+    }
     return plugin;
 }
 
@@ -177,8 +180,8 @@ std::vector<Job> jobsOf(const CommandLine& commandLine) {
     }
     const std::filesystem::path& directory = *commandLine.outputDirectory;
     std::error_code error;
-    if (!std::filesystem::is_directory(directory, error))
-        throw UsageError("output directory not found: " + directory.string());
+    if (std::filesystem::exists(directory, error) && !std::filesystem::is_directory(directory, error))
+        throw UsageError("--output-dir " + directory.string() + " is not a directory");
     if (commandLine.inputs.empty()) throw UsageError("--output-dir renders input files: give at least one");
     std::vector<Job> jobs;
     std::set<std::filesystem::path> outputs;
@@ -192,6 +195,11 @@ std::vector<Job> jobsOf(const CommandLine& commandLine) {
             throw UsageError("two inputs would both render to " + job.output.string());
         }
         jobs.push_back(job);
+    }
+    // A batch into a folder that is not there yet makes it, as -o makes
+    // nothing but the file: the folder is what was asked for.
+    if (!std::filesystem::is_directory(directory, error) && !std::filesystem::create_directories(directory, error)) {
+        throw RenderError("cannot make output directory " + directory.string() + ": " + error.message());
     }
     return jobs;
 }

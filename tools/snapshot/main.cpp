@@ -5,6 +5,7 @@
 #include "ParameterAssignment.h"
 #include "ParameterError.h"
 #include "SnapshotError.h"
+#include "UsageError.h"
 
 #include <CLI/CLI.hpp>
 
@@ -61,10 +62,16 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        std::fprintf(stderr, "grombler-snapshot: %s\n", usageErrorLine(app, error).c_str());
+        return 2;
     }
 
+    // A command line that asks for what cannot be is a usage error (2), as
+    // in the other tools; a file that cannot be written is a failure (1).
+    bool commandLineTaken = false;
     try {
         if (output.empty() == positionalOutput.empty())
             throw SnapshotError("give the PNG file once, as -o FILE or as the last argument");
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
         EffectParameters parameters = session.Parameters();
         for (const std::string& text : byNumber) SetParameter(parameters, text, true);
         for (const std::string& text : byName) SetParameter(parameters, text, false);
+        commandLineTaken = true;
         session.DrawPass();
         for (const MouseStep& step : steps) session.Apply(step);
         // A drag step shows on the pass after it.
@@ -86,7 +94,7 @@ int main(int argc, char** argv) {
         session.WritePng(path);
     } catch (const SnapshotError& error) {
         std::fprintf(stderr, "grombler-snapshot: %s\n", error.what());
-        return 1;
+        return commandLineTaken ? 1 : 2;
     } catch (const std::filesystem::filesystem_error& error) {
         std::fprintf(stderr, "grombler-snapshot: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "ToolError.h"
+#include "UsageError.h"
 #include "effect/FactoryPresets.h"
 
 #include <CLI/CLI.hpp>
@@ -44,7 +45,7 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "grombler: %s (see --help)\n", oneLine(error.what()).c_str());
+        std::fprintf(stderr, "grombler: %s\n", usageErrorLine(app, error).c_str());
         return 2;
     }
     if (!input.empty()) options.input = input;
