@@ -1,0 +1,4 @@
+// The keys a test presses at the host's window beyond typed text.
+#pragma once
+
+enum class HostKey { Up, Return, Escape, Backspace };
