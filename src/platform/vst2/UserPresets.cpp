@@ -170,10 +170,23 @@ std::string Rename(const std::filesystem::path& folder, std::string_view from, s
         std::fill_n(bytes.begin() + kNameOffset, presetfile::ProgramNameBytes, std::uint8_t{0});
         std::copy_n(to.begin(), std::min(to.size(), presetfile::ProgramNameBytes - 1), bytes.begin() + kNameOffset);
     }
+    if (Lowered(from) == Lowered(to) && from != to) {
+        // A folder that does not tell case apart keeps the old name of a
+        // file written over: the old file steps aside first, and comes back
+        // if the new one cannot be written.
+        std::filesystem::path aside = source;
+        aside += ".renaming";
+        std::filesystem::rename(source, aside, error);
+        if (error) return "cannot rename the preset " + Quoted(from) + ": " + error.message();
+        if (std::string problem = WriteWhole(target, bytes); !problem.empty()) {
+            std::filesystem::rename(aside, source, error);
+            return problem;
+        }
+        std::filesystem::remove(aside, error);
+        return {};
+    }
     if (std::string problem = WriteWhole(target, bytes); !problem.empty()) return problem;
-    // A change of case on a folder that does not tell case apart wrote the
-    // one file; everywhere else the old file goes.
-    if (!std::filesystem::equivalent(source, target, error)) std::filesystem::remove(source, error);
+    if (from != to) std::filesystem::remove(source, error);
     return {};
 }
 
