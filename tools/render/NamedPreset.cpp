@@ -7,8 +7,6 @@
 #include "platform/vst2/PresetFileFormat.h"
 #include "platform/vst2/UserPresets.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -22,22 +20,10 @@ std::vector<userpresets::ListedPreset> userPresets() {
     return userpresets::List(userpresets::DefaultFolder(), kGromblerId, nullptr);
 }
 
-bool sameInAnyCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 std::optional<userpresets::ListedPreset> userPresetNamed(const std::string& name) {
     const std::vector<userpresets::ListedPreset> listed = userPresets();
-    auto found = std::find_if(listed.begin(), listed.end(),
-                              [&name](const userpresets::ListedPreset& preset) { return preset.name == name; });
-    if (found == listed.end()) {
-        found = std::find_if(listed.begin(), listed.end(), [&name](const userpresets::ListedPreset& preset) {
-            return sameInAnyCase(preset.name, name);
-        });
-    }
-    if (found == listed.end()) return std::nullopt;
+    const userpresets::ListedPreset* found = userpresets::Find(listed, name);
+    if (!found) return std::nullopt;
     if (!found->damage.empty())
         throw RenderError("user preset \"" + found->name + "\" is not loaded: " + found->damage);
     return *found;

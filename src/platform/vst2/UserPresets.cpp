@@ -109,6 +109,17 @@ std::string NameProblem(std::string_view name) {
     return {};
 }
 
+const ListedPreset* Find(const std::vector<ListedPreset>& listed, std::string_view name) {
+    const auto exact =
+        std::find_if(listed.begin(), listed.end(), [name](const ListedPreset& preset) { return preset.name == name; });
+    if (exact != listed.end()) return &*exact;
+    const std::string lowered = Lowered(name);
+    const auto anyCase = std::find_if(listed.begin(), listed.end(), [&lowered](const ListedPreset& preset) {
+        return Lowered(preset.name) == lowered;
+    });
+    return anyCase != listed.end() ? &*anyCase : nullptr;
+}
+
 std::filesystem::path FileOf(const std::filesystem::path& folder, std::string_view name) {
     return folder / PathOfUtf8(std::string(name) + std::string(kExtension));
 }

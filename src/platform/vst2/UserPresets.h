@@ -44,6 +44,10 @@ struct ListedPreset {
 // none when the folder is missing.
 std::vector<ListedPreset> List(const std::filesystem::path& folder, std::int32_t ourId, const ChunkCheck& check);
 
+// The listed preset of that name: exactly, else the first in any case (a
+// name typed on a command line); null for none.
+const ListedPreset* Find(const std::vector<ListedPreset>& listed, std::string_view name);
+
 // The file a preset of that name is kept in (the name checked beforehand).
 std::filesystem::path FileOf(const std::filesystem::path& folder, std::string_view name);
 
