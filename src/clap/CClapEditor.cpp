@@ -1,6 +1,7 @@
 #include "clap/CClapEditor.h"
 
 #include <cstring>
+#include <optional>
 
 #include "editor/PanelWindow.h"
 #include "effect/HostParameters.h"
@@ -78,7 +79,8 @@ bool CClapEditor::SetParent(const clap::Window& window) {
 }
 
 bool CClapEditor::SetScale(double scale) {
-    if (!UsablePanelScale(scale)) return false;
+    const std::optional<double> usable = UsablePanelScale(scale);
+    if (!usable || *usable != scale) return false;
     // The host asks for the size after telling the scale, and resizes.
     panel.Window().SetHostScale(scale, true);
     return true;
@@ -94,20 +96,27 @@ bool CClapEditor::PanelResize(std::int32_t width, std::int32_t height) {
 }
 
 bool CClapEditor::Show() {
-    StartTimer();
-    return panel.Window().IsOpen();
+    if (!panel.Window().IsOpen() || !StartTimer()) return false;
+    panel.Window().SetVisible(true);
+    return true;
 }
 
 // Hidden, the panel needs no redraws: the timer stops until it shows again.
 bool CClapEditor::Hide() {
     StopTimer();
+    panel.Window().SetVisible(false);
     return true;
 }
 
-void CClapEditor::StartTimer() {
-    if (timer != clap::InvalidId || timers == nullptr) return;
+bool CClapEditor::StartTimer() {
+    if (timer != clap::InvalidId) return true;
+    if (timers == nullptr) return false;
     clap::Id id = clap::InvalidId;
-    if (timers->registerTimer(host, static_cast<std::uint32_t>(PanelWindow::TimerIntervalMs), &id)) timer = id;
+    if (!timers->registerTimer(host, static_cast<std::uint32_t>(PanelWindow::TimerIntervalMs), &id) ||
+        id == clap::InvalidId)
+        return false;
+    timer = id;
+    return true;
 }
 
 void CClapEditor::StopTimer() {

@@ -39,14 +39,20 @@ public:
     static bool HostCanDrive(const clap::Host* host);
 
     bool SetParent(const clap::Window& window);
-    // The host's scale (device pixels per panel pixel); false for one that
-    // says nothing.
+    // The host's scale (device pixels per panel pixel); false for one the
+    // panel cannot take as it is (below 1, above 3, or no number), which the
+    // host then handles itself.
     bool SetScale(double scale);
     // The window's size in device pixels at the scale it has or will open at.
     std::uint32_t Width() const;
     std::uint32_t Height() const;
+    // Maps the window and runs the timer; false when the host refuses it.
     bool Show();
+    // Unmaps the window; hidden, the panel needs no timer.
     bool Hide();
+    // The host's timer drives the panel; false when the host refuses one,
+    // and a panel without it would stay black.
+    bool StartTimer();
     void OnTimer(clap::Id timer);
     void OnFd(int fd);
 
@@ -62,7 +68,6 @@ private:
     // Lets the panel work, then brings it the values the host set since.
     void Run();
     void FollowValues();
-    void StartTimer();
     void StopTimer();
 
     const clap::Host* host;

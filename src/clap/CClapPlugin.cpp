@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <thread>
 
 #include "clap/ClapStreams.h"
+#include "effect/BypassState.h"
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 
@@ -50,7 +52,8 @@ CClapPlugin::CClapPlugin(const clap::Host* host, const clap::Plugin& functions)
     : record(functions),
       host(host),
       instance(std::make_unique<PreampInstance>(RateBeforeActivation)),
-      instanceRate(RateBeforeActivation) {
+      instanceRate(RateBeforeActivation),
+      chunkSize(instance->SaveState().size()) {
     record.pluginData = this;
     waitingState.reserve(StateLimit);
     // Once activated, the latency stays until the host deactivates.
@@ -89,6 +92,15 @@ bool CClapPlugin::OnThread(Thread thread, const char* call) {
 
 bool CClapPlugin::OnMainThreadCall(const char* call) { return OnThread(Thread::Main, call); }
 
+void CClapPlugin::NoteAudioThread(const char* call) {
+    if (threadCheck == nullptr || threadCheck->isAudioThread == nullptr || threadCheck->isAudioThread(host)) return;
+    if (!audioThreadFaultLogged.exchange(true)) {
+        const std::string message = std::string("Grombler: ") + call +
+                                    " called on a thread the host does not count as its audio thread; run anyway";
+        Log(clap::LogHostMisbehaving, message.c_str());
+    }
+}
+
 bool CClapPlugin::Activate(double sampleRate, std::uint32_t /*minFrames*/, std::uint32_t /*maxFrames*/) {
     if (!OnThread(Thread::Main, "activate") || !(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
     // A host that activates twice is answered as the first time, at that rate.
@@ -125,7 +137,10 @@ void CClapPlugin::Deactivate() {
     TakeWaitingState();
 }
 
-bool CClapPlugin::StartProcessing() { return OnThread(Thread::Audio, "start_processing") && active.load(); }
+bool CClapPlugin::StartProcessing() {
+    NoteAudioThread("start_processing");
+    return active.load();
+}
 
 void CClapPlugin::StopProcessing() { OnThread(Thread::Audio, "stop_processing"); }
 
@@ -193,7 +208,8 @@ clap::ProcessStatus CClapPlugin::RunBlock(const Sample* const* inputs, Sample* c
 }
 
 clap::ProcessStatus CClapPlugin::Process(const clap::Process& process) {
-    if (!OnThread(Thread::Audio, "process") || !active.load(std::memory_order_relaxed)) return clap::ProcessError;
+    NoteAudioThread("process");
+    if (!active.load(std::memory_order_relaxed)) return clap::ProcessError;
     TakeWaitingState();
     SendEdits(process.outEvents);
     const std::uint32_t frames = process.framesCount;
@@ -235,9 +251,11 @@ double CClapPlugin::ShownValue(clap::Id id) const {
     // A state on its way to the audio thread holds the values the host set
     // last; the main thread wrote it and only reads it while it waits.
     if (handover.load(std::memory_order_acquire) != Handover::Idle) {
-        if (const auto waiting = SliderInChunk(waitingState, parameter->slider)) return *waiting;
+        if (const auto waiting = SliderInChunk(waitingState, parameter->slider))
+            return ParameterInRange(*parameter, *waiting);
     }
-    return values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(std::memory_order_relaxed);
+    return ParameterInRange(*parameter, values[static_cast<std::size_t>(parameter - PreampParameters.data())].load(
+                                            std::memory_order_relaxed));
 }
 
 bool CClapPlugin::ValueToText(clap::Id id, double value, char* out, std::uint32_t capacity) {
@@ -306,7 +324,13 @@ bool CClapPlugin::CreateEditor(const char* api, bool floating) {
     link.beginEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::Begin, id, 0}); };
     link.edit = [this](std::uint32_t id, double value) { QueueEdit({QueuedEdit::Value, id, value}); };
     link.endEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::End, id, 0}); };
-    editor = std::make_unique<CClapEditor>(host, std::move(link));
+    auto made = std::make_unique<CClapEditor>(host, std::move(link));
+    // Refused like a host without timers: nothing would ever draw the panel.
+    if (!made->StartTimer()) {
+        Log(clap::LogWarning, "Grombler: the host refused the editor's timer; no editor");
+        return false;
+    }
+    editor = std::move(made);
     return true;
 }
 
@@ -317,15 +341,16 @@ void CClapPlugin::DestroyEditor() {
 bool CClapPlugin::Save(const clap::OStream& stream) {
     if (!OnThread(Thread::Main, "state.save")) return false;
     // A state still on its way to the audio thread is the one to save.
-    if (handover.load(std::memory_order_acquire) != Handover::Idle) {
-        return WriteWholeStream(stream, waitingState.data(), waitingState.size());
-    }
-    const std::vector<unsigned char> chunk = instance->SaveState();
-    if (chunk.empty()) {
+    std::vector<unsigned char> bytes =
+        handover.load(std::memory_order_acquire) != Handover::Idle ? waitingState : instance->SaveState();
+    if (bytes.empty()) {
         Log(clap::LogError, "Grombler: no state to save");
         return false;
     }
-    return WriteWholeStream(stream, chunk.data(), chunk.size());
+    // The switch the host and the panel show, posted or applied.
+    const std::vector<unsigned char> bypass = BypassStateBytes(instance->Bypassed());
+    bytes.insert(bytes.end(), bypass.begin(), bypass.end());
+    return WriteWholeStream(stream, bytes.data(), bytes.size());
 }
 
 bool CClapPlugin::Load(const clap::IStream& stream) {
@@ -335,28 +360,37 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         Log(clap::LogError, "Grombler: the state could not be read whole; the current settings stay");
         return false;
     }
+    // The chunk, then the bypass record; a state saved before the bypass was
+    // kept holds the chunk alone and leaves the switch as it is.
+    std::span<const unsigned char> chunk(*bytes);
+    std::optional<bool> bypassed;
+    if (chunk.size() == chunkSize + BypassStateSize) {
+        bypassed = BypassInState(chunk.subspan(chunkSize));
+        if (bypassed) chunk = chunk.first(chunkSize);
+    }
+    // Checked before anything changes: a refused load leaves the settings
+    // and a state still waiting for the audio thread as they are.
+    const std::string problem = StateChunkProblem(chunk.data(), chunk.size(), chunkSize);
+    if (!problem.empty()) {
+        Log(clap::LogError, ("Grombler: damaged " + problem + "; the current settings stay").c_str());
+        return false;
+    }
     // Another load still waiting is older than this one: take it back, or
     // let the audio thread finish taking it.
     Handover expected = Handover::Waiting;
     if (!handover.compare_exchange_strong(expected, Handover::Idle, std::memory_order_acquire)) {
         while (handover.load(std::memory_order_acquire) != Handover::Idle) std::this_thread::yield();
     }
-    // A save may run beside the audio thread; it gives the size to expect.
-    const std::size_t expectedSize = instance->SaveState().size();
-    const std::string problem = StateChunkProblem(bytes->data(), bytes->size(), expectedSize);
-    if (!problem.empty()) {
-        Log(clap::LogError, ("Grombler: damaged " + problem + "; the current settings stay").c_str());
-        return false;
-    }
     if (!active.load()) {
-        instance->LoadState(bytes->data(), bytes->size());
+        instance->LoadState(chunk.data(), chunk.size());
         PublishValues();
     } else {
-        waitingState.assign(bytes->begin(), bytes->end());
+        waitingState.assign(chunk.begin(), chunk.end());
         handover.store(Handover::Waiting, std::memory_order_release);
         // A sleeping host wakes the audio thread to take it.
         if (host->requestProcess != nullptr) host->requestProcess(host);
     }
+    if (bypassed) instance->PostBypass(*bypassed);
     if (hostParams != nullptr && hostParams->rescan != nullptr) hostParams->rescan(host, clap::ParamRescanValues);
     return true;
 }

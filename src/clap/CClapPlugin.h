@@ -2,7 +2,8 @@
 // format-neutral PreampInstance. Parameter values are the sliders' own units;
 // value events reach the instance as changes timed within the block, so they
 // take effect at their frames. Each call is checked against the thread the
-// format gives it (where the host can tell) and refused off it.
+// format gives it (where the host can tell) and refused off it, but for
+// processing, which a host's wrong answer must not silence.
 //
 // Threads: the main thread makes every call but process, start/stop/reset
 // and an active flush, which come from the audio thread. A state load may
@@ -68,6 +69,10 @@ public:
 private:
     enum class Thread { Main, Audio };
     bool OnThread(Thread thread, const char* call);
+    // Processing goes on where the host's own thread check denies the thread
+    // it processes on (Qtractor's export runs on a thread of its own): its
+    // answer is wrong, and refusing would silence the audio. Logged once.
+    void NoteAudioThread(const char* call);
     void Log(clap::LogSeverity severity, const char* message) const;
 
     // The value events of a list, timed from frame `start` of the block, as
@@ -99,6 +104,8 @@ private:
     // Made again when a host activates at another sample rate, the state carried over.
     std::unique_ptr<PreampInstance> instance;
     double instanceRate;
+    // The length of the settings' chunk, which every instance of the effect saves.
+    const std::size_t chunkSize;
     std::atomic<bool> active{false};
     std::uint32_t announcedLatency = UINT32_MAX;
     std::atomic<bool> restartAsked{false};
@@ -113,6 +120,7 @@ private:
 
     std::array<TimedParameterChange, MaxTimedChanges> timedChanges{};
     std::atomic<bool> threadFaultLogged{false};
+    std::atomic<bool> audioThreadFaultLogged{false};
 
     EditQueue outgoing;
     std::unique_ptr<CClapEditor> editor;

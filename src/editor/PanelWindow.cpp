@@ -111,6 +111,10 @@ bool PanelWindow::Repaint() {
 
 int PanelWindow::EventDescriptor() const { return frame ? frame->getEventDescriptor() : -1; }
 
+void PanelWindow::SetVisible(bool visible) {
+    if (frame != nullptr) frame->setVisible(visible);
+}
+
 std::uintptr_t PanelWindow::NativeWindow() const { return frame ? frame->getNativeWindow() : 0; }
 
 std::int32_t PanelWindow::DeviceWidth() const { return scaled(width, scale); }

@@ -64,6 +64,9 @@ public:
     int EventDescriptor() const;
     static constexpr std::int32_t TimerIntervalMs = 16;
 
+    // Hides or shows the open window (for hosts that keep a hidden editor).
+    void SetVisible(bool visible);
+
     // The window system's handle of the window (0 offscreen or closed).
     std::uintptr_t NativeWindow() const;
     CFrame* Frame() const { return frame; }

@@ -5,11 +5,20 @@
 #include "effect/TTavrinEffect.h"
 
 void TTavrinEffect::DoBlock() {
+    ReportChangedLatency();
+    RestartChainIfNotFinite();
+}
+
+void TTavrinEffect::DoResume() {
+    TTavrin::DoResume();
+    ReportChangedLatency();
+}
+
+void TTavrinEffect::ReportChangedLatency() {
     if (std::fabs(latency - reportedLatency) >= ScriptEpsilon) {
         reportedLatency = latency;
         if (HostAdapter != nullptr) HostAdapter->ReportLatency(ToIndex(latency));
     }
-    RestartChainIfNotFinite();
 }
 
 template <class Visit>

@@ -26,13 +26,17 @@ bool ParameterIsList(const PreampParameter& parameter);
 // The value at which the list's option p starts.
 double ParameterOptionValue(const PreampParameter& parameter, std::size_t option);
 
+// A value held to the parameter's range, for what hosts are told.
+double ParameterInRange(const PreampParameter& parameter, double plain);
+
 // The host's 0..1 scale: the position of a value in the range (0 for an
 // empty range), and the value a position sets, held to the range and
 // quantised to the step as the slider takes it.
 double ParameterNormalised(const PreampParameter& parameter, double plain);
 double ParameterPlain(const PreampParameter& parameter, double normalised);
 
-// A value as hosts show it: its option's name, or the number with two decimals.
+// A value as hosts show it: its option's name, or the number the slider would
+// take (quantised to its step) with two decimals.
 std::string ParameterValueText(const PreampParameter& parameter, double plain);
 // The value a host's text names: an option's name, or a number, held and
 // quantised; empty for a text that is neither or not a finite number.

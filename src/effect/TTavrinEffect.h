@@ -20,6 +20,9 @@ public:
 
     void DoSlider() override;
     void DoBlock() override;
+    // Resuming also tells the host the latency the settings give, so a host
+    // that reads it before the first block (Audacity) can compensate it.
+    void DoResume() override;
     void DoSample() override;
     // The sample section over whole blocks, bit for bit what DoSample gives
     // frame by frame (EffectSampleBlock.cpp).
@@ -88,6 +91,8 @@ private:
     // lastStretch_; `work` runs alongside and is finished on return.
     void RunStretch(std::size_t frames, int levels, const StageRunLayout& run, HostRateWork& work);
     void RestartChainIfNotFinite();
+    // Hands the latency to the host when it differs from the one reported last.
+    void ReportChangedLatency();
     template <class Visit>
     void ForEachChainMemory(Visit&& visit);
 

@@ -57,11 +57,26 @@ COrvel::~COrvel() {
 
 void COrvel::open() { forward(*this, entries.OnOpen); }
 void COrvel::close() { forward(*this, entries.OnClose); }
-void COrvel::suspend() { forward(*this, entries.OnSuspend); }
+void COrvel::suspend() {
+    std::lock_guard lock(runtimeMutex);
+    resumed = false;
+    forward(*this, entries.OnSuspend);
+}
 
 void COrvel::resume() {
     AudioEffectX::resume();
+    std::lock_guard lock(runtimeMutex);
+    resumed = true;
     forward(*this, entries.OnResume);
+}
+
+void COrvel::setSampleRate(float rate) {
+    std::lock_guard lock(runtimeMutex);
+    const bool changed = rate != getSampleRate();
+    AudioEffectX::setSampleRate(rate);
+    // Resuming again reads the rate and derives the coefficients from it,
+    // exactly as if the rate had come before the resume.
+    if (changed && resumed) forward(*this, entries.OnResume);
 }
 
 void COrvel::processReplacing(float** inputs, float** outputs, Int32 frames) {

@@ -36,6 +36,10 @@ public:
     void close() override;
     void suspend() override;
     void resume() override;
+    // A rate set while the effect is on takes effect before the next block:
+    // some hosts (Audacity) resume first and set the rate after. A rate set
+    // while suspended waits for the resume, as the format has it.
+    void setSampleRate(float rate) override;
     void processReplacing(float** inputs, float** outputs, vst2::Int32 frames) override;
     void processDoubleReplacing(double** inputs, double** outputs, vst2::Int32 frames) override;
     void setParameter(vst2::Int32 index, float value) override;
@@ -107,6 +111,8 @@ private:
     std::vector<vst2::VstMidiEvent> midiRing;
     EffectEntries entries;
     std::recursive_mutex runtimeMutex;
+    // Between resume and suspend; guarded by the instance lock.
+    bool resumed = false;
 };
 
 // Builds an adapter around the runtime object after asking the host for its

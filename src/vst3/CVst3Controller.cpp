@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "effect/BypassState.h"
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
 #include "vst3/CVst3Plugin.h"
@@ -27,11 +28,6 @@ std::size_t IndexOf(const PreampParameter& parameter) {
 
 namespace {
 
-// The controller's own state: the bypass switch, which the component state
-// (the chunk every format shares) does not hold. A marker, then 0 or 1.
-constexpr unsigned char BypassStateMarker[4] = {'G', 'b', 'y', 'p'};
-constexpr std::size_t BypassStateSize = sizeof BypassStateMarker + 1;
-
 bool IsOn(ParamValue normalised) { return normalised >= 0.5; }
 
 }  // namespace
@@ -41,10 +37,11 @@ tresult CVst3Plugin::SetControllerState(IBStream* state) {
     if (!bytes) return kInvalidArgument;
     // A host with nothing saved for the controller hands over an empty state.
     if (bytes->empty()) return kResultOk;
-    if (bytes->size() != BypassStateSize ||
-        !std::equal(std::begin(BypassStateMarker), std::end(BypassStateMarker), bytes->begin()) || bytes->back() > 1)
-        return kResultFalse;
-    const bool on = bytes->back() == 1;
+    // The controller's own state: the bypass switch, which the component
+    // state (the chunk every format shares) does not hold.
+    const std::optional<bool> bypassed = BypassInState(*bytes);
+    if (!bypassed) return kResultFalse;
+    const bool on = *bypassed;
     shownBypass.store(on ? 1.0 : 0.0);
     if (instance != nullptr) instance->PostBypass(on);
     return kResultOk;
@@ -52,9 +49,7 @@ tresult CVst3Plugin::SetControllerState(IBStream* state) {
 
 tresult CVst3Plugin::GetControllerState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
-    std::vector<unsigned char> bytes(std::begin(BypassStateMarker), std::end(BypassStateMarker));
-    bytes.push_back(IsOn(shownBypass.load()) ? 1 : 0);
-    return WriteWhole(state, bytes) ? kResultOk : kResultFalse;
+    return WriteWhole(state, BypassStateBytes(IsOn(shownBypass.load()))) ? kResultOk : kResultFalse;
 }
 
 tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {

@@ -3,6 +3,7 @@
 // allocates, waits or calls the host back.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "effect/HostParameters.h"
@@ -40,11 +41,22 @@ int UsableChannels(int32 busCount, const AudioBusBuffers* buses, Sample* (&chann
     return count;
 }
 
+// Below the smallest step of 32-bit integer audio: nothing a host writes or
+// plays back keeps any of it. The samples stay as they are; the flag lets a
+// host skip what follows.
+constexpr double SilentLevel = 1.0 / 2147483648.0;
+
+template <typename Sample>
+bool IsSilent(const Sample* channel, std::uint32_t frames) {
+    return std::all_of(channel, channel + frames, [](Sample sample) { return std::fabs(sample) < SilentLevel; });
+}
+
 template <typename Sample>
 void Silence(ProcessData& data, std::uint32_t frames) {
     Sample* out[2];
     const int outputs = UsableChannels<Sample>(data.numOutputs, data.outputs, out);
     for (int c = 0; c < outputs; ++c) std::fill_n(out[c], frames, Sample{0});
+    if (outputs > 0) data.outputs[0].silenceFlags = (std::uint64_t{1} << outputs) - 1;
 }
 
 }  // namespace
@@ -102,7 +114,10 @@ tresult CVst3Plugin::ProcessAudio(ProcessData& data, std::uint32_t frames, std::
     const Sample* source[2] = {inputs > 0 ? in[0] : silence, inputs > 1 ? in[1] : (inputs > 0 ? in[0] : silence)};
     Sample* target[2] = {out[0], outputs > 1 ? out[1] : discard};
     instance->Process(source, target, frames, timed);
-    data.outputs[0].silenceFlags = 0;
+    std::uint64_t silent = 0;
+    for (int c = 0; c < outputs; ++c)
+        if (IsSilent(out[c], frames)) silent |= std::uint64_t{1} << c;
+    data.outputs[0].silenceFlags = silent;
     return kResultOk;
 }
 

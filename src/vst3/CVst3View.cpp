@@ -107,6 +107,9 @@ tresult VST3_CALL CVst3View::removed() {
 }
 
 void CVst3View::StartDriving() {
+    // A host that attaches again without removing first: the panel is driven
+    // once, and the run loop taken before is given back.
+    StopDriving();
 #if defined(_WIN32)
     systemTimer = SetTimer(nullptr, 0, PanelWindow::TimerIntervalMs, OnSystemTimer);
     if (systemTimer != 0) TimedViews()[systemTimer] = this;

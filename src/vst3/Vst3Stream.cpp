@@ -30,8 +30,10 @@ std::optional<std::vector<unsigned char>> ReadToEnd(vst3::IBStream* stream, std:
         if (result != vst3::kResultOk && read == 0 && bytes.empty()) return std::nullopt;
         bytes.insert(bytes.end(), piece, piece + read);
         if (bytes.size() > limit) return std::nullopt;
-        // A short read, or a failing one after some bytes, is the end.
-        if (read < static_cast<vst3::int32>(sizeof piece) || result != vst3::kResultOk) break;
+        // Streams may hand over less than asked at a time (a byte, a few
+        // dozen): only a read that gives nothing, or a failing one after
+        // some bytes, is the end.
+        if (read == 0 || result != vst3::kResultOk) break;
     }
     return bytes;
 }

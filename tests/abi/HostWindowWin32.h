@@ -75,6 +75,9 @@ public:
         held = 0;
     }
 
+    // Whether the plug-in's window in the parent is shown.
+    bool childShown() const { return child() != nullptr && IsWindowVisible(child()); }
+
 private:
     HWND child() const { return GetWindow(parent, GW_CHILD); }
     // Where keys go; nowhere until something takes the focus.

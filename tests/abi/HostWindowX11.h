@@ -106,6 +106,23 @@ public:
         return false;
     }
 
+    // Whether the plug-in's window in the parent is shown (mapped).
+    bool childShown() const {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XSync(display, False);
+        if (!XQueryTree(display, parent, &root, &up, &children, &count)) return false;
+        bool shown = false;
+        for (unsigned int k = 0; k < count; ++k) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[k], &attributes) && attributes.map_state != IsUnmapped)
+                shown = true;
+        }
+        if (children != nullptr) XFree(children);
+        return shown;
+    }
+
 private:
     void button(unsigned int number, bool down) {
         XTestFakeButtonEvent(display, number, down, 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +151,59 @@ TEST_F(AbiProcess, EveryBuildRendersTheSameBitsAtEveryOversampling) {
         instance->dispatcher(instance, vst2::effClose, 0, 0, nullptr, 0.0f);
         EXPECT_EQ(left, right);
         EXPECT_EQ(HashOfBits(left), setting.hash) << "0x" << std::hex << HashOfBits(left);
+    }
+}
+
+// The host calls that lead up to the first block, in the orders hosts use.
+struct StartOrder {
+    const char* name;
+    std::vector<std::pair<vst2::Int32, float>> calls;  // opcode, and the rate or the switch
+};
+
+// However a host orders rate and resume, the audio after them is the one of
+// that rate (Audacity resumes first, then sets the rate), and the latency is
+// on the record before the first block, for hosts that read it at resume.
+TEST_F(AbiProcess, TheRateSetLastBeforeABlockIsTheOneItRunsAtWithItsLatencyReportedAtResume) {
+    constexpr vst2::Int32 kGainParameter = 2;
+    constexpr vst2::Int32 kOversampleParameter = 9;
+    constexpr vst2::Int32 kBlock = 480;
+    constexpr std::uint64_t kHashAt48k8x = 0x8398c53e993e08f0ull;  // as rendered above
+    const auto rate = [](float hz) { return std::pair{vst2::effSetSampleRate, hz}; };
+    const auto mains = [](bool on) { return std::pair{vst2::effMainsChanged, on ? 1.0f : 0.0f}; };
+    const std::vector<StartOrder> orders{
+        {"rate, then resume", {rate(48000), mains(true)}},
+        {"resume at 44.1 kHz, then the rate", {rate(44100), mains(true), rate(48000)}},
+        {"the rate only after the first resume", {mains(true), rate(48000)}},
+        {"the same rate again while on", {rate(48000), mains(true), rate(48000)}},
+        {"off and on again after the change", {rate(44100), mains(true), rate(48000), mains(false), mains(true)}},
+    };
+    const std::vector<float> signal = PluckedSignal(9600, 0.9, 2024);
+    const PluginLibrary::EntryPoint entry = gromblerLibrary().entry("VSTPluginMain");
+    for (const StartOrder& order : orders) {
+        SCOPED_TRACE(order.name);
+        vst2::AEffect* instance = entry(AnsweringHost);
+        ASSERT_NE(instance, nullptr);
+        instance->dispatcher(instance, vst2::effOpen, 0, 0, nullptr, 0.0f);
+        instance->dispatcher(instance, vst2::effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+        instance->setParameter(instance, kGainParameter, 0.73f);
+        instance->setParameter(instance, kOversampleParameter, 1.0f);
+        for (const auto& [opcode, argument] : order.calls) {
+            if (opcode == vst2::effSetSampleRate)
+                instance->dispatcher(instance, opcode, 0, 0, nullptr, argument);
+            else
+                instance->dispatcher(instance, opcode, 0, static_cast<vst2::IntPtr>(argument), nullptr, 0.0f);
+        }
+        EXPECT_EQ(instance->initialDelay, 5) << "8x oversampling, before any block";
+
+        std::vector<float> left(signal.size());
+        std::vector<float> right(signal.size());
+        for (std::size_t start = 0; start < signal.size(); start += kBlock) {
+            float* inputs[2] = {const_cast<float*>(signal.data()) + start, const_cast<float*>(signal.data()) + start};
+            float* outputs[2] = {left.data() + start, right.data() + start};
+            instance->processReplacing(instance, inputs, outputs, kBlock);
+        }
+        instance->dispatcher(instance, vst2::effClose, 0, 0, nullptr, 0.0f);
+        EXPECT_EQ(HashOfBits(left), kHashAt48k8x) << "0x" << std::hex << HashOfBits(left);
     }
 }
 

@@ -73,7 +73,10 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
     }};
     static const clap::HostThreadCheck threadCheck{
         [](const clap::Host* host) { return std::this_thread::get_id() == hostOf(host).mainThread; },
-        [](const clap::Host* host) { return std::this_thread::get_id() == hostOf(host).audioThread.load(); }};
+        [](const clap::Host* host) {
+            return !hostOf(host).deniesAudioThread.load() &&
+                   std::this_thread::get_id() == hostOf(host).audioThread.load();
+        }};
     static const clap::HostLatency latency{[](const clap::Host* host) {
         ClapTestHost& self = hostOf(host);
         ++self.latencyAnnouncements;
@@ -86,6 +89,7 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
         [](const clap::Host* host) { ++hostOf(host).flushRequests; }};
     static const clap::HostTimerSupport timerSupport{[](const clap::Host* host, std::uint32_t, clap::Id* id) {
                                                          ClapTestHost& self = hostOf(host);
+                                                         if (self.refusesTimers) return false;
                                                          *id = static_cast<clap::Id>(7 + self.timers.size());
                                                          self.timers.push_back(*id);
                                                          return true;

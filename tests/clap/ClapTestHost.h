@@ -46,6 +46,8 @@ public:
 
     // The thread marked as audio thread while a scope of the test runs there.
     void SetAudioThread(std::thread::id id) { audioThread.store(id); }
+    // A host whose thread check denies even the thread it processes on.
+    std::atomic<bool> deniesAudioThread{false};
     bool InsideActivate() const { return insideActivate; }
     void SetInsideActivate(bool inside) { insideActivate = inside; }
 
@@ -63,6 +65,8 @@ public:
     // The editor's drivers: the timers and descriptors the plug-in asked the
     // host to watch. A host may offer neither (set before the plug-in asks).
     bool offersEditorSupport = true;
+    // A host that offers timers but refuses to register one.
+    bool refusesTimers = false;
     std::vector<clap::Id> timers;
     std::vector<int> watchedFds;
 

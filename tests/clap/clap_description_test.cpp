@@ -164,4 +164,33 @@ TEST_F(ClapDescription, TextsRefuseWhatNamesNoValue) {
     EXPECT_EQ(tiny[3], '\0');
 }
 
+// A text shows the value the slider takes (Output moves in 0.5 dB steps), a
+// plus sign is read as people type it, and no answer passes a range's end,
+// where the slider's rounding to its step lands a hair beyond it.
+TEST_F(ClapDescription, TextsAndValuesKeepToTheStepAndTheRange) {
+    EXPECT_EQ(instance->Text(8, -3.46), "-3.50 dB");
+    EXPECT_EQ(instance->Text(8, 2.74), "2.50 dB");
+    EXPECT_EQ(instance->FromText(8, "+3"), 3.0);
+    EXPECT_EQ(instance->FromText(8, "+3 dB"), 3.0);
+    EXPECT_FALSE(instance->FromText(8, "+-3").has_value());
+    EXPECT_FALSE(instance->FromText(8, "++3").has_value());
+    EXPECT_FALSE(instance->FromText(8, "+").has_value());
+    for (std::uint32_t index = 0; index < PreampParameters.size(); ++index) {
+        const PreampParameter& parameter = PreampParameters[index];
+        SCOPED_TRACE(std::string(parameter.name));
+        for (const double end : {parameter.min, parameter.max}) {
+            const std::optional<double> read = instance->FromText(index, *instance->Text(index, end));
+            ASSERT_TRUE(read.has_value());
+            EXPECT_GE(*read, parameter.min);
+            EXPECT_LE(*read, parameter.max);
+            instance->Flush({{0, index, end}});
+            EXPECT_GE(*instance->Value(index), parameter.min);
+            EXPECT_LE(*instance->Value(index), parameter.max);
+        }
+    }
+    EXPECT_EQ(instance->FromText(0, "100"), 100.0);
+    instance->Flush({{0, 0, 100}});
+    EXPECT_EQ(instance->Value(0), 100.0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // it: a drag on a knob reaches the host as one gesture with its values, the
 // instance takes the value at once, and the panel follows what the host sets.
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "ClapFixture.h"
@@ -148,6 +149,47 @@ TEST_F(ClapEditor, DragOnAKnobIsOneGestureTheHostHearsAndTheInstanceTakes) {
     gui->destroy(plugin);
     EXPECT_TRUE(host.timers.empty());
     EXPECT_TRUE(host.watchedFds.empty());
+}
+
+// Hidden, the panel's window is unmapped and its timer stops; shown, both
+// come back. A scale the panel cannot take as it is is refused, so that the
+// host scales instead, and leaves the size as it was.
+TEST_F(ClapEditor, HideUnmapsThePanelAndUnusableScalesAreRefused) {
+    ASSERT_TRUE(open());
+    const clap::Plugin* plugin = &instance->Plugin();
+    EXPECT_TRUE(window->childShown());
+    EXPECT_TRUE(gui->hide(plugin));
+    EXPECT_FALSE(window->childShown());
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(gui->show(plugin));
+    EXPECT_TRUE(window->childShown());
+    EXPECT_EQ(host.timers.size(), 1u);
+
+    EXPECT_TRUE(gui->setScale(plugin, 1.5));
+    for (const double scale : {0.5, 0.999, 3.5, 0.0, -2.0, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(scale);
+        EXPECT_FALSE(gui->setScale(plugin, scale));
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(gui->getSize(plugin, &width, &height));
+        EXPECT_EQ(width, static_cast<std::uint32_t>(1.5 * PanelWidth));
+        EXPECT_EQ(height, static_cast<std::uint32_t>(1.5 * PanelHeight));
+    }
+    gui->destroy(plugin);
+}
+
+// Without the host's timer nothing would ever draw the panel: create is
+// refused, as for a host that has no timers at all.
+TEST_F(ClapEditor, NoEditorWhenTheHostRefusesTheTimer) {
+    host.refusesTimers = true;
+    const char* api = nullptr;
+    bool floating = false;
+    ASSERT_TRUE(gui->getPreferredApi(&instance->Plugin(), &api, &floating));
+    EXPECT_FALSE(gui->create(&instance->Plugin(), api, false));
+    host.refusesTimers = false;
+    EXPECT_TRUE(gui->create(&instance->Plugin(), api, false));
+    EXPECT_EQ(host.timers.size(), 1u);
+    gui->destroy(&instance->Plugin());
+    EXPECT_TRUE(host.timers.empty());
 }
 
 TEST_F(ClapEditor, NoEditorWhereTheHostCannotDriveOne) {

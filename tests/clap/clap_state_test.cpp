@@ -1,7 +1,8 @@
-// The state is the VST 2.x build's chunk: a round trip through streams that
-// move a byte at a time keeps every setting, and a damaged, foreign or
-// unreadable state is refused with nothing changed. A load while the audio
-// thread runs is taken by the next block, whole.
+// The state is the VST 2.x build's chunk, followed by the bypass switch's
+// record: a round trip through streams that move a byte at a time keeps every
+// setting, and a damaged, foreign or unreadable state is refused with nothing
+// changed, a state still waiting for the audio thread included. A load while
+// the audio thread runs is taken by the next block, whole.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 using ClapState = ClapFixture;
 
 constexpr std::size_t ChunkSize = 260;
+constexpr std::size_t BypassRecordSize = 5;
+constexpr clap::Id BypassId = 100;
 
 std::vector<unsigned char> withFloat(std::vector<unsigned char> bytes, std::size_t index, float value) {
     std::memcpy(bytes.data() + index * sizeof(float), &value, sizeof value);
@@ -26,7 +29,7 @@ TEST_F(ClapState, RoundTripKeepsEverySettingThroughPiecemealStreams) {
     instance->Flush({{0, 2, 0.45}, {0, 3, 6}, {0, 4, 0}, {0, 8, -7.5}, {0, 9, 1}});
     const std::optional<std::vector<unsigned char>> saved = instance->Save(1);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->size(), ChunkSize);
+    EXPECT_EQ(saved->size(), ChunkSize + BypassRecordSize);
     // The chunk is the VST 2.x build's: the marker first.
     float marker = 0;
     std::memcpy(&marker, saved->data(), sizeof marker);
@@ -84,6 +87,66 @@ TEST_F(ClapState, DamagedForeignAndUnreadableStatesChangeNothing) {
     EXPECT_FALSE(instance->LoadFailingAfter(withFloat(good, 16, 1.0f), 100));
     EXPECT_EQ(instance->Save(), before);
     EXPECT_FALSE(host.LogLines().empty());
+}
+
+// A user bypasses the amp, saves and reopens: it is still bypassed. A state
+// saved before the switch was kept (the chunk alone) leaves the switch as it
+// is; a record that is not ours is refused.
+TEST_F(ClapState, TheBypassSwitchTravelsWithTheState) {
+    instance->Flush({{0, 8, -6}, {0, BypassId, 1}});
+    const std::vector<unsigned char> saved = *instance->Save(3);
+    ASSERT_EQ(saved.size(), ChunkSize + BypassRecordSize);
+    ClapTestInstance reopened(clapLibrary(), host);
+    ASSERT_TRUE(reopened.Load(saved, 7));
+    EXPECT_EQ(reopened.Value(BypassId), 1.0);
+    EXPECT_EQ(reopened.Value(8), -6.0);
+    EXPECT_EQ(reopened.Save(), saved);
+
+    const std::vector<unsigned char> chunkOnly(saved.begin(), saved.begin() + ChunkSize);
+    ASSERT_TRUE(reopened.Load(chunkOnly));
+    EXPECT_EQ(reopened.Value(BypassId), 1.0);
+    std::vector<unsigned char> active = saved;
+    active.back() = 0;
+    ASSERT_TRUE(reopened.Load(active));
+    EXPECT_EQ(reopened.Value(BypassId), 0.0);
+
+    std::vector<unsigned char> foreign = saved;
+    foreign.back() = 2;
+    EXPECT_FALSE(reopened.Load(foreign));
+    foreign = saved;
+    foreign[ChunkSize] = 'X';
+    EXPECT_FALSE(reopened.Load(foreign));
+    EXPECT_EQ(reopened.Value(BypassId), 0.0);
+    EXPECT_EQ(reopened.Save(), active);
+}
+
+// While active, a state accepted but not yet taken by the audio thread stays
+// the one to come when a later load is refused.
+TEST_F(ClapState, ARefusedLoadKeepsTheStateWaitingForTheAudioThread) {
+    ClapTestInstance source(clapLibrary(), host);
+    source.Flush({{0, 8, -12}, {0, 3, 5}});
+    const std::vector<unsigned char> accepted = *source.Save();
+    std::vector<unsigned char> cutShort = accepted;
+    cutShort.resize(ChunkSize - 4);
+
+    ASSERT_TRUE(instance->Activate(48000.0, 64));
+    for (const std::vector<unsigned char>& refused : {std::vector<unsigned char>{}, cutShort}) {
+        SCOPED_TRACE(refused.size());
+        ASSERT_TRUE(instance->Load(accepted));
+        EXPECT_FALSE(instance->Load(refused));
+        EXPECT_EQ(instance->Save(), accepted);
+        EXPECT_EQ(instance->Value(8), -12.0);
+        std::vector<float> left(64, 0.1f), right(64, 0.1f);
+        const float* in[2] = {left.data(), right.data()};
+        float* out[2] = {left.data(), right.data()};
+        ASSERT_EQ(instance->Process(in, out, 64), clap::ProcessContinue);
+        EXPECT_EQ(instance->Value(8), -12.0);
+        EXPECT_EQ(instance->Value(3), 5.0);
+        EXPECT_EQ(instance->Save(), accepted);
+        // Back to the defaults for the next case.
+        ASSERT_TRUE(instance->Load(*ClapTestInstance(clapLibrary(), host).Save()));
+        ASSERT_EQ(instance->Process(in, out, 64), clap::ProcessContinue);
+    }
 }
 
 TEST_F(ClapState, LoadWhileProcessingIsTakenByTheNextBlock) {

@@ -1,4 +1,5 @@
-// The block section tells the host the delay of the oversampling setting.
+// Resuming tells the host the delay of the oversampling setting, and the block
+// section tells it every change.
 #include <gtest/gtest.h>
 
 #include "HostedEffect.h"
@@ -13,7 +14,7 @@ struct LatencyStep {
 
 // Sequences of host changes, each followed by one processing call.
 const LatencyStep kSequence[] = {
-    {1.0f, 0, 5},       // first call after switching on reports the 8x delay, even when empty
+    {1.0f, 0, 5},       // the 8x delay, reported when switching on
     {1.0f / 3, 16, 3},  // 8x -> 2x
     {1.0f, 16, 5},      // back to 8x
     {2.0f / 3, 0, 4},   // 4x, empty call
@@ -25,7 +26,7 @@ TEST(EffectLatency, ReportedAtTheNextProcessingCall) {
     HostedEffect host(44100);
     float left[16] = {}, right[16] = {};
     float* io[2] = {left, right};
-    EXPECT_EQ(host.record()->initialDelay, 0) << "nothing reported before processing";
+    EXPECT_EQ(host.record()->initialDelay, 5) << "the default 8x delay, reported at resume before any block";
     for (const LatencyStep& step : kSequence) {
         SCOPED_TRACE(step.oversampleParameter);
         host.setParameter(9, step.oversampleParameter);

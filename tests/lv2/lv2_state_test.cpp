@@ -1,6 +1,7 @@
 // The LV2 state interface saves the chunk the VST 2.x build saves, brings a
-// saved session back exactly, and refuses a foreign or damaged state without
-// touching the current one, saying why through the host's log.
+// saved session back exactly, and refuses a damaged state without touching
+// the current one, saying why through the host's log; a state without our
+// chunk (a preset's port values) is no error and needs no note.
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -297,20 +298,20 @@ TEST_F(Lv2State, SavesRestoresAndPortChangesOnAnotherThreadThanRun) {
 struct ForeignState {
     const char* what;
     LV2_State_Status status;
-    const char* logged;  // part of the log line
+    const char* logged;  // part of the log line; null when nothing is logged
     void (*damage)(StoredState& state, LV2_URID chunkKey, LV2_URID otherType);
 };
 
 const ForeignState kForeignStates[] = {
-    {"another plug-in's state", LV2_STATE_SUCCESS, "no Grombler settings",
+    // Without our chunk it looks like a state of port values (a preset).
+    {"another plug-in's state", LV2_STATE_SUCCESS, nullptr,
      [](StoredState& state, LV2_URID key, LV2_URID) {
          StoredValue value = state.at(key);
          state.clear();
          state[key + 1000] = value;
      }},
     // What hosts hand over to reset an instance: nothing to restore, no error.
-    {"an empty state", LV2_STATE_SUCCESS, "no Grombler settings",
-     [](StoredState& state, LV2_URID, LV2_URID) { state.clear(); }},
+    {"an empty state", LV2_STATE_SUCCESS, nullptr, [](StoredState& state, LV2_URID, LV2_URID) { state.clear(); }},
     {"the chunk under another type", LV2_STATE_ERR_BAD_TYPE, "not a chunk",
      [](StoredState& state, LV2_URID key, LV2_URID otherType) { state.at(key).type = otherType; }},
     {"a truncated chunk", LV2_STATE_ERR_UNKNOWN, "256 bytes where 260",
@@ -347,10 +348,31 @@ TEST_F(Lv2State, ForeignOrDamagedStateLeavesTheCurrentOneAndSaysWhy) {
         StoredState after;
         ASSERT_EQ(instance.Save(after), LV2_STATE_SUCCESS);
         EXPECT_EQ(after.at(chunkKey).bytes, before.at(chunkKey).bytes);
+        if (foreign.logged == nullptr) {
+            EXPECT_TRUE(host.LogLines.empty()) << host.LogLines.front();
+            continue;
+        }
         ASSERT_EQ(host.LogLines.size(), 1u);
         EXPECT_NE(host.LogLines[0].find(foreign.logged), std::string::npos) << host.LogLines[0];
         EXPECT_NE(host.LogLines[0].find("current settings stay"), std::string::npos) << host.LogLines[0];
     }
+}
+
+// A factory preset is port values alone, as is the empty state jalv restores
+// at every start: the ports carry the settings, the restore succeeds, and
+// nothing goes to the host's log.
+TEST_F(Lv2State, APortOnlyStateIsTakenWithoutANote) {
+    host.LogLines.clear();
+    RawLv2Instance instance(host, kRate, kBlock);
+    setDefaults(instance);
+    instance.Run(testBlock(kBlock, 0));
+    setControls(instance, kSession);
+    EXPECT_EQ(instance.Restore(StoredState{}), LV2_STATE_SUCCESS);
+    instance.Run(testBlock(kBlock, kBlock));
+    EXPECT_TRUE(host.LogLines.empty()) << host.LogLines.front();
+    StoredState after;
+    ASSERT_EQ(instance.Save(after), LV2_STATE_SUCCESS);
+    EXPECT_EQ(after.at(chunkKey).bytes, savedSession().at(chunkKey).bytes) << "the ports' settings, applied";
 }
 
 }  // namespace

@@ -347,7 +347,9 @@ public:
         data.inputs = &in;
         data.outputs = &out;
         data.inputParameterChanges = changes;
-        return processor->process(&data);
+        const tresult result = processor->process(&data);
+        outputSilenceFlags = out.silenceFlags;
+        return result;
     }
 
     std::vector<unsigned char> state() {
@@ -364,6 +366,8 @@ public:
         return result;
     }
 
+    // What the last block said of its output channels (bit per channel).
+    uint64 outputSilenceFlags = 0;
     IComponent* component = nullptr;
     IAudioProcessor* processor = nullptr;
     IEditController* controller = nullptr;

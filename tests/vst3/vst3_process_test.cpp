@@ -151,4 +151,30 @@ TEST(Vst3Process, InPlaceBuffersGiveTheSameResult) {
     ExpectSameBits(right, separate.right);
 }
 
+// The output says it is silent once the tail of a note has died away below
+// anything a host can keep, and not while it is still heard; the samples
+// themselves are what the effect computed.
+TEST(Vst3Process, SilentOutputIsFlaggedAndHeardOutputIsNot) {
+    Module module(GROMBLER_VST3_MODULE);
+    Instance plugin(module.factory);
+    ASSERT_TRUE(plugin.start(kRate, 512, kSample32));
+    std::vector<float> input = Signal<float>(0);
+    input.resize(512);
+    std::vector<float> silence(512, 0.0f);
+    std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
+    float* outs[2] = {out[0].data(), out[1].data()};
+    float* loud[2] = {input.data(), input.data()};
+    ASSERT_EQ(plugin.process(loud, outs, 512), kResultOk);
+    EXPECT_EQ(plugin.outputSilenceFlags, 0u);
+    float* quiet[2] = {silence.data(), silence.data()};
+    float last = 1;
+    for (int block = 0; block < static_cast<int>(kRate) / 512; ++block) {
+        ASSERT_EQ(plugin.process(quiet, outs, 512), kResultOk);
+        last = std::max(std::fabs(out[0].back()), std::fabs(out[1].back()));
+    }
+    EXPECT_EQ(plugin.outputSilenceFlags, 3u) << "a second after the input fell silent; last sample " << last;
+    ASSERT_EQ(plugin.process(loud, outs, 512), kResultOk);
+    EXPECT_EQ(plugin.outputSilenceFlags, 0u);
+}
+
 }  // namespace

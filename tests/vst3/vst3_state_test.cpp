@@ -2,6 +2,7 @@
 // between the VST 2.x build and the VST3 module both ways, brings the
 // controller's values along, and a damaged or foreign state is refused
 // without changing anything.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -126,6 +127,70 @@ TEST(Vst3State, RefusesDamagedAndForeignStatesChangingNothing) {
     EXPECT_NE(plugin.component->setState(nullptr), kResultOk);
     EXPECT_NE(plugin.component->getState(nullptr), kResultOk);
     EXPECT_EQ(plugin.state(), good);
+}
+
+// A host stream that hands over at most a few bytes per read, as some do:
+// our own state loads from it whole, on the component and the controller.
+class TricklingStream final : public HostObject<IBStream> {
+public:
+    TricklingStream(std::vector<unsigned char> bytes, int32 piece) : bytes(std::move(bytes)), piece(piece) {}
+    tresult VST3_CALL read(void* buffer, int32 count, int32* done) override {
+        const auto n = std::min<std::size_t>(
+            {static_cast<std::size_t>(std::max(count, 0)), static_cast<std::size_t>(piece), bytes.size() - position});
+        if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        if (done != nullptr) *done = static_cast<int32>(n);
+        return kResultOk;
+    }
+    tresult VST3_CALL write(void*, int32, int32*) override { return kNotImplemented; }
+    tresult VST3_CALL seek(int64, int32, int64*) override { return kNotImplemented; }
+    tresult VST3_CALL tell(int64* pos) override {
+        if (pos != nullptr) *pos = static_cast<int64>(position);
+        return kResultOk;
+    }
+
+private:
+    std::vector<unsigned char> bytes;
+    int32 piece;
+    std::size_t position = 0;
+};
+
+TEST(Vst3State, ShortReadsStillGiveTheWholeState) {
+    Module module(GROMBLER_VST3_MODULE);
+    Instance source(module.factory);
+    ASSERT_TRUE(source.start(48000, 64, kSample32));
+    Apply(source, kSettings);
+    const std::vector<unsigned char> saved = source.state();
+    for (const int32 piece : {1, 4, 37, 259, 1023}) {
+        SCOPED_TRACE(piece);
+        Instance plugin(module.factory);
+        ASSERT_TRUE(plugin.initialized);
+        TricklingStream component(saved, piece);
+        ASSERT_EQ(plugin.component->setState(&component), kResultOk);
+        TricklingStream controller(saved, piece);
+        ASSERT_EQ(plugin.controller->setComponentState(&controller), kResultOk);
+        EXPECT_EQ(plugin.state(), saved);
+        for (const auto& [id, value] : kSettings)
+            EXPECT_NEAR(plugin.controller->getParamNormalized(id), value, 1e-6) << "parameter " << id;
+    }
+}
+
+// The slider's rounding to its step lands a hair beyond a range's end (the
+// cutoff's 100 becomes 100.00000000000001); the host's scale still ends at 1.
+TEST(Vst3State, TheRangeEndIsTheEndOfTheHostsScale) {
+    Module module(GROMBLER_VST3_MODULE);
+    Instance plugin(module.factory);
+    ASSERT_TRUE(plugin.start(48000, 64, kSample32));
+    Apply(plugin, {{0, 1.0}});
+    const std::vector<unsigned char> saved = plugin.state();
+    Instance reopened(module.factory);
+    ASSERT_EQ(reopened.load(saved), kResultOk);
+    EXPECT_EQ(reopened.controller->getParamNormalized(0), 1.0);
+    ParamValue value = 0;
+    auto hundred = std::vector<char16>{u'1', u'0', u'0', 0};
+    ASSERT_EQ(reopened.controller->getParamValueByString(0, hundred.data(), &value), kResultOk);
+    EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(reopened.controller->normalizedParamToPlain(0, 1.0), 100.0);
 }
 
 }  // namespace

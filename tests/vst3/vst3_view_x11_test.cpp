@@ -144,6 +144,22 @@ TEST_F(Vst3ViewInX11, IsAFixedSizeChildOfTheHostsWindow) {
     EXPECT_EQ(panel(), 0u);
 }
 
+// A host that attaches twice without removing in between gets one timer and
+// one descriptor watch, and every run-loop reference taken is given back.
+TEST_F(Vst3ViewInX11, AttachingAgainDrivesThePanelOnceAndLeaksNoRunLoop) {
+    attach();
+    const int references = frame.loop.references;
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), kResultOk);
+    EXPECT_EQ(frame.loop.timers.size(), 1u);
+    EXPECT_EQ(frame.loop.handlers.size(), 1u);
+    EXPECT_EQ(frame.loop.references, references);
+    EXPECT_NE(panel(), 0u) << "one panel window in the host's";
+    ASSERT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(frame.loop.timers.empty());
+    EXPECT_TRUE(frame.loop.handlers.empty());
+    EXPECT_EQ(frame.loop.references, 1);
+}
+
 TEST_F(Vst3ViewInX11, HostValuesAreShownNotEchoed) {
     attach();
     ASSERT_EQ(plugin.controller->setParamNormalized(2, 0.25), kResultOk);

@@ -113,10 +113,9 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
     std::uint32_t flags = 0;
     const void* value = retrieve(handle, chunkKey, &size, &type, &flags);
     if (value == nullptr) {
-        // Hosts hand over an empty state to reset an instance (jalv does at
-        // every start), and the ports carry the settings then; a state of
-        // another plug-in looks the same. Neither is an error.
-        LogNote("Grombler: the state holds no Grombler settings; the current settings stay\n");
+        // A state of port values alone is what a factory preset is, and what
+        // hosts hand over to reset an instance (jalv does at every start):
+        // the ports carry the settings. Nothing to note.
         return LV2_STATE_SUCCESS;
     }
     if (type != chunkType) {
@@ -137,7 +136,5 @@ LV2_State_Status CLv2Plugin::Restore(LV2_State_Retrieve_Function retrieve, LV2_S
 }
 
 void CLv2Plugin::LogError(const std::string& text) { lv2_log_error(&logger, "%s", text.c_str()); }
-
-void CLv2Plugin::LogNote(const std::string& text) { lv2_log_note(&logger, "%s", text.c_str()); }
 
 }  // namespace lv2glue

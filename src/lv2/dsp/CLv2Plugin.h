@@ -39,7 +39,6 @@ private:
     // instance. Runs on the audio thread.
     void PostControlPorts();
     void LogError(const std::string& text);
-    void LogNote(const std::string& text);
 
     PreampInstance instance;
 

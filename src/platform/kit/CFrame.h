@@ -109,6 +109,9 @@ public:
     // and whether the user asked to close a top-level window.
     int getEventDescriptor() const { return platformFrame ? platformFrame->eventDescriptor() : -1; }
     bool isCloseRequested() const { return platformFrame && platformFrame->closeRequested(); }
+    void setVisible(bool visible) {
+        if (platformFrame) platformFrame->setVisible(visible);
+    }
 
 protected:
     ~CFrame() override;

@@ -39,6 +39,9 @@ public:
     virtual int eventDescriptor() const { return -1; }
     // Whether the user asked to close a top-level window.
     virtual bool closeRequested() const { return false; }
+    // Shows or hides the window, which keeps its contents; an offscreen
+    // frame has nothing to show.
+    virtual void setVisible(bool /*visible*/) {}
 };
 
 // The backend of this platform: offscreen when parentWindow is null, else a

@@ -30,6 +30,7 @@ public:
     HWND getWindow() const { return window; }
     std::uintptr_t nativeWindow() const override { return reinterpret_cast<std::uintptr_t>(window); }
     bool closeRequested() const override { return closeWanted; }
+    void setVisible(bool visible) override { ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE); }
 
 private:
     CWin32PlatformFrame(CFrame& owner, int width, int height);

@@ -273,6 +273,15 @@ void CX11PlatformFrame::handleLeave(const XCrossingEvent& crossing) {
     owner.mouseExited(pressedButtons | modifierFlags(crossing.state));
 }
 
+void CX11PlatformFrame::setVisible(bool visible) {
+    if (visible)
+        XMapWindow(display, window);
+    else
+        XUnmapWindow(display, window);
+    // Done by the server when this returns, for the host that looks next.
+    XSync(display, False);
+}
+
 bool CX11PlatformFrame::resize(int width, int height) {
     if (width <= 0 || height <= 0 || !canvas.resize(width, height)) return false;
     // First, so that a window manager holding the window to its old hints

@@ -31,6 +31,7 @@ public:
     std::uintptr_t nativeWindow() const override { return window; }
     int eventDescriptor() const override { return ConnectionNumber(display); }
     bool closeRequested() const override { return closeWanted; }
+    void setVisible(bool visible) override;
 
 private:
     // The window in parent (the root window for a top-level one), or null.
