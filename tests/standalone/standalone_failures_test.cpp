@@ -94,7 +94,7 @@ TEST_F(StandaloneTest, ACabinetThatCannotBeReadLeavesItRunningWithoutOne) {
 TEST_F(StandaloneTest, AFactoryPresetNoneIsNamedIsACommandLineError) {
     const ProgramResult run = runProgram({GROMBLER_BINARY, "--no-gui", "--preset", "Jazz Fusion"}, Environment());
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("no factory preset is named \"Jazz Fusion\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no factory or user preset is named \"Jazz Fusion\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Singing Lead"), std::string::npos) << "the bank is listed: " << run.err;
 }
 
