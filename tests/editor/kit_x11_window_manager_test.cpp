@@ -4,6 +4,7 @@
 // instead of being held to the old one, and an embedded window tells a host
 // that reads the hints (suil, for jalv) its size, also when it shrinks.
 #include "ChildProcess.h"
+#include "ScratchDirectory.h"
 #include "XvfbServer.h"
 #include "kit_TestView.h"
 #include "platform/kit/CFrame.h"
@@ -34,8 +35,12 @@ protected:
         display = XOpenDisplay(server.displayName().c_str());
         ASSERT_NE(display, nullptr);
         if (!std::filesystem::exists(kOpenbox)) GTEST_SKIP() << "no openbox at " << kOpenbox;
+        // Its log and session files go to the scratch folder, not the user's.
         windowManager = std::make_unique<BackgroundProcess>(
-            std::vector<std::string>{kOpenbox}, -1, -1, std::vector<std::string>{"DISPLAY=" + server.displayName()});
+            std::vector<std::string>{kOpenbox, "--sm-disable"}, -1, -1,
+            std::vector<std::string>{"DISPLAY=" + server.displayName(),
+                                     "XDG_CACHE_HOME=" + (scratch / "cache").string(),
+                                     "XDG_CONFIG_HOME=" + (scratch / "config").string()});
         if (!waitFor([this] { return windowManagerRuns(); }))
             GTEST_SKIP() << "openbox did not start on the private server";
         // Managing windows starts a moment after it announces itself: ready
@@ -117,6 +122,7 @@ protected:
         EXPECT_EQ(read.base_height, height);
     }
 
+    ScratchDirectory scratch;
     XvfbServer server;
     Display* display = nullptr;
     std::unique_ptr<BackgroundProcess> windowManager;
