@@ -45,6 +45,10 @@ else()
   add_custom_target(grombler_package_docs ALL DEPENDS ${compressed})
   install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/changelog.gz ${PROJECT_SOURCE_DIR}/docs/packaging/copyright
     DESTINATION ${GROMBLER_INSTALL_DOC_DIR})
+  # The standalone program in the desktop's menu.
+  if(TARGET grombler)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/packaging/grombler.desktop DESTINATION ${GROMBLER_INSTALL_DESKTOP_DIR})
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME grombler)

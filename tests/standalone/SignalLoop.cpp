@@ -4,15 +4,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-
-int CountXrun(void* counter) {
-    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
-    return 0;
-}
-
-}  // namespace
-
 SignalLoop::SignalLoop(const JackTestServer& server, std::vector<float> played, std::size_t recordFrames)
     : left(recordFrames), right(recordFrames), signal(std::move(played)) {
     // Room for every cycle, however short the buffers.
@@ -26,7 +17,6 @@ SignalLoop::SignalLoop(const JackTestServer& server, std::vector<float> played, 
     rightPort = jack_port_register(recorder, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(player, PlayerProcess, this);
     jack_set_process_callback(recorder, RecorderProcess, this);
-    jack_set_xrun_callback(recorder, CountXrun, &xruns);
     jack_activate(player);
     jack_activate(recorder);
 }
@@ -47,13 +37,16 @@ std::string SignalLoop::ConnectTo(const std::string& client) {
 }
 
 bool SignalLoop::PlayAndRecord(double seconds) {
+    // Freewheeling, the server runs each cycle once every client has done
+    // its part, with no deadline to miss: a busy machine slows the recording
+    // down but cannot cost it a cycle.
+    const bool freewheeling = jack_set_freewheel(recorder, 1) == 0;
     playing.store(true);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done.load()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    while (!done.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (freewheeling) jack_set_freewheel(recorder, 0);
+    return done.load();
 }
 
 bool SignalLoop::Whole() const {

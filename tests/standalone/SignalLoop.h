@@ -3,7 +3,8 @@
 // runs player, grombler, recorder in one cycle and the recording lines up
 // with what was played to the frame). Each client notes the frame time of
 // every cycle it took part in; the recording is whole when the recorder saw
-// every cycle the player played in, in order.
+// every cycle the player played in, in order. The server freewheels while
+// the signal plays, so no deadline is missed however busy the machine.
 #pragma once
 
 #include "JackTestServer.h"
@@ -28,7 +29,6 @@ public:
     bool PlayAndRecord(double seconds);
     // Every cycle the player played in reached the recorder in the same cycle.
     bool Whole() const;
-    int Xruns() const { return xruns.load(); }
 
     jack_client_t* Recorder() const { return recorder; }
     std::vector<float> left, right;
@@ -55,5 +55,4 @@ private:
     std::vector<jack_nframes_t> recordedCycles;
     std::atomic<std::size_t> recordedCount{0};
     std::atomic<bool> done{false};
-    std::atomic<int> xruns{0};
 };

@@ -13,7 +13,7 @@
 void StandaloneTest::SetUp() {
     if (JackTestServer::JackdPath().empty()) GTEST_SKIP() << "jackd is not installed (Debian's jackd2)";
     server = std::make_unique<JackTestServer>();
-    ASSERT_TRUE(server->Ready()) << "jackd -d dummy did not come up within 15 s";
+    ASSERT_TRUE(server->Ready()) << "jackd -d dummy did not come up within 30 s";
 }
 
 std::vector<std::string> StandaloneTest::Environment() const {
@@ -42,9 +42,15 @@ std::unique_ptr<BackgroundProcess> StandaloneTest::StartGrombler(const std::vect
     return grombler;
 }
 
-int StandaloneTest::Stop(BackgroundProcess& grombler) {
+int StandaloneTest::Stop(BackgroundProcess& grombler, const std::string& client) {
     grombler.signal(SIGTERM);
-    const int status = grombler.wait(20);
+    const int status = grombler.wait(30);
+    // Its client gone from the server before anything else starts there, so
+    // that the next grombler is not named after a leftover.
+    if (jack_client_t* probe = server->Open("harness_probe")) {
+        EXPECT_TRUE(WaitForNoPort(probe, client + ":in", 10)) << client << " is still on the server";
+        jack_client_close(probe);
+    }
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -55,8 +61,8 @@ std::string StandaloneTest::Log(const std::string& log) const {
     return text.str();
 }
 
-bool StandaloneTest::WaitUntilRunning(const std::string& log) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool StandaloneTest::WaitUntilRunning(const std::string& log, double seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (Log(log).find("grombler: running as") == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

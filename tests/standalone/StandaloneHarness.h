@@ -27,12 +27,14 @@ protected:
                                                      const std::string& log = "grombler.log",
                                                      const std::optional<std::string>& display = std::nullopt,
                                                      const std::vector<std::string>& extra = {});
-    // Ends it with SIGTERM; its exit status, -1 when it did not end by itself.
-    static int Stop(BackgroundProcess& grombler);
+    // Ends it with SIGTERM and waits until its JACK client (by that name) is
+    // gone; its exit status, -1 when it did not end by itself.
+    int Stop(BackgroundProcess& grombler, const std::string& client = "grombler");
     std::string Log(const std::string& log = "grombler.log") const;
-    // Whether grombler said within 10 s that it runs: its ports are active
-    // and take connections.
-    bool WaitUntilRunning(const std::string& log = "grombler.log") const;
+    // Whether grombler said within seconds that it runs: its ports are
+    // active and take connections. The bound is for a machine so loaded
+    // that starting takes long; the wait ends as soon as it runs.
+    bool WaitUntilRunning(const std::string& log = "grombler.log", double seconds = 30) const;
     // The environment grombler runs in (the server's name, the settings' place).
     std::vector<std::string> Environment() const;
     std::filesystem::path SettingsFile() const { return scratch / "config" / "grombler" / "standalone"; }

@@ -7,10 +7,8 @@
 #include "XvfbServer.h"
 
 #include <sndfile.h>
-#include <chrono>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -30,6 +28,9 @@ struct MatchCase {
     bool window = false;
     // A factory preset both programs are given by name instead of the settings.
     const char* factoryPreset = nullptr;
+    // Started and stopped once before, so that its settings were saved: the
+    // command line's preset must still win, exactly.
+    bool restarted = false;
 };
 
 const MatchCase MatchCases[] = {
@@ -40,6 +41,7 @@ const MatchCase MatchCases[] = {
     {"CabinetAfterTheBufferShrinks", {"Gain=0.5", "Stages=7", "Oversample=4x"}, true, 64},
     {"CrunchWithThePanelOpen", {"Gain=0.5", "Stages=7", "Oversample=2x", "Treble=0.8"}, false, 256, true},
     {"FactoryPresetByName", {}, false, 256, false, "singing lead"},
+    {"FactoryPresetAfterARestart", {}, false, 256, false, "Doom", true},
 };
 
 class RenderMatch : public StandaloneTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -79,44 +81,46 @@ TEST_P(RenderMatch, LivePlaysWhatTheRenderRenders) {
     ASSERT_EQ(expected.frames(), afterSilence.frames());
     expected.samples.erase(expected.samples.begin(), expected.samples.begin() + LeadingSilence);
 
-    // A server that drops cycles under load may cost a run its wholeness
-    // (or grombler a late block): such a run is played again, up to twice.
-    for (int attempt = 1;; ++attempt) {
-        const auto grombler = StartGrombler(
-            live, "grombler.log", display ? std::optional<std::string>(display->displayName()) : std::nullopt);
-        SignalLoop loop(*server, signal.samples, expected.frames());
-        ASSERT_TRUE(WaitUntilRunning()) << Log();
-        if (match.window) {
-            ASSERT_EQ(Log().find("cannot open a window"), std::string::npos) << Log();
-        }
-        if (match.buffer != jack_get_buffer_size(loop.Recorder())) {
-            ASSERT_EQ(jack_set_buffer_size(loop.Recorder(), match.buffer), 0);
-        }
-        ASSERT_EQ(loop.ConnectTo("grombler"), "") << Log();
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // well past the leading silence
-        ASSERT_TRUE(loop.PlayAndRecord(60)) << "the recording did not complete\n" << Log();
-        EXPECT_EQ(Stop(*grombler), 0) << Log();
-
-        std::size_t differing = 0, first = expected.frames();
-        double largest = 0;
-        for (std::size_t i = 0; i < expected.frames(); ++i) {
-            const double difference = std::abs(static_cast<double>(loop.left[i]) - expected.samples[i]);
-            largest = std::max(largest, difference);
-            const bool differs = match.cabinet ? !(difference <= 1e-6) : loop.left[i] != expected.samples[i];
-            if (differs && differing++ == 0) first = i;
-            if (differs && differing <= 5) std::printf("%zu: %.9g vs %.9g\n", i, loop.left[i], expected.samples[i]);
-        }
-        const bool whole = loop.Whole();
-        if ((!whole || differing > 0) && loop.Xruns() > 0 && attempt < 3) {
-            std::printf("attempt %d: %d xruns, %s, %zu samples differing; playing again\n", attempt, loop.Xruns(),
-                        whole ? "whole" : "not whole", differing);
-            continue;
-        }
-        ASSERT_TRUE(whole) << "cycles were lost between the test clients and grombler (" << loop.Xruns() << " xruns)";
-        EXPECT_EQ(differing, 0u) << "first at frame " << first << ", largest difference " << largest;
-        EXPECT_EQ(loop.right, loop.left) << "both outputs carry the one preamp";
-        break;
+    // The signal is played after the leading silence, so that grombler meets
+    // it as the render does however long it ran before; the server
+    // freewheels while it plays, so no cycle is lost on a busy machine.
+    std::vector<float> played = signal.samples;
+    played.insert(played.begin(), LeadingSilence, 0.0f);
+    if (match.restarted) {
+        const auto before = StartGrombler(live, "before.log");
+        ASSERT_TRUE(WaitUntilRunning("before.log")) << Log("before.log");
+        ASSERT_EQ(Stop(*before), 0) << Log("before.log");
+        ASSERT_TRUE(std::filesystem::exists(SettingsFile()));
     }
+    const auto grombler = StartGrombler(live, "grombler.log",
+                                        display ? std::optional<std::string>(display->displayName()) : std::nullopt);
+    SignalLoop loop(*server, played, LeadingSilence + expected.frames());
+    ASSERT_NE(loop.Recorder(), nullptr) << "the test clients could not open";
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    if (match.window) {
+        ASSERT_EQ(Log().find("cannot open a window"), std::string::npos) << Log();
+    }
+    if (match.buffer != jack_get_buffer_size(loop.Recorder())) {
+        ASSERT_EQ(jack_set_buffer_size(loop.Recorder(), match.buffer), 0);
+    }
+    ASSERT_EQ(loop.ConnectTo("grombler"), "") << Log();
+    ASSERT_TRUE(loop.PlayAndRecord(120)) << "the recording did not complete\n" << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    ASSERT_TRUE(loop.Whole()) << "cycles were lost between the test clients and grombler";
+    loop.left.erase(loop.left.begin(), loop.left.begin() + LeadingSilence);
+    loop.right.erase(loop.right.begin(), loop.right.begin() + LeadingSilence);
+
+    std::size_t differing = 0, first = expected.frames();
+    double largest = 0;
+    for (std::size_t i = 0; i < expected.frames(); ++i) {
+        const double difference = std::abs(static_cast<double>(loop.left[i]) - expected.samples[i]);
+        largest = std::max(largest, difference);
+        const bool differs = match.cabinet ? !(difference <= 1e-6) : loop.left[i] != expected.samples[i];
+        if (differs && differing++ == 0) first = i;
+        if (differs && differing <= 5) std::printf("%zu: %.9g vs %.9g\n", i, loop.left[i], expected.samples[i]);
+    }
+    EXPECT_EQ(differing, 0u) << "first at frame " << first << ", largest difference " << largest;
+    EXPECT_EQ(loop.right, loop.left) << "both outputs carry the one preamp";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RenderMatch, ::testing::ValuesIn(MatchCases),

@@ -1,16 +1,22 @@
 // grombler in a Non/New Session Manager session: it announces itself to the
 // manager NSM_URL names, runs under the client id it is opened with, keeps
-// its settings in the session's path and saves them when asked.
+// its settings in the session's path and saves them when asked, answering
+// every request; the SIGTERM that ends a client saves nothing (the session
+// saved first, or is aborted); a manager that cannot be reached, refuses it
+// or never opens it leaves it running without a session; an open it cannot
+// follow (no JACK server, empty strings) is answered with an error.
 #include "StandaloneHarness.h"
 
 #include "Settings.h"
 
 #include <lo/lo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -52,6 +58,8 @@ public:
 
     std::string application;
     int apiMajor = 0;
+    // Answers the announcement with an error instead of opening it.
+    bool refuse = false;
     std::vector<std::string> answers;  // "path: OK" or "path: error"
 
 private:
@@ -64,6 +72,9 @@ private:
         char* url = lo_address_get_url(lo_message_get_source(message));
         manager.client = lo_address_new_from_url(url);
         std::free(url);
+        if (manager.refuse)
+            lo_send_from(manager.client, manager.server, LO_TT_IMMEDIATE, "/error", "sis", "/nsm/server/announce", -4,
+                         "Incompatible API version");
         return 0;
     }
     static int OnAnswer(const char* path, const char* types, lo_arg** arguments, int count, lo_message, void* self) {
@@ -98,18 +109,85 @@ TEST_F(StandaloneTest, ASessionOpensNamesAndSavesIt) {
     EXPECT_EQ(manager.answers[1], "/nsm/client/save: OK");
     EXPECT_TRUE(ReadSettings(path / "standalone")) << "the settings live in the session";
     EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "and nowhere else";
-    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_EQ(Stop(*grombler, "grombler_nABCD"), 0) << Log();
 }
 
-TEST_F(StandaloneTest, ASessionManagerThatNeverOpensItIsReported) {
-    SessionManager silent;  // takes the announcement and never answers
-    const ProgramResult run = runProgram({GROMBLER_BINARY, "--no-gui"}, [&] {
-        std::vector<std::string> environment = Environment();
-        environment.push_back("NSM_URL=" + silent.Url());
-        return environment;
-    }());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("did not open grombler"), std::string::npos) << run.err;
+TEST_F(StandaloneTest, EverySaveRequestIsAnsweredAndTheEndingSigtermSavesNothing) {
+    SessionManager manager;
+    const auto grombler = StartGrombler({"--no-connect"}, "grombler.log", std::nullopt, {"NSM_URL=" + manager.Url()});
+    ASSERT_TRUE(manager.WaitFor([&] { return !manager.application.empty(); }, 30)) << "no announcement\n" << Log();
+    const std::filesystem::path path = scratch / "session" / "Grombler.nEFGH";
+    // An open it cannot follow is answered so; the next one is taken.
+    manager.Open("", "");
+    manager.Open(path.string(), "grombler_nEFGH");
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.answers.size() >= 2; }, 30)) << Log();
+    EXPECT_EQ(manager.answers[0], "/nsm/client/open: error");
+    EXPECT_EQ(manager.answers[1], "/nsm/client/open: OK");
+    constexpr int Saves = 50;
+    for (int save = 0; save < Saves; ++save) manager.Save();
+    EXPECT_TRUE(manager.WaitFor([&] { return manager.answers.size() >= 2 + Saves; }, 30))
+        << manager.answers.size() - 2 << " answers to " << Saves << " saves\n"
+        << Log();
+    EXPECT_EQ(std::count(manager.answers.begin(), manager.answers.end(), "/nsm/client/save: OK"), Saves);
+    const std::string saved = [&] {
+        std::ifstream file(path / "standalone", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    std::filesystem::remove(path / "standalone");
+    // A session aborted ends its clients with SIGTERM and no save.
+    EXPECT_EQ(Stop(*grombler, "grombler_nEFGH"), 0) << Log();
+    EXPECT_FALSE(std::filesystem::exists(path / "standalone")) << "the ending SIGTERM saved\n" << Log();
+    EXPECT_FALSE(saved.empty());
+}
+
+// Without a session it can join, it runs as it would outside one, saying why.
+struct WithoutSessionCase {
+    const char* name;
+    const char* url;  // null: the test's manager, which never opens it (or refuses it)
+    bool refuse;
+    const char* report;
+};
+
+const WithoutSessionCase WithoutSessionCases[] = {
+    {"NotAnAddress", "not a url", false, "is not a session manager's address"},
+    {"NeverOpened", nullptr, false, "did not open grombler within 10 s; running without session management"},
+    {"Refused", nullptr, true, "refused grombler (Incompatible API version); running without session management"},
+};
+
+class WithoutSession : public StandaloneTest, public ::testing::WithParamInterface<WithoutSessionCase> {};
+
+TEST_P(WithoutSession, ItRunsWithItsOwnSettings) {
+    SessionManager manager;
+    manager.refuse = GetParam().refuse;
+    const std::string url = GetParam().url != nullptr ? GetParam().url : manager.Url();
+    const auto grombler = StartGrombler({"--no-connect"}, "grombler.log", std::nullopt, {"NSM_URL=" + url});
+    // The manager answers the announcement as it comes; grombler runs after
+    // the open it waits for (10 s) at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    while (Log().find("grombler: running as") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        manager.WaitFor([] { return false; }, 0.05);
+    ASSERT_NE(Log().find("grombler: running as grombler "), std::string::npos) << Log();
+    EXPECT_NE(Log().find(GetParam().report), std::string::npos) << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_TRUE(ReadSettings(SettingsFile())) << "its own settings, saved on the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, WithoutSession, ::testing::ValuesIn(WithoutSessionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandaloneTest, AnOpenWithoutAJackServerIsAnsweredWithAnError) {
+    SessionManager manager;
+    std::vector<std::string> environment = Environment();  // the server's name first
+    environment.front() = "JACK_DEFAULT_SERVER=grombler-test-absent-" + std::to_string(getpid());
+    environment.push_back("NSM_URL=" + manager.Url());
+    BackgroundProcess grombler({GROMBLER_BINARY, "--no-gui"}, -1, -1, environment);
+    ASSERT_TRUE(manager.WaitFor([&] { return !manager.application.empty(); }, 30)) << "no announcement";
+    manager.Open((scratch / "session" / "Grombler.nIJKL").string(), "grombler_nIJKL");
+    ASSERT_TRUE(manager.WaitFor([&] { return !manager.answers.empty(); }, 30));
+    EXPECT_EQ(manager.answers[0], "/nsm/client/open: error");
+    const int status = grombler.wait(30);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // The settings grombler keeps between runs: the preamp's state, the cabinet
 // and the connections come back after a restart; each signal that ends it
-// saves them; a damaged file is reported
-// and ignored; the file is replaced whole and survives any text in a value.
+// saves them, SIGUSR1 saves them as it runs; a damaged file is reported and
+// kept aside, one from another system or a later version is read; the
+// connections an option or a missing port leaves alone stay saved; a second
+// grombler on the same file does not overwrite it; the file is replaced
+// whole (through a link) and survives any text in a value.
 #include "SignalLoop.h"
 #include "StandaloneHarness.h"
 
 #include "Settings.h"
 #include "ToolError.h"
+#include "effect/PreampInstance.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -77,8 +84,22 @@ TEST_P(EndingSignal, StopsItCleanlyWithTheSettingsSaved) {
     EXPECT_TRUE(ReadSettings(SettingsFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR2, SIGALRM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(StandaloneTest, SigusrOneSavesAsItRunsAndABrokenPipeDoesNotEndIt) {
+    const std::filesystem::path preset = SavePreset("lead", {"Gain=1", "Stages=10"});
+    const auto grombler = StartGrombler({"--no-connect", "--load-preset", preset.string()});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    grombler->signal(SIGPIPE);
+    grombler->signal(SIGUSR1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(SettingsFile()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ReadSettings(SettingsFile())) << Log();
+    EXPECT_TRUE(grombler->Running()) << "it saves and plays on\n" << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+}
 
 struct DamagedCase {
     const char* name;
@@ -97,23 +118,204 @@ const DamagedCase DamagedCases[] = {
     {"StateTheEffectRefuses", "grombler-standalone 1\nstate 00ff\n", "not taken"},
     {"ConnectionOutsideItsSection", "grombler-standalone 1\nleft system:playback_1\n", "damaged"},
     {"BrokenEscape", "grombler-standalone 1\nir /tmp/a\\q\n", "damaged"},
-    {"UnknownKey", "grombler-standalone 1\nvolume 11\n", "damaged"},
 };
 
 class DamagedSettings : public StandaloneTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedSettings, AreReportedIgnoredAndReplaced) {
+TEST_P(DamagedSettings, AreReportedKeptAsideAndReplaced) {
     std::filesystem::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << GetParam().text;
     const auto grombler = StartGrombler({"--no-connect"});
     EXPECT_TRUE(WaitUntilRunning()) << "grombler did not come up\n" << Log();
     EXPECT_EQ(Stop(*grombler), 0) << Log();
     EXPECT_NE(Log().find(GetParam().report), std::string::npos) << Log();
+    EXPECT_NE(Log().find("kept as " + SettingsFile().string() + ".bad"), std::string::npos) << Log();
+    EXPECT_EQ(FileText(SettingsFile().string() + ".bad"), GetParam().text) << "what it held is kept";
     EXPECT_NO_THROW(ReadSettings(SettingsFile())) << "the damaged file is replaced on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings, ::testing::ValuesIn(DamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files that cannot be read at all: kept aside too, and none blocks the start.
+class UnreadableSettings : public StandaloneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadableSettings, AreKeptAsideAndNeverBlockTheStart) {
+    const bool fifo = GetParam();
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    if (fifo) {
+        ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
+    } else {
+        if (geteuid() == 0) GTEST_SKIP() << "a file of mode 000 is readable by root: this case needs another user";
+        std::ofstream(SettingsFile()) << "grombler-standalone 1\nir /irs/kept.wav\n";
+        std::filesystem::permissions(SettingsFile(), std::filesystem::perms::none);
+    }
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_NE(Log().find("kept as " + SettingsFile().string() + ".bad"), std::string::npos) << Log();
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile().string() + ".bad"));
+    EXPECT_TRUE(ReadSettings(SettingsFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Fifo" : "Mode000"); });
+
+TEST_F(StandaloneTest, SettingsFromAnotherSystemOrALaterVersionAreRead) {
+    const std::string cabinet = WriteCabinet().string();
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << "grombler-standalone 1 \r\nir " << cabinet << "\r\nrecent "
+                                                    << cabinet << "\r\nrecent /irs/other.wav\r\nvolume 11\r\n";
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_EQ(Log().find("damaged"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("cabinet " + cabinet), std::string::npos) << Log();
+    const std::string saved = FileText(SettingsFile());
+    EXPECT_NE(saved.find("\nir " + cabinet + "\nrecent " + cabinet + "\nrecent /irs/other.wav\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("\nvolume 11\n"), std::string::npos) << "the later version's key is kept: " << saved;
+}
+
+TEST_F(StandaloneTest, ALinkedSettingsFileIsWrittenThrough) {
+    const std::filesystem::path real = scratch / "dotfiles" / "grombler-settings";
+    std::filesystem::create_directories(real.parent_path());
+    WriteSettings(real, StandaloneSettings{});
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::filesystem::create_symlink(real, SettingsFile());
+    const auto grombler = StartGrombler({"--no-connect", "--ir", WriteCabinet().string()});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+    EXPECT_NE(FileText(real).find("\nir "), std::string::npos) << FileText(real);
+}
+
+// What each way of starting connects, and saves: an option changes its own
+// side only, --no-connect this run only, and a missing port stays saved.
+struct ConnectionCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> savedInput;
+    // Connected while it runs, and saved afterwards (the saved side a
+    // missing port is added to).
+    std::vector<std::string> input, left, right;
+    std::vector<std::string> savedAfterInput;
+};
+
+const ConnectionCase ConnectionCases[] = {
+    {"InputOnly",
+     {"--input", "system:capture_2"},
+     {"tester_player:play"},
+     {"system:capture_2"},
+     {"tester_recorder:left"},
+     {"tester_recorder:right"},
+     {"system:capture_2"}},
+    {"OutputOnly",
+     {"--output", "system:playback_1,system:playback_2"},
+     {"tester_player:play"},
+     {"tester_player:play"},
+     {"system:playback_1"},
+     {"system:playback_2"},
+     {"tester_player:play"}},
+    {"NoConnectForThisRunOnly", {"--no-connect"}, {"tester_player:play"}, {}, {}, {}, {"tester_player:play"}},
+    {"AMissingPortStaysSaved",
+     {},
+     {"unplugged:capture_1", "tester_player:play"},
+     {"tester_player:play"},
+     {"tester_recorder:left"},
+     {"tester_recorder:right"},
+     {"tester_player:play", "unplugged:capture_1"}},
+};
+
+class SavedConnections : public StandaloneTest, public ::testing::WithParamInterface<ConnectionCase> {};
+
+std::vector<std::string> ConnectedTo(jack_client_t* client, const std::string& port) {
+    std::vector<std::string> names;
+    if (const char** ports = jack_port_get_all_connections(client, jack_port_by_name(client, port.c_str()))) {
+        for (const char** name = ports; *name != nullptr; ++name) names.emplace_back(*name);
+        jack_free(ports);
+    }
+    return names;
+}
+
+TEST_P(SavedConnections, ChangeOnlyWhatTheStartAskedFor) {
+    const ConnectionCase& wanted = GetParam();
+    SignalLoop loop(*server, {}, 1);
+    StandaloneSettings before;
+    before.connections = Connections{wanted.savedInput, {"tester_recorder:left"}, {"tester_recorder:right"}};
+    WriteSettings(SettingsFile(), before);
+    const auto grombler = StartGrombler(wanted.args);
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    jack_client_t* tester = loop.Recorder();
+    // Connections are made right after it says it runs; the last one is waited for.
+    const std::string last = !wanted.right.empty() ? "grombler:out_right" : "";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!last.empty() && ConnectedTo(tester, last).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ConnectedTo(tester, "grombler:in"), wanted.input);
+    EXPECT_EQ(ConnectedTo(tester, "grombler:out_left"), wanted.left);
+    EXPECT_EQ(ConnectedTo(tester, "grombler:out_right"), wanted.right);
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    const std::optional<StandaloneSettings> after = ReadSettings(SettingsFile());
+    ASSERT_TRUE(after && after->connections) << Log();
+    EXPECT_EQ(after->connections->input, wanted.savedAfterInput) << Log();
+    const bool outputsChanged = !wanted.left.empty() && wanted.left[0].rfind("system:", 0) == 0;
+    EXPECT_EQ(after->connections->left,
+              outputsChanged ? wanted.left : std::vector<std::string>{"tester_recorder:left"});
+    EXPECT_EQ(after->connections->right,
+              outputsChanged ? wanted.right : std::vector<std::string>{"tester_recorder:right"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SavedConnections, ::testing::ValuesIn(ConnectionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A saved state whose values lie beyond their controls' ranges (written by
+// hand, or by a broken version) plays and is saved held to those ranges: not
+// at 3e38 or in silence, and not saved so again.
+TEST_F(StandaloneTest, OutOfRangeSavedValuesPlayAndAreSavedWithinTheirRanges) {
+    PreampInstance fresh(48000);
+    std::vector<unsigned char> state = fresh.SaveState();
+    for (const PreampParameter& parameter : PreampParameters) {
+        const float wild = parameter.slider % 2 == 0 ? 1e30f : static_cast<float>(parameter.min - 1e6);
+        std::memcpy(state.data() + 4 * static_cast<std::size_t>(parameter.slider), &wild, sizeof wild);
+    }
+    StandaloneSettings before;
+    before.state = state;
+    WriteSettings(SettingsFile(), before);
+    const auto grombler = StartGrombler({"--no-connect"});
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    {
+        SignalLoop loop(*server, testSignal(1, 48000, 9600).samples, 9600);
+        ASSERT_EQ(loop.ConnectTo("grombler"), "") << Log();
+        ASSERT_TRUE(loop.PlayAndRecord(60)) << Log();
+        EXPECT_TRUE(std::all_of(loop.left.begin(), loop.left.end(), [](float x) { return std::abs(x) <= 16.0f; }))
+            << "the output runs away";
+    }
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
+    const std::optional<StandaloneSettings> after = ReadSettings(SettingsFile());
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->state.size(), state.size());
+    for (const PreampParameter& parameter : PreampParameters) {
+        float value = 0;
+        std::memcpy(&value, after->state.data() + 4 * static_cast<std::size_t>(parameter.slider), sizeof value);
+        const double end = parameter.slider % 2 == 0 ? parameter.max : parameter.min;
+        EXPECT_EQ(value, static_cast<float>(end)) << parameter.name;
+    }
+}
+
+TEST_F(StandaloneTest, ASecondGromblerOnTheSameSettingsSaysSoAndDoesNotOverwriteThem) {
+    const std::filesystem::path lead = SavePreset("lead", {"Gain=1", "Stages=10"});
+    const std::filesystem::path clean = SavePreset("clean", {"Gain=0.1", "Stages=5"});
+    const auto first = StartGrombler({"--no-connect", "--load-preset", lead.string()}, "first.log");
+    ASSERT_TRUE(WaitUntilRunning("first.log")) << Log("first.log");
+    const auto second = StartGrombler({"--no-connect", "--load-preset", clean.string()}, "second.log");
+    ASSERT_TRUE(WaitUntilRunning("second.log")) << Log("second.log");
+    EXPECT_NE(Log("second.log").find("another grombler uses the settings"), std::string::npos) << Log("second.log");
+    EXPECT_EQ(Stop(*first), 0) << Log("first.log");
+    const std::string saved = FileText(SettingsFile());
+    EXPECT_EQ(Stop(*second, "grombler-01"), 0) << Log("second.log");
+    EXPECT_EQ(FileText(SettingsFile()), saved) << "the second one, quitting last, overwrote the first one's settings";
+}
 
 TEST(SettingsFile, KeepsEveryValueWhateverItsText) {
     const ScratchDirectory scratch;

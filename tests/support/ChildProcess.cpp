@@ -142,6 +142,12 @@ BackgroundProcess::~BackgroundProcess() {
 
 void BackgroundProcess::signal(int number) const { kill(pid_, number); }
 
+bool BackgroundProcess::Running() const {
+    if (pid_ <= 0) return false;
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 int BackgroundProcess::wait(double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;

@@ -30,6 +30,8 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     void signal(int number) const;
+    // Whether it has not ended yet (an ended one is left to wait() to reap).
+    bool Running() const;
     // The wait status once the process ends within seconds; it is killed
     // when it does not, and the answer is -1.
     int wait(double seconds);

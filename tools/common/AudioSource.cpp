@@ -40,21 +40,21 @@ DeclaredLength declaredLengthAccordingToLog(SNDFILE* sound) {
 
 class SoundFileSource : public AudioSource {
 public:
-    SoundFileSource(const std::filesystem::path& path, DamagedInput damaged)
+    SoundFileSource(const std::filesystem::path& path, DamagedInput damaged, const std::string& role)
         : name_(path == "-" ? "standard input" : path.string()), damaged_(damaged) {
         if (path == "-") {
             sound_ = sf_open_fd(STDIN_FILENO, SFM_READ, &info_, SF_FALSE);
         } else {
             std::error_code error;
-            if (!std::filesystem::exists(path, error)) throw ToolError("input file not found: " + path.string());
+            if (!std::filesystem::exists(path, error)) throw ToolError(role + " not found: " + path.string());
             sound_ = sf_open(path.c_str(), SFM_READ, &info_);
         }
         if (sound_ == nullptr) {
-            throw ToolError("cannot read input file " + name_ + ": " + oneLine(sf_strerror(nullptr)));
+            throw ToolError("cannot read " + role + " " + name_ + ": " + oneLine(sf_strerror(nullptr)));
         }
         if (info_.channels <= 0 || info_.samplerate <= 0) {
             sf_close(sound_);
-            throw ToolError("input file " + name_ + " has no channels or no sample rate");
+            throw ToolError(role + " " + name_ + " has no channels or no sample rate");
         }
         declared_ = declaredLengthAccordingToLog(sound_);
     }
@@ -126,8 +126,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path, DamagedInput damaged) {
-    return std::make_unique<SoundFileSource>(path, damaged);
+std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path, DamagedInput damaged,
+                                           const std::string& role) {
+    return std::make_unique<SoundFileSource>(path, damaged, role);
 }
 
 std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleRate) {

@@ -37,8 +37,10 @@ public:
     using ToolError::ToolError;
 };
 
-// "-" is standard input. Throws ToolError for a missing or unreadable file.
+// "-" is standard input. Throws ToolError for a missing or unreadable file,
+// naming it by its role ("input file", "impulse response").
 std::unique_ptr<AudioSource> openAudioFile(const std::filesystem::path& path,
-                                           DamagedInput damaged = DamagedInput::Refuse);
+                                           DamagedInput damaged = DamagedInput::Refuse,
+                                           const std::string& role = "input file");
 // Mono samples held in memory (the demo riff), as 32-bit float WAV.
 std::unique_ptr<AudioSource> memoryAudio(std::vector<float> samples, int sampleRate);

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-// Throws ToolError for an unreadable, damaged, empty or implausibly long
-// file, or one holding a sample that is not a finite number; UsageError for a
-// file with more channels than the output, which could not all be used.
+// Throws ToolError for a missing, unreadable, damaged, empty or implausibly
+// long file, one that is not a regular file, or one holding a sample that is
+// not a finite number or is far beyond full scale; UsageError for a file with
+// more channels than the output, which could not all be used (naming the
+// caller's option for more output channels, when it has one).
 std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate,
-                                                    int outputChannels);
+                                                    int outputChannels, const char* channelsOption = nullptr);

@@ -138,7 +138,8 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     std::unique_ptr<Convolver> cabinet;
     if (commandLine.impulseResponse) {
         cabinet = std::make_unique<Convolver>(
-            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels), outputChannels);
+            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels"),
+            outputChannels);
     }
     const OutputFormat format =
         chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);

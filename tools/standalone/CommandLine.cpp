@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -37,13 +38,14 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
                                         "ones, else the first two playback ports); one port takes the left alone");
     auto* noConnect = app.add_flag("--no-connect", options.noConnect, "Connect nothing; other programs connect us");
     noConnect->excludes(inputOption)->excludes(outputOption);
-    app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
+    auto* irOption =
+        app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
     auto* loadOption = app.add_option("--load-preset", loadPreset,
                                       "Start from a program saved as .fxp (by grombler-render or a host)");
-    app.add_option("--preset", preset,
-                   "Start from a preset by name: a factory preset, else one of the user's own (the panel's "
-                   "menu lists both)")
-        ->excludes(loadOption);
+    auto* presetOption = app.add_option("--preset", preset,
+                                        "Start from a preset by name: a factory preset, else one of the user's own "
+                                        "(the panel's menu lists both)")
+                             ->excludes(loadOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -52,19 +54,30 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
         std::fprintf(stderr, "grombler: %s\n", usageErrorLine(app, error).c_str());
         return 2;
     }
+    // An empty value is a mistake (an unset shell variable), not "the default".
+    for (const CLI::Option* given : {inputOption, outputOption, irOption, loadOption, presetOption}) {
+        if (given->count() > 0 && given->as<std::string>().empty()) {
+            std::fprintf(stderr, "grombler: %s takes a value, not an empty one (see --help)\n",
+                         given->get_name().c_str());
+            return 2;
+        }
+    }
     if (!input.empty()) options.input = input;
     if (!output.empty()) {
         const std::size_t comma = output.find(',');
         options.outputs.push_back(output.substr(0, comma));
         if (comma != std::string::npos) options.outputs.push_back(output.substr(comma + 1));
         if (std::any_of(options.outputs.begin(), options.outputs.end(),
-                        [](const auto& port) { return port.empty(); })) {
+                        [](const auto& port) { return port.empty() || port.find(',') != std::string::npos; })) {
             std::fprintf(stderr, "grombler: --output takes PORT or PORT,PORT, not \"%s\" (see --help)\n",
                          output.c_str());
             return 2;
         }
     }
-    if (!impulseResponse.empty()) options.impulseResponse = impulseResponse;
+    // Saved as given, a relative path would name another file (or none)
+    // when grombler is started from another folder.
+    if (!impulseResponse.empty())
+        options.impulseResponse = std::filesystem::absolute(impulseResponse).lexically_normal().string();
     if (!loadPreset.empty()) options.loadPreset = loadPreset;
     if (!preset.empty()) {
         if (const FactoryPreset* named = FactoryPresetNamed(preset)) {

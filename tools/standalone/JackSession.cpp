@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -21,7 +23,16 @@ JackSession::JackSession(const char* clientName) {
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     jack_status_t status{};
-    client = jack_client_open(clientName, JackNoStartServer, &status);
+    // A server starved of the processor (a machine busy building) can answer
+    // later than libjack waits: that open is a communication error, and is
+    // asked again for a few seconds before it is the answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        client = jack_client_open(clientName, JackNoStartServer, &status);
+        if (client == nullptr && (status & JackServerError) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (client == nullptr && (status & JackServerError) != 0 && (status & JackServerFailed) == 0 &&
+             std::chrono::steady_clock::now() < deadline);
     if (client == nullptr) {
         if ((status & JackServerFailed) != 0) {
             throw NoServerError(

@@ -106,16 +106,29 @@ std::filesystem::path SettingsPath() {
 std::optional<StandaloneSettings> ReadSettings(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return std::nullopt;
+    // Checked before it is opened: a FIFO or a device in its place would
+    // block the start (or never end).
+    if (!std::filesystem::is_regular_file(path, error))
+        throw ToolError("settings file " + path.string() + " is not a regular file");
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) throw ToolError("cannot read settings file " + path.string() + ": " + error.message());
     if (size > MaxSettingsBytes) throw ToolError("settings file " + path.string() + " is too large to be one");
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw ToolError("cannot read settings file " + path.string());
+    if (!file) throw ToolError("cannot read settings file " + path.string() + ": " + std::strerror(errno));
 
     StandaloneSettings settings;
     std::string line;
-    if (!std::getline(file, line) || line != FirstLine) Damaged(path, 1, "not a grombler settings file");
-    for (int number = 2; std::getline(file, line); ++number) {
+    // A file edited on another system may end its lines in CRLF, and a
+    // blank may trail the first one: what a value holds is escaped, so a
+    // carriage return at a line's end is never part of it.
+    const auto next = [&] {
+        if (!std::getline(file, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    if (!next() || line.substr(0, line.find_last_not_of(" \t") + 1) != FirstLine)
+        Damaged(path, 1, "not a grombler settings file");
+    for (int number = 2; next(); ++number) {
         if (line.empty()) continue;
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
@@ -140,11 +153,21 @@ std::optional<StandaloneSettings> ReadSettings(const std::filesystem::path& path
                              : connections.right)
                 .push_back(*value);
         } else {
-            Damaged(path, number, "an unknown key \"" + key + "\"");
+            // A key a later version writes: kept as it is for that version.
+            settings.unknownLines.push_back(line);
         }
     }
     if (file.bad()) throw ToolError("cannot read settings file " + path.string());
     return settings;
+}
+
+std::filesystem::path SetSettingsAside(const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += ".bad";
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) throw ToolError("cannot keep " + path.string() + " aside as " + aside.string() + ": " + error.message());
+    return aside;
 }
 
 void WriteSettings(const std::filesystem::path& path, const StandaloneSettings& settings) {
@@ -153,6 +176,7 @@ void WriteSettings(const std::filesystem::path& path, const StandaloneSettings& 
     if (!settings.state.empty()) text << "state " << Hex(settings.state) << '\n';
     if (!settings.impulseResponse.empty()) text << "ir " << Escaped(settings.impulseResponse) << '\n';
     for (const std::string& path : settings.recentImpulseResponses) text << "recent " << Escaped(path) << '\n';
+    for (const std::string& line : settings.unknownLines) text << line << '\n';
     if (settings.connections) {
         text << "connections\n";
         for (const std::string& port : settings.connections->input) text << "input " << Escaped(port) << '\n';
@@ -160,10 +184,14 @@ void WriteSettings(const std::filesystem::path& path, const StandaloneSettings& 
         for (const std::string& port : settings.connections->right) text << "right " << Escaped(port) << '\n';
     }
 
+    // A link is written through: the file it names is replaced, the link stays.
     std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) throw ToolError("cannot create " + path.parent_path().string() + ": " + error.message());
-    std::string temporary = path.string() + ".XXXXXX";
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+    const std::filesystem::path target = link ? std::filesystem::weakly_canonical(path, error) : path;
+    if (link && error) throw ToolError("cannot follow " + path.string() + ": " + error.message());
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (error) throw ToolError("cannot create " + target.parent_path().string() + ": " + error.message());
+    std::string temporary = target.string() + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) throw ToolError("cannot write " + path.string() + ": " + std::strerror(errno));
     try {
@@ -174,7 +202,7 @@ void WriteSettings(const std::filesystem::path& path, const StandaloneSettings& 
         unlink(temporary.c_str());
         throw;
     }
-    if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (close(fd) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         unlink(temporary.c_str());
         throw ToolError("cannot write " + path.string() + ": " + reason);

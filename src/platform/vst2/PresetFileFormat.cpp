@@ -88,9 +88,11 @@ void Reader::need(std::size_t size) const {
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::error_code error;
+    // Not opened unless it is a regular file: a FIFO would block the read.
     const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) throw FileError("cannot read preset file " + path.string() + ": " + error.message());
     std::ifstream file(path, std::ios::binary);
-    if (error || !file) throw FileError("cannot read preset file " + path.string());
+    if (!file) throw FileError("cannot read preset file " + path.string());
     if (size > MaxPresetBytes) throw FileError("preset file too large: " + path.string());
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -123,6 +124,16 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createTopLevel(CFrame& own
     // the window manager killing the connection.
     frame->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, frame->window, &frame->deleteWindow, 1);
+    // A window destroyed by another client (xdotool windowclose, no window
+    // manager's close) and a connection lost with its X server close it too,
+    // instead of leaving a program without a window or ending it on the spot
+    // (Xlib's default after a lost connection is exit(1), saving nothing).
+    // Xlib's own handler for a lost connection ends the program; a top-level
+    // window is a program's own, so its handler is replaced by one that
+    // says what happened and returns.
+    XSelectInput(display, frame->window, FrameEvents | StructureNotifyMask);
+    XSetIOErrorHandler(reportLostConnection);
+    XSetIOErrorExitHandler(display, connectionLost, frame.get());
     XFlush(display);
     return frame;
 }
@@ -147,9 +158,7 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createIn(CFrame& owner, co
         return nullptr;
     }
     SetSizeHints(display, window, width, height);
-    XSelectInput(display, window,
-                 ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
-                     KeyPressMask | KeyReleaseMask);
+    XSelectInput(display, window, FrameEvents);
     XMapWindow(display, window);
     XFlush(display);
     return std::unique_ptr<CX11PlatformFrame>(
@@ -176,8 +185,19 @@ CX11PlatformFrame::~CX11PlatformFrame() {
     XCloseDisplay(display);
 }
 
+int CX11PlatformFrame::reportLostConnection(Display* display) {
+    std::fprintf(stderr, "lost the connection to the X server %s\n", DisplayString(display));
+    return 0;
+}
+
+void CX11PlatformFrame::connectionLost(Display*, void* frame) {
+    auto& self = *static_cast<CX11PlatformFrame*>(frame);
+    self.displayLost = true;
+    self.closeWanted = true;
+}
+
 void CX11PlatformFrame::pumpEvents() {
-    while (XPending(display) > 0) {
+    while (!displayLost && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event);
@@ -188,6 +208,9 @@ void CX11PlatformFrame::handle(XEvent& event) {
     switch (event.type) {
     case ClientMessage:
         if (deleteWindow != None && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) closeWanted = true;
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == window) closeWanted = true;
         break;
     case Expose: {
         const XExposeEvent& expose = event.xexpose;

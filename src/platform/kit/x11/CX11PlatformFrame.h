@@ -34,6 +34,11 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    static constexpr long FrameEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                        LeaveWindowMask | KeyPressMask | KeyReleaseMask;
+    // Xlib's calls once the connection is gone; returning leaves the program running.
+    static int reportLostConnection(Display* display);
+    static void connectionLost(Display* display, void* frame);
     // The window in parent (the root window for a top-level one), or null.
     static std::unique_ptr<CX11PlatformFrame> createIn(CFrame& owner, const CRect& size, Display* display,
                                                        Window parent);
@@ -63,6 +68,7 @@ private:
     // The window manager's close message, for a top-level window.
     Atom deleteWindow = None;
     bool closeWanted = false;
+    bool displayLost = false;  // nothing more is asked of the connection
     int lastPressX = 0;
     int lastPressY = 0;
 };
