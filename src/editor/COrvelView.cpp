@@ -39,23 +39,28 @@ void COrvelView::draw(CDrawContext* context) {
     recording.replay(*context);
 }
 
+CPoint COrvelView::onPanel(const CPoint& where) const { return CPoint(where.x - bounds.left, where.y - bounds.top); }
+
 CMouseEventResult COrvelView::onMouseDown(CPoint& where, const std::int32_t& buttons) {
+    const CPoint at = onPanel(where);
     const bool rightAlone = (buttons & (kLButton | kMButton | kRButton)) == kRButton;
-    if (rightAlone && contextMenu && client && !client->ControlAt(where.x, where.y)) {
+    if (rightAlone && contextMenu && client && !client->ControlAt(at.x, at.y)) {
         contextMenu(where);
         return kMouseEventHandled;
     }
-    if (client) client->MouseDown(where.x, where.y, buttons);
+    if (client) client->MouseDown(at.x, at.y, buttons);
     return kMouseEventHandled;
 }
 
 CMouseEventResult COrvelView::onMouseUp(CPoint& where, const std::int32_t&) {
-    if (client) client->MouseUp(where.x, where.y);
+    const CPoint at = onPanel(where);
+    if (client) client->MouseUp(at.x, at.y);
     return kMouseEventHandled;
 }
 
 CMouseEventResult COrvelView::onMouseMoved(CPoint& where, const std::int32_t&) {
-    if (client) client->MouseMove(where.x, where.y);
+    const CPoint at = onPanel(where);
+    if (client) client->MouseMove(at.x, at.y);
     return kMouseEventHandled;
 }
 
@@ -65,7 +70,8 @@ CMouseEventResult COrvelView::onMouseExited(CPoint&, const std::int32_t&) {
 }
 
 bool COrvelView::onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) {
-    if (client) client->MouseWheel(where.x, where.y, static_cast<double>(distance), buttons);
+    const CPoint at = onPanel(where);
+    if (client) client->MouseWheel(at.x, at.y, static_cast<double>(distance), buttons);
     return true;
 }
 

@@ -1,8 +1,10 @@
-// The editor's only view, covering the whole frame. It draws nothing and
-// interprets no input itself: drawing runs the runtime's drawing section and
-// mouse events update the runtime's mouse state, both through the instance's
-// editor client. Every event is reported to the kit as handled. A right
-// click away from the controls opens the editor's menu instead.
+// The panel's view, covering the frame below the bar (if any). It draws
+// nothing and interprets no input itself: drawing runs the runtime's drawing
+// section and mouse events update the runtime's mouse state, both through the
+// instance's editor client, in the panel's own pixels (the view's top left
+// corner is the panel's origin; the frame draws it at its place). Every event
+// is reported to the kit as handled. A right click away from the controls
+// opens the editor's menu instead, at the frame's point.
 #pragma once
 
 #include "platform/kit/CView.h"
@@ -34,6 +36,9 @@ public:
     void setContextMenuOpener(std::function<void(const CPoint&)> opener) { contextMenu = std::move(opener); }
 
 private:
+    // A frame point in the panel's own pixels.
+    CPoint onPanel(const CPoint& where) const;
+
     std::function<void(const CPoint&)> contextMenu;
     EditorClient* client;
     PaintSurface& surface;

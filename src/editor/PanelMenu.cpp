@@ -16,6 +16,8 @@ constexpr double kRowHeight = 20;
 constexpr double kPadding = 4;
 constexpr double kTextInset = 22;  // room for the check mark
 constexpr double kFontSize = 12;
+constexpr double kCheckMarkSize = 16;
+constexpr const char* kCheckMark = "\xE2\x97\x8F";  // U+25CF BLACK CIRCLE
 constexpr std::int32_t kKeyUsed = 1;
 constexpr std::int32_t kKeyNotUsed = -1;
 constexpr std::int32_t kEscape = 27;
@@ -153,19 +155,25 @@ void PanelMenu::draw(CDrawContext* context) {
         context->drawString(label, CRect(area.left + inset, area.top, area.right - kPadding, area.bottom), kLeftText,
                             true);
         if (!title && section.items[rows[row].item].checked) {
-            // A round mark before the current choice.
-            context->setFillColor(kText);
-            context->setDrawMode(kAntiAliasing);
-            context->drawEllipse(CRect(area.left + 7, area.top + 6, area.left + 16, area.top + 15), kDrawFilled);
-            context->setDrawMode(kAliasing);
+            // A round mark before the current choice, drawn as a glyph: text
+            // is smoothed by every back-end, where a filled ellipse is not
+            // (GDI+ under Wine draws it with jagged edges).
+            context->setFont(font, kCheckMarkSize, kNormalFace);
+            context->drawString(kCheckMark, CRect(area.left + 2, area.top, area.left + kTextInset - 1, area.bottom),
+                                kCenterText, true);
+            context->setFont(font, kFontSize, kNormalFace);
         }
     }
 }
 
-CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t&) {
+CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t& buttons) {
     if (!opened) return kMouseEventNotHandled;
     std::size_t row = 0;
-    if (itemRowAt(where, row)) {
+    // A right click closes the menu it opened, wherever it lands; only a
+    // left click picks.
+    if ((buttons & kLButton) == 0) {
+        close();
+    } else if (itemRowAt(where, row)) {
         pick(row);
     } else if (!box.pointInside(where)) {
         close();

@@ -1,6 +1,7 @@
 // The panel's own menu, drawn by the kit on the panel the same way on every
 // platform: sections of items, each item with a callback. While open it
-// covers the whole frame, so that a click outside its box closes it; the
+// covers the whole frame, so that a click outside its box closes it (a right
+// click closes it anywhere; only a left click picks); the
 // arrow keys move the highlight, Enter picks, Escape closes. It never waits:
 // opening, picking and closing all return at once, and the picked item's
 // callback runs at the editor's next idle, outside the event that picked it.

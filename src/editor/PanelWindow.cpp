@@ -26,6 +26,7 @@ PanelWindow::PanelWindow(EditorClient* client, std::int32_t width, std::int32_t 
 PanelWindow::~PanelWindow() {
     view = nullptr;
     menu = nullptr;
+    bar = nullptr;
     if (frame != nullptr) frame->forget();
 }
 
@@ -36,7 +37,7 @@ bool PanelWindow::OpenIn(void* parentWindow) {
     // the UI thread and outside the instance lock, the first drawing pass
     // finds them decoded and the audio thread never waits for it.
     CBitmap::preloadResources(scale);
-    frame = new CFrame(CRect(0.0, 0.0, width, height), parentWindow, nullptr, scale);
+    frame = new CFrame(CRect(0.0, 0.0, width, PanelTop() + height), parentWindow, nullptr, scale);
     topLevel = false;
     return Populate();
 }
@@ -45,7 +46,8 @@ bool PanelWindow::OpenTopLevel(const std::string& title, std::int32_t roomBelow)
     Close();
     scale = ResolveScale(nullptr);
     CBitmap::preloadResources(scale);
-    frame = new CFrame(CRect(0.0, 0.0, width, height + std::max(roomBelow, 0)), CFrame::TopLevel{title}, scale);
+    frame = new CFrame(CRect(0.0, 0.0, width, PanelTop() + height + std::max(roomBelow, 0)), CFrame::TopLevel{title},
+                       scale);
     topLevel = true;
     return Populate();
 }
@@ -55,13 +57,22 @@ bool PanelWindow::Populate() {
         Close();
         return false;
     }
-    view = new COrvelView(CRect(0.0, 0.0, width, height), client, surface);
+    const double top = PanelTop();
+    view = new COrvelView(CRect(0.0, top, width, top + height), client, surface);
     frame->addView(view);
+    if (barModel) {
+        // Over the panel's view, so that it hears keys before the panel.
+        bar = new PanelBar(
+            width, *barModel, [this](const CPoint& where) { menu->open(where, MenuSections()); },
+            [this](const CPoint& where) { menu->open(where, {SizeSection()}); });
+        bar->setSizePercent(std::lround(scale * 100));
+        frame->addView(bar);
+    }
     // Added last, so that it lies over the panel and hears keys first.
-    menu = new PanelMenu(CRect(0.0, 0.0, width, height));
+    menu = new PanelMenu(CRect(0.0, 0.0, width, top + height));
     frame->addView(menu);
     // Above the menu, which opens it.
-    textField = new PanelTextField(CRect(0.0, 0.0, width, height));
+    textField = new PanelTextField(CRect(0.0, 0.0, width, top + height));
     frame->addView(textField);
     view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, MenuSections()); });
     frame->setSystemScaleListener([this](double systemScale) {
@@ -78,6 +89,7 @@ void PanelWindow::Close() {
     view = nullptr;
     menu = nullptr;
     textField = nullptr;
+    bar = nullptr;
     if (frame == nullptr) return;
     frame->forget();
     frame = nullptr;
@@ -96,6 +108,9 @@ void PanelWindow::Idle() {
         if (const std::function<void()> picked = menu->takePicked()) picked();
     }
     if (textField) textField->deliverOffer();
+    if (bar) {
+        if (const std::function<void()> asked = bar->takeAction()) asked();
+    }
     if (view && frame && client) client->Idle();
     // Repaints outside the lock: the view locks only while it records.
     if (frame) frame->idle();
@@ -106,6 +121,8 @@ void PanelWindow::Idle() {
 bool PanelWindow::Repaint() {
     if (view == nullptr || frame == nullptr) return false;
     frame->invalidRect(view->getBounds());
+    // The bar shows the settings too (the preset's mark, Oversample, A/B).
+    if (bar) bar->invalid();
     return true;
 }
 
@@ -119,7 +136,11 @@ std::uintptr_t PanelWindow::NativeWindow() const { return frame ? frame->getNati
 
 std::int32_t PanelWindow::DeviceWidth() const { return scaled(width, scale); }
 
-std::int32_t PanelWindow::DeviceHeight() const { return scaled(height, scale); }
+std::int32_t PanelWindow::DeviceHeight() const { return scaled(PanelTop() + height, scale); }
+
+void PanelWindow::SetBar(std::unique_ptr<PanelBarModel> model) { barModel = std::move(model); }
+
+std::int32_t PanelWindow::PanelTop() const { return barModel ? static_cast<std::int32_t>(PanelBar::Height) : 0; }
 
 double PanelWindow::ResolveScale(void* parentWindow) {
     sources.user = ReadScaleSetting(settingFile);
@@ -142,10 +163,22 @@ void PanelWindow::SetHostScale(double hostScale, bool hostResizes) {
 void PanelWindow::ChooseScale(double chosen) {
     const std::optional<double> usable = UsablePanelScale(chosen);
     if (!usable) return;
+    const std::optional<double> before = sources.user;
+    sources.user = usable;
+    if (!ApplyScale(*usable)) {
+        // The host refused the size: the panel stays as it was, and so does
+        // the user's choice.
+        sources.user = before;
+        return;
+    }
     // Without a settings file the choice still holds for this window.
     WriteScaleSetting(settingFile, *usable);
-    sources.user = usable;
-    ApplyScale(*usable);
+}
+
+void PanelWindow::ChooseAutomaticScale() {
+    ClearScaleSetting(settingFile);
+    sources.user.reset();
+    ApplyScale(ResolveScale(nullptr));
 }
 
 void PanelWindow::SetScaleSettingFile(std::filesystem::path file) { settingFile = std::move(file); }
@@ -156,22 +189,26 @@ void PanelWindow::SetSystemScaleEnabled(bool enabled) {
     systemScaleAsked = false;
 }
 
-void PanelWindow::ApplyScale(double newScale, bool hostResizes) {
+bool PanelWindow::ApplyScale(double newScale, bool hostResizes) {
     if (frame == nullptr) {
         scale = newScale;
-        return;
+        return true;
     }
-    if (newScale == frame->getScale()) return;
+    if (newScale == frame->getScale()) return true;
     const double oldScale = scale;
     // Hosts may ask for the size while they resize: it is the new one.
     scale = newScale;
     // A top-level window is ours to resize; a window in a host's is the host's.
     const bool hostAgreed = topLevel || hostResizes || (client && client->RequestResize(DeviceWidth(), DeviceHeight()));
     if (hostAgreed) CBitmap::preloadResources(newScale);
-    if (hostAgreed && frame->setScale(newScale)) return;
+    if (hostAgreed && frame->setScale(newScale)) {
+        if (bar) bar->setSizePercent(std::lround(newScale * 100));
+        return true;
+    }
     // The window keeps the size it has, and the panel draws at it.
     scale = oldScale;
     if (hostAgreed && !topLevel && client) client->RequestResize(DeviceWidth(), DeviceHeight());
+    return false;
 }
 
 bool PanelWindow::AskText(std::string title, std::string text, PanelTextField::Offer offer) {
@@ -184,13 +221,18 @@ void PanelWindow::AddMenuSection(std::function<PanelMenuSection()> section) {
     addedSections.push_back(std::move(section));
 }
 
-std::vector<PanelMenuSection> PanelWindow::MenuSections() {
-    PanelMenuSection size{"Size", {}};
+PanelMenuSection PanelWindow::SizeSection() {
+    PanelMenuSection size{"Size", {{"Automatic", !sources.user, [this] { ChooseAutomaticScale(); }}}};
     for (const int percent : kPanelScalePercents) {
         const double choice = percent / 100.0;
-        size.items.push_back({std::to_string(percent) + " %", std::lround(scale * 100) == percent,
+        size.items.push_back({std::to_string(percent) + " %", sources.user && std::lround(scale * 100) == percent,
                               [this, choice] { ChooseScale(choice); }});
     }
+    return size;
+}
+
+std::vector<PanelMenuSection> PanelWindow::MenuSections() {
+    PanelMenuSection size = SizeSection();
     PanelMenuSection reset{"", {{"Reset all to defaults", false, [this] {
                                      if (client) client->ResetAllToDefaults();
                                  }}}};

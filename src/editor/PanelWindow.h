@@ -4,11 +4,12 @@
 // and hands drawing and input to the editor client. Every format's editor
 // and the standalone program open the panel through it.
 //
-// The panel keeps its size in panel pixels (Width x Height); the window is
-// that times the scale, which comes from the user's choice, the host, the
+// The panel keeps its size in panel pixels (Width x Height), below the bar
+// when the owner gives it one (SetBar; PanelTop() panel pixels high); the
+// window is that times the scale, which comes from the user's choice, the host, the
 // system or 100 % (see PanelScale.h). A right click away from the panel's
-// controls opens the panel's menu: "Size" with the scales to choose from,
-// "Reset all to defaults", and the sections others add.
+// controls opens the panel's menu: "Size" with the scales to choose from
+// and "Automatic", "Reset all to defaults", and the sections others add.
 //
 // Threads: every call on the UI thread. Idle lets the window handle its
 // events, repaint what is marked, and then tells the client to deliver the
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "editor/PaintSurface.h"
+#include "editor/PanelBar.h"
 #include "editor/PanelMenu.h"
 #include "editor/PanelScale.h"
 #include "editor/PanelTextField.h"
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,11 +78,19 @@ public:
     // The panel's size in panel pixels.
     std::int32_t Width() const { return width; }
     std::int32_t Height() const { return height; }
+    // Puts the bar above the panel, showing and driving model, from the next
+    // open on (the window's height grows by the bar's).
+    void SetBar(std::unique_ptr<PanelBarModel> model);
+    // Where the panel starts below the bar, in panel pixels (0 without one):
+    // the panel's own coordinates are the frame's less this.
+    std::int32_t PanelTop() const;
+    // The bar of the open window; null while closed or without one.
+    PanelBar* Bar() const { return bar; }
 
     // Device pixels per panel pixel: the open window's, or the one the next
     // open takes (as the sources give it when last asked).
     double Scale() const { return scale; }
-    // The window's size in device pixels at that scale.
+    // The window's size in device pixels at that scale, the bar included.
     std::int32_t DeviceWidth() const;
     std::int32_t DeviceHeight() const;
     // Asks the sources again (the user's file, the system once); a closed
@@ -89,9 +100,13 @@ public:
     // the user chose one. A host that resizes its window itself after
     // telling the scale (CLAP asks for the size next) is not asked to.
     void SetHostScale(double hostScale, bool hostResizes = false);
-    // The user's choice: kept in the settings file for every instance and
-    // session, and taken by this window at once.
+    // The user's choice: taken by this window at once, and kept in the
+    // settings file for every instance and session once the window has the
+    // size (a size the host refuses is not kept).
     void ChooseScale(double chosen);
+    // The user gives the choice up: the scale follows the host or the system
+    // again, and the settings file keeps no choice.
+    void ChooseAutomaticScale();
     // Where the user's choice is read and written; empty for nowhere (tests
     // and offscreen renderings). DefaultScaleSettingFile() unless set.
     void SetScaleSettingFile(std::filesystem::path file);
@@ -104,6 +119,8 @@ public:
     void AddMenuSection(std::function<PanelMenuSection()> section);
     // The menu's sections as they are now.
     std::vector<PanelMenuSection> MenuSections();
+    // The "Size" section alone, as the bar's size button opens it.
+    PanelMenuSection SizeSection();
     // The menu of the open window; null while closed.
     PanelMenu* Menu() const { return menu; }
 
@@ -122,8 +139,9 @@ private:
     double ResolveScale(void* parentWindow);
     // Takes a new scale: a closed window only notes it; one in a host's
     // window asks the host for the new size (unless the host resizes of its
-    // own accord) and keeps its size when the host refuses.
-    void ApplyScale(double newScale, bool hostResizes = false);
+    // own accord) and keeps its size when the host refuses. True when the
+    // window has the new scale.
+    bool ApplyScale(double newScale, bool hostResizes = false);
 
     EditorClient* client;
     PaintSurface surface;
@@ -131,6 +149,8 @@ private:
     COrvelView* view = nullptr;
     PanelMenu* menu = nullptr;
     PanelTextField* textField = nullptr;
+    PanelBar* bar = nullptr;
+    std::unique_ptr<PanelBarModel> barModel;
     std::vector<std::function<PanelMenuSection()>> addedSections;
     std::int32_t width;
     std::int32_t height;

@@ -78,3 +78,10 @@ bool WriteScaleSetting(const std::filesystem::path& file, double scale) {
     }
     return true;
 }
+
+bool ClearScaleSetting(const std::filesystem::path& file) {
+    if (file.empty()) return true;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return !error;
+}

@@ -15,3 +15,5 @@ std::optional<double> ReadScaleSetting(const std::filesystem::path& file);
 // a reader never sees half a file; makes the folder when missing. False when
 // any step fails (the old file is then untouched).
 bool WriteScaleSetting(const std::filesystem::path& file, double scale);
+// Removes the choice (the file); false when a file is there and stays.
+bool ClearScaleSetting(const std::filesystem::path& file);

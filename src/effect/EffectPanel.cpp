@@ -66,6 +66,15 @@ void TTavrinEffect::DoGfx() {
     passMouseX = MouseX;
     passMouseY = MouseY;
     passMouseInside = MouseInside;
+    // A press this pass has not seen yet is seen as held where it went down,
+    // even when the button is up again: the next pass, soon, sees the release.
+    const bool releaseUnseen = MousePressCap != 0 && MouseCap != MousePressCap;
+    if (MousePressCap != 0) {
+        passMouseCap = MousePressCap;
+        passMouseX = MousePressX;
+        passMouseY = MousePressY;
+        MousePressCap = 0;
+    }
     // Wheel turns and a double click are used up by the pass that sees them.
     passWheel = MouseWheel;
     passWheelCap = MouseWheelCap;
@@ -92,11 +101,11 @@ void TTavrinEffect::DoGfx() {
     PanelReadout();
     // An idle panel is redrawn once a second; mouse events raise the rate.
     GfxRate = 1;
+    if (releaseUnseen) RaiseRedrawRate();
 }
 
-// Button edges come from comparing this pass with the previous one, not from
-// the events: a press and release that both fall between two passes are not
-// seen.
+// Button edges come from comparing this pass with the previous one; a press
+// released before its pass is latched (DoGfx), so that it is seen all the same.
 void TTavrinEffect::PanelMouseEdges() {
     const double left = ScriptAnd(passMouseCap, LeftButtonBit);
     const double right = ScriptAnd(passMouseCap, RightButtonBit);
@@ -266,10 +275,7 @@ void TTavrinEffect::PanelReadout() {
 
     TavrinCanvas* canvas = Canvas();
     if (!canvas) return;
-    const std::int32_t parameter = ParameterOfSlider(shown->slider);
-    const std::string unit = parameter >= 0 ? SliderInfos[static_cast<std::size_t>(parameter)].Label : "";
-    const double value = SliderValues[static_cast<std::size_t>(shown->slider)];
-    const std::string text = std::string(shown->caption) + "  " + ReadoutValueText(*shown, value, unit);
+    const std::string text = std::string(shown->caption) + "  " + ReadoutText(*shown);
     const double textWidth = canvas->StringWidth(text);
     if (!(textWidth > 0)) return;
 
@@ -288,6 +294,24 @@ void TTavrinEffect::PanelReadout() {
     canvas->Rect(left + 1, PanelReadoutTop + 1, right - 1, PanelReadoutBottom - 1, 1);
     canvas->SetFontColor(255, 255, 255, 255);
     canvas->String(text, left, PanelReadoutTop, right, PanelReadoutBottom, 0, 1);
+}
+
+// The cutoff knob reads in the hertz the filter runs at (the slider is a note
+// on its own scale), Stages as a count, the others in their parameter's unit.
+std::string TTavrinEffect::ReadoutText(const PanelKnobLayout& knob) const {
+    const double value = SliderValues[static_cast<std::size_t>(knob.slider)];
+    char text[32];
+    if (knob.slider == Slider::Cutoff) {
+        std::snprintf(text, sizeof text, "%.0f Hz", hpCutoffHz);
+        return text;
+    }
+    if (knob.slider == Slider::Stages) {
+        std::snprintf(text, sizeof text, "%.0f stages", value);
+        return text;
+    }
+    const std::int32_t parameter = ParameterOfSlider(knob.slider);
+    const std::string unit = parameter >= 0 ? SliderInfos[static_cast<std::size_t>(parameter)].Label : "";
+    return ReadoutValueText(knob, value, unit);
 }
 
 bool TTavrinEffect::ControlAt(double x, double y) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "effect/ChainFilters.h"
 #include "effect/PanelLayout.h"
@@ -37,6 +38,9 @@ public:
     void DoGfx() override;
     // The knobs' and the switch's areas.
     bool ControlAt(double x, double y) const override;
+    // The value a knob's readout shows, with its unit: HP CUT in the hertz
+    // the filter runs at, STAGES as a count, the others in their unit.
+    std::string ReadoutText(const PanelKnobLayout& knob) const;
 
     // Derives every coefficient from the sliders; the panel calls it directly
     // after changing a slider.

@@ -5,6 +5,7 @@
 #include "effect/TTavrinEffect.h"
 #include "host/COrvel.h"
 #include "host/EditorSize.h"
+#include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
 #include "panel/UserPresetMenu.h"
 
@@ -19,6 +20,7 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
         AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
         AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
+        AddPresetBar(editor->getWindow(), *adapter, *effect);
     }
     return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "panel/PreampPanel.h"
 
+#include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
 #include "panel/UserPresetMenu.h"
 
@@ -31,6 +32,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
     AddUserPresetMenu(window, *this, effect);
+    AddPresetBar(window, *this, effect);
 }
 
 PreampPanel::~PreampPanel() {

@@ -17,6 +17,12 @@ public:
     double MouseDoubleClick = 0.0;
     // 1 while the pointer is over the editor, 0 once it left or the editor closed.
     double MouseInside = 0.0;
+    // The buttons of the last press and where it went down, until a drawing
+    // pass has seen it (0 then): a press and release that both fall between
+    // two passes still reach the panel as a click.
+    double MousePressCap = 0.0;
+    double MousePressX = 0.0;
+    double MousePressY = 0.0;
 
     // What an editor records of a mouse event, whatever window delivered it:
     // the position, the buttons (MouseCap bits, latched at mouse-down and
@@ -24,6 +30,9 @@ public:
     // the next drawing pass lowers it again.
     void NoteMouseDown(double x, double y, double mouseCap) {
         MouseCap = mouseCap;
+        MousePressCap = mouseCap;
+        MousePressX = x;
+        MousePressY = y;
         NoteMouseMove(x, y);
     }
     void NoteMouseUp(double x, double y) {

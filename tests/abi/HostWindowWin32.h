@@ -75,8 +75,9 @@ public:
         held = 0;
     }
 
-    // Whether the plug-in's window in the parent is shown.
-    bool childShown() const { return child() != nullptr && IsWindowVisible(child()); }
+    // Whether the plug-in's window in the parent is shown: its own style, as
+    // IsWindowVisible also asks the parent, which this host never shows.
+    bool childShown() const { return child() != nullptr && (GetWindowLongPtrA(child(), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 private:
     HWND child() const { return GetWindow(parent, GW_CHILD); }

@@ -73,10 +73,10 @@ vst2::IntPtr VST_CALL recordingHost(vst2::AEffect* effect, vst2::Int32 opcode, v
     return 1;
 }
 
-constexpr int kKnobY = 200;
+constexpr int kKnobY = 32 + 200;  // below the bar
 int KnobX(int knob) { return 120 + 64 * (knob - 1); }
 constexpr int kSwitchX = 626;
-constexpr int kSwitchY = 194;
+constexpr int kSwitchY = 32 + 194;
 
 // Host parameter numbers.
 constexpr vst2::Int32 kStages = 3;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr vst2::Int32 kBass = 5;
 constexpr int kBassX = 376;
-constexpr int kKnobY = 200;
+constexpr int kKnobY = 32 + 200;  // below the bar
 
 std::atomic<int> begins{0};
 std::atomic<int> automations{0};

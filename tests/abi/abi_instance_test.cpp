@@ -40,7 +40,7 @@ TEST(AbiEntryPoints, EveryExportBuildsAnIndependentInstanceWithTheSameRecord) {
             ASSERT_NE(rect, nullptr);
             EXPECT_EQ(rect->top, 0);
             EXPECT_EQ(rect->left, 0);
-            EXPECT_EQ(rect->bottom, 272);
+            EXPECT_EQ(rect->bottom, 32 + 272) << "the bar and the panel";
             EXPECT_EQ(rect->right, 704);
         }
     }

@@ -25,14 +25,15 @@ namespace {
 
 constexpr clap::Id Output = 8;
 
-// The centre of the Output knob in the panel, which sits at the window's corner.
+// The centre of the Output knob in the window: the panel sits at the window's
+// left edge, below the bar (32 pixels).
 int OutputKnobX() {
     const PanelArea& area = PreampParameters[Output].panelArea;
     return static_cast<int>((area.x1 + area.x2) / 2);
 }
 int OutputKnobY() {
     const PanelArea& area = PreampParameters[Output].panelArea;
-    return static_cast<int>((area.y1 + area.y2) / 2);
+    return 32 + static_cast<int>((area.y1 + area.y2) / 2);
 }
 
 class ClapEditor : public ClapFixture {
@@ -86,12 +87,13 @@ TEST_F(ClapEditor, DragOnAKnobIsOneGestureTheHostHearsAndTheInstanceTakes) {
     std::uint32_t width = 0, height = 0;
     ASSERT_TRUE(gui->getSize(plugin, &width, &height));
     EXPECT_EQ(width, static_cast<std::uint32_t>(PanelWidth));
-    EXPECT_EQ(height, static_cast<std::uint32_t>(PanelHeight));
+    // The bar (32 pixels) above the panel.
+    EXPECT_EQ(height, static_cast<std::uint32_t>(32 + PanelHeight));
     // The host's scale sizes the panel; a value that says nothing is refused.
     EXPECT_TRUE(gui->setScale(plugin, 2.0));
     ASSERT_TRUE(gui->getSize(plugin, &width, &height));
     EXPECT_EQ(width, static_cast<std::uint32_t>(2 * PanelWidth));
-    EXPECT_EQ(height, static_cast<std::uint32_t>(2 * PanelHeight));
+    EXPECT_EQ(height, static_cast<std::uint32_t>(2 * (32 + PanelHeight)));
     EXPECT_FALSE(gui->setScale(plugin, 0.0));
     EXPECT_TRUE(gui->setScale(plugin, 1.0));
     ASSERT_TRUE(gui->getSize(plugin, &width, &height));
@@ -172,7 +174,7 @@ TEST_F(ClapEditor, HideUnmapsThePanelAndUnusableScalesAreRefused) {
         std::uint32_t width = 0, height = 0;
         ASSERT_TRUE(gui->getSize(plugin, &width, &height));
         EXPECT_EQ(width, static_cast<std::uint32_t>(1.5 * PanelWidth));
-        EXPECT_EQ(height, static_cast<std::uint32_t>(1.5 * PanelHeight));
+        EXPECT_EQ(height, static_cast<std::uint32_t>(1.5 * (32 + PanelHeight))) << "the bar and the panel";
     }
     gui->destroy(plugin);
 }

@@ -20,7 +20,7 @@
 inline std::int32_t panelClockNow = 0;
 inline std::int32_t PanelClock() { return panelClockNow; }
 
-// Where the panel's knob n (1..8) and the switch sit, in editor pixels.
+// Where the panel's knob n (1..8) and the switch sit, in panel pixels.
 inline double KnobCentreX(int knob) { return 120.0 + 64.0 * (knob - 1); }
 inline constexpr double KnobCentreY = 200.0;
 inline constexpr double SwitchX = 626.0;
@@ -66,16 +66,31 @@ protected:
         hosted.dispatch(vst2::effEditIdle);
         EXPECT_EQ(effect().GfxRate, 1.0) << "after a drawing pass";
     }
+    // The panel lies below the editor's bar: a point of the panel in the
+    // editor's pixels, and a pixel of the panel as the editor shows it.
+    CPoint At(double x, double y) { return CPoint(x, y + editor().getWindow().PanelTop()); }
+    bool PanelPixel(int x, int y, CColor& color) {
+        return frame().readPixel(x, y + editor().getWindow().PanelTop(), color);
+    }
+    // A click (or several) that came and went between two passes: the pass
+    // that sees the press leaves a high rate so that the release is seen at
+    // the next idle, which is the second pass here.
+    void PassAfterAQuickClick() {
+        panelClockNow += 1001;
+        hosted.dispatch(vst2::effEditIdle);
+        EXPECT_GT(effect().GfxRate, 1.0) << "the release is still to be seen";
+        Pass();
+    }
     void Down(double x, double y, std::int32_t buttons = kLButton) {
-        frame().mouseDown(CPoint(x, y), buttons);
+        frame().mouseDown(At(x, y), buttons);
         Pass();
     }
     void Move(double x, double y) {
-        frame().mouseMoved(CPoint(x, y), 0);
+        frame().mouseMoved(At(x, y), 0);
         Pass();
     }
     void Up(double x, double y) {
-        frame().mouseUp(CPoint(x, y), 0);
+        frame().mouseUp(At(x, y), 0);
         Pass();
     }
 

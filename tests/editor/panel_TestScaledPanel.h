@@ -67,9 +67,12 @@ protected:
         scaleClockNow += 1001;
         hosted.dispatch(vst2::effEditIdle);
     }
-    // Mouse events at panel pixel positions, sent as the window sends them:
-    // in device pixels.
-    CPoint Device(double x, double y) { return CPoint(x * frame().getScale(), y * frame().getScale()); }
+    // Mouse events at panel pixel positions (below the bar), sent as the
+    // window sends them: in device pixels.
+    CPoint Device(double x, double y) {
+        const double top = editor().getWindow().PanelTop();
+        return CPoint(x * frame().getScale(), (y + top) * frame().getScale());
+    }
     void Down(double x, double y, std::int32_t buttons = kLButton) {
         frame().mouseDown(Device(x, y), buttons);
         Pass();

@@ -123,7 +123,7 @@ TEST_F(PanelTest, RightClickResetsAnotherKnobDuringADrag) {
     SetSlider(16, -12);
     Down(KnobCentreX(4), KnobCentreY);
     Move(KnobCentreX(8), KnobCentreY);
-    frame().mouseDown(CPoint(KnobCentreX(8), KnobCentreY), kLButton | kRButton);
+    frame().mouseDown(At(KnobCentreX(8), KnobCentreY), kLButton | kRButton);
     Pass();
     EXPECT_EQ(slider(16), 0) << "the knob under the mouse takes its default";
     EXPECT_EQ(slider(4), 10) << "the dragged knob still follows: 256 px right from 9";

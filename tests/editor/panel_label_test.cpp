@@ -22,7 +22,7 @@ protected:
         for (int y = kCornerTop; y < kCornerBottom; ++y) {
             for (int x = 0; x < kCornerRight; ++x) {
                 CColor shown;
-                EXPECT_TRUE(frame().readPixel(x, y, shown));
+                EXPECT_TRUE(PanelPixel(x, y, shown));
                 pixels.push_back(shown);
             }
         }

@@ -9,6 +9,7 @@
 #include "editor/PanelMenu.h"
 #include "effect/FactoryPresets.h"
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -36,12 +37,13 @@ protected:
         Up(x, EmptyY);
         ASSERT_TRUE(menu().isOpen());
     }
-    // A click on an item, in the middle of its row.
+    // A click on an item, in the middle of its row (the menu's boxes are the
+    // editor's pixels, the clicks the panel's below the bar).
     void Click(std::size_t section, std::size_t item) {
         const CRect row = menu().itemBox(section, item);
         ASSERT_FALSE(row.isEmpty());
         const double x = (row.left + row.right) / 2;
-        const double y = (row.top + row.bottom) / 2;
+        const double y = (row.top + row.bottom) / 2 - editor().getWindow().PanelTop();
         Down(x, y);
         Up(x, y);
     }
@@ -55,9 +57,10 @@ protected:
         key.virt = virt;
         return key;
     }
+    // "Automatic" comes first, then the sizes.
     std::size_t SizeItem(int percent) {
         for (std::size_t i = 0; i < kPanelScalePercents.size(); ++i)
-            if (kPanelScalePercents[i] == percent) return i;
+            if (kPanelScalePercents[i] == percent) return i + 1;
         ADD_FAILURE() << percent << " % is not offered";
         return 0;
     }
@@ -81,16 +84,38 @@ TEST_F(PanelMenuTest, ARightClickOnAKnobStillSetsItsDefault) {
     EXPECT_EQ(slider(1), 50);
 }
 
+// Following the host is "Automatic"; a size the user picked is marked instead.
 TEST_F(PanelMenuTest, TheCurrentSizeIsMarked) {
     HostScale(1.5);
-    const std::vector<PanelMenuSection> sections = editor().getWindow().MenuSections();
-    ASSERT_GE(sections.size(), 2u);
-    EXPECT_EQ(sections[SizeSection].title, "Size");
-    ASSERT_EQ(sections[SizeSection].items.size(), kPanelScalePercents.size());
-    for (std::size_t i = 0; i < kPanelScalePercents.size(); ++i) {
-        EXPECT_EQ(sections[SizeSection].items[i].label, std::to_string(kPanelScalePercents[i]) + " %");
-        EXPECT_EQ(sections[SizeSection].items[i].checked, kPanelScalePercents[i] == 150) << i;
+    for (const int chosen : {0, 200}) {
+        if (chosen != 0) editor().getWindow().ChooseScale(chosen / 100.0);
+        const std::vector<PanelMenuSection> sections = editor().getWindow().MenuSections();
+        ASSERT_GE(sections.size(), 2u);
+        EXPECT_EQ(sections[SizeSection].title, "Size");
+        ASSERT_EQ(sections[SizeSection].items.size(), kPanelScalePercents.size() + 1);
+        EXPECT_EQ(sections[SizeSection].items[0].label, "Automatic");
+        EXPECT_EQ(sections[SizeSection].items[0].checked, chosen == 0);
+        for (std::size_t i = 0; i < kPanelScalePercents.size(); ++i) {
+            EXPECT_EQ(sections[SizeSection].items[i + 1].label, std::to_string(kPanelScalePercents[i]) + " %");
+            EXPECT_EQ(sections[SizeSection].items[i + 1].checked, kPanelScalePercents[i] == chosen) << i;
+        }
     }
+}
+
+// "Automatic" gives the choice up: the panel follows the host again, and the
+// next editor too.
+TEST_F(PanelMenuTest, AutomaticFollowsTheHostAgain) {
+    OpenMenu();
+    Click(SizeSection, SizeItem(200));
+    ASSERT_EQ(frame().getScale(), 2.0);
+    HostScale(1.5);
+    EXPECT_EQ(frame().getScale(), 2.0) << "the user's choice wins over the host";
+    OpenMenu();
+    Click(SizeSection, 0);
+    EXPECT_EQ(frame().getScale(), 1.5);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "panel.conf"));
+    HostScale(1.25);
+    EXPECT_EQ(frame().getScale(), 1.25);
 }
 
 TEST_F(PanelMenuTest, ASizeClickedResizesAndIsRemembered) {
@@ -117,7 +142,8 @@ TEST_F(PanelMenuTest, KeysMoveThroughTheItemsAndPick) {
     ASSERT_TRUE(menu().highlighted(section, item));
     EXPECT_EQ(section, UserPresetSection);
     EXPECT_EQ(item, 0u) << "no user presets: \"Save preset\u2026\" alone";
-    Key(Virtual(kVirtualKeyDown));  // back to 100 %
+    Key(Virtual(kVirtualKeyDown));  // back to Automatic
+    Key(Virtual(kVirtualKeyDown));  // 100 %
     Key(Virtual(kVirtualKeyDown));
     Key(Virtual(kVirtualKeyDown));
     Key(Virtual(kVirtualKeyDown));  // 175 %

@@ -3,6 +3,9 @@
 // the double click, and redraws for changes the host makes.
 #include "panel_TestPanel.h"
 
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,7 +17,7 @@ protected:
         for (int y = 0; y < 272; ++y)
             for (int x = 0; x < 704; ++x) {
                 CColor pixel;
-                frame().readPixel(x, y, pixel);
+                PanelPixel(x, y, pixel);
                 pixels.push_back(pixel);
             }
         return pixels;
@@ -27,7 +30,7 @@ protected:
         return changed;
     }
     void Wheel(double x, double y, float notches, std::int32_t buttons = 0) {
-        frame().mouseWheel(CPoint(x, y), notches, buttons);
+        frame().mouseWheel(At(x, y), notches, buttons);
         Pass();
     }
     void Exit() {
@@ -90,7 +93,7 @@ class PanelWheel : public PanelTest, public ::testing::WithParamInterface<WheelC
 TEST_P(PanelWheel, ANotchMovesAStepOrAFiftiethOfTheRange) {
     const WheelCase& c = GetParam();
     for (int pass = 0; pass < c.passes; ++pass) {
-        frame().mouseWheel(CPoint(KnobCentreX(c.knob), KnobCentreY), c.notches, c.buttons);
+        frame().mouseWheel(At(KnobCentreX(c.knob), KnobCentreY), c.notches, c.buttons);
         Pass();
     }
     EXPECT_NEAR(slider(c.slider), c.expected, 1e-9) << c.name;
@@ -132,13 +135,53 @@ TEST_F(PanelPointer, ADoubleClickResetsTheKnobAndADragGoesOnFromThere) {
 
 TEST_F(PanelPointer, ADoubleClickBetweenTwoPassesIsStillSeen) {
     SetSlider(1, 80);
-    frame().mouseDown(CPoint(KnobCentreX(1), KnobCentreY), kLButton);
-    frame().mouseUp(CPoint(KnobCentreX(1), KnobCentreY), kLButton);
-    frame().mouseDown(CPoint(KnobCentreX(1), KnobCentreY), kLButton | kDoubleClick);
-    frame().mouseUp(CPoint(KnobCentreX(1), KnobCentreY), kLButton);
-    Pass();
+    frame().mouseDown(At(KnobCentreX(1), KnobCentreY), kLButton);
+    frame().mouseUp(At(KnobCentreX(1), KnobCentreY), kLButton);
+    frame().mouseDown(At(KnobCentreX(1), KnobCentreY), kLButton | kDoubleClick);
+    frame().mouseUp(At(KnobCentreX(1), KnobCentreY), kLButton);
+    PassAfterAQuickClick();
     EXPECT_EQ(slider(1), 50);
 }
+
+// A click whose press and release both fall between two passes (shorter than
+// the host's idle period) still counts: STANDBY flips, a right click on a knob
+// sets its default, a left click on a knob leaves it as it was.
+struct QuickClick {
+    const char* what;
+    double x, y;
+    std::int32_t buttons;
+    int slider;
+    double before, after;
+};
+
+void PrintTo(const QuickClick& c, std::ostream* out) { *out << c.what; }
+
+class PanelQuickClick : public PanelTest, public ::testing::WithParamInterface<QuickClick> {};
+
+TEST_P(PanelQuickClick, IsCountedWithinOneIdlePeriod) {
+    const QuickClick& c = GetParam();
+    SetSlider(c.slider, c.before);
+    for (int click = 0; click < 2; ++click) {
+        frame().mouseDown(At(c.x, c.y), c.buttons);
+        frame().mouseUp(At(c.x, c.y), c.buttons);
+        PassAfterAQuickClick();
+        const double expected = click == 0 ? c.after : c.slider == 5 ? c.before : c.after;
+        EXPECT_EQ(slider(c.slider), expected) << c.what << ", click " << click + 1;
+    }
+    EXPECT_TRUE(effect().Gestures.Take().empty()) << "every gesture closed and delivered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, PanelQuickClick,
+    ::testing::Values(QuickClick{"standby", SwitchX, SwitchY, kLButton, 5, 1, 0},
+                      QuickClick{"right click on HP cut", KnobCentreX(1), KnobCentreY, kRButton, 1, 10, 50},
+                      QuickClick{"left click on Output", KnobCentreX(8), KnobCentreY, kLButton, 16, -6, -6}),
+    [](const ::testing::TestParamInfo<QuickClick>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 // Host changes show at the next idle, whatever the rate; idles with nothing
 // new draw nothing.

@@ -43,7 +43,7 @@ TEST_F(PanelTest, DefaultPanelMatchesTheReferencePicture) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         for (int x = 0; x < width; ++x) {
             CColor shown;
-            ASSERT_TRUE(frame().readPixel(x, y, shown));
+            ASSERT_TRUE(PanelPixel(x, y, shown));
             if (ChannelDifference(row[x], shown) > ChannelTolerance) ++different;
         }
     }

@@ -5,6 +5,7 @@
 #include "panel_TestScaledPanel.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -24,9 +25,10 @@ TEST_P(ScaledPanelAt, TheHostIsToldTheScaledSize) {
     const double scale = GetParam();
     const vst2::ERect rect = Rect();
     EXPECT_EQ(rect.right - rect.left, std::lround(704 * scale));
-    EXPECT_EQ(rect.bottom - rect.top, std::lround(272 * scale));
+    // The bar above the panel is part of the editor.
+    EXPECT_EQ(rect.bottom - rect.top, std::lround((32 + 272) * scale));
     EXPECT_EQ(frame().getDeviceWidth(), std::lround(704 * scale));
-    EXPECT_EQ(frame().getDeviceHeight(), std::lround(272 * scale));
+    EXPECT_EQ(frame().getDeviceHeight(), std::lround((32 + 272) * scale));
     CColor pixel;
     EXPECT_TRUE(frame().readPixel(frame().getDeviceWidth() - 1, frame().getDeviceHeight() - 1, pixel));
     EXPECT_FALSE(frame().readPixel(frame().getDeviceWidth(), 0, pixel));
@@ -117,9 +119,9 @@ TEST_F(ScaledPanel, AChangeWhileOpenAsksTheHostForTheNewSize) {
     HostScale(2.0);
     ASSERT_EQ(host.sizeRequests.size(), 1u);
     EXPECT_EQ(host.sizeRequests[0].width, 1408);
-    EXPECT_EQ(host.sizeRequests[0].height, 544);
+    EXPECT_EQ(host.sizeRequests[0].height, 608) << "the bar and the panel";
     EXPECT_EQ(frame().getScale(), 2.0);
-    EXPECT_EQ(Rect().bottom, 544);
+    EXPECT_EQ(Rect().bottom, 608);
     HostScale(2.0);
     EXPECT_EQ(host.sizeRequests.size(), 1u) << "no request when nothing changes";
 
@@ -144,9 +146,10 @@ TEST_F(ScaledPanel, AHostThatRefusesKeepsTheSizeItHasAndThePanelWorks) {
     Up(KnobX(4), KnobY - 50);
     EXPECT_EQ(slider(4), 10);
 
-    // The choice is remembered all the same: the next editor opens with it.
+    // A size the host refused is not kept: the next editor opens as this one.
     hosted.dispatch(vst2::effEditClose);
-    EXPECT_EQ(Rect().right, 1408);
+    EXPECT_EQ(Rect().right, 704);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "panel.conf"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor/PanelMenu.h"
 #include "editor/PanelTextField.h"
 #include "effect/PresetChunk.h"
+#include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "platform/vst2/UserPresets.h"
 
@@ -57,9 +58,12 @@ protected:
         const PanelMenuSection section = UserSection();
         for (std::size_t i = 0; i < section.items.size(); ++i) {
             if (section.items[i].label != label) continue;
+            // The menu's boxes are the editor's pixels, the clicks the panel's below the bar.
             const CRect row = menu().itemBox(UserPresetSection, i);
-            Down((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-            Up((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+            const double x = (row.left + row.right) / 2;
+            const double y = (row.top + row.bottom) / 2 - editor().getWindow().PanelTop();
+            Down(x, y);
+            Up(x, y);
             return;
         }
         ADD_FAILURE() << "no item " << label;
@@ -180,6 +184,29 @@ TEST_F(PanelUserPresetsTest, ADamagedFileIsListedAsDamagedAndLoadsNothing) {
     EXPECT_EQ(slider(2), gain);
     Pick("whole");
     EXPECT_EQ(slider(2), 9);
+}
+
+// The bar's previous and next walk the user's presets after the factory
+// bank, with their settings; a damaged one is not walked to.
+TEST_F(PanelUserPresetsTest, PreviousAndNextWalkOnFromTheBankIntoTheUsersPresets) {
+    const PresetIdentity& identity = OurPresetIdentity();
+    PresetSettings settings{};
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p) settings[p] = PreampParameters[p].defaultValue;
+    settings[1] = 0.25;  // gain
+    ASSERT_EQ(userpresets::Save(Folder(), "Mine", identity.uniqueId, identity.version, identity.parameterCount,
+                                PresetChunkOf(settings)),
+              "");
+    std::ofstream(Folder() / "Bad.fxp") << "not a preset";
+    const std::vector<ListedPreset> list = PresetList();
+    ASSERT_EQ(list.size(), FactoryPresetBank().size() + 1);
+    EXPECT_EQ(list.back().name, "Mine");
+    EXPECT_TRUE(SettingsShowPreset(settings, list.back().values));
+    const ListedPreset* next = SteppedPreset(list, std::string(FactoryPresetBank().back().name), 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name, "Mine");
+    next = SteppedPreset(list, "Mine", 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name, FactoryPresetBank().front().name) << "wraps around to the bank";
 }
 
 }  // namespace

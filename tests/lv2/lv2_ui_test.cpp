@@ -177,8 +177,9 @@ TEST_F(Lv2UiInX11, PanelIsAFixedSizeChildOfTheHostsWindow) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
     EXPECT_EQ(attributes.width, lv2glue::kUiWidth);
-    EXPECT_EQ(attributes.height, lv2glue::kUiHeight);
-    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{704, 272}}));
+    // The bar (32 pixels) above the panel.
+    EXPECT_EQ(attributes.height, 32 + lv2glue::kUiHeight);
+    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{704, 304}}));
 }
 
 class Lv2UiAtHostScale : public Lv2UiInX11 {
@@ -193,8 +194,8 @@ TEST_F(Lv2UiAtHostScale, OpensAtTheHostsScaleFactorAndAsksForThatSize) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
     EXPECT_EQ(attributes.width, 2 * lv2glue::kUiWidth);
-    EXPECT_EQ(attributes.height, 2 * lv2glue::kUiHeight);
-    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{1408, 544}}));
+    EXPECT_EQ(attributes.height, 2 * (32 + lv2glue::kUiHeight));
+    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{1408, 608}}));
 }
 
 TEST_F(Lv2UiInX11, HostValuesAreShownNotEchoed) {

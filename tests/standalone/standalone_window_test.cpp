@@ -77,8 +77,9 @@ TEST_F(StandaloneTest, AClickOnTheCabinetStepsThroughTheRecentOnesAndNone) {
 
     const auto grombler = StartGrombler({"--no-connect", "--ir", second}, "grombler.log", display.displayName());
     ASSERT_TRUE(WaitUntilRunning()) << Log();
-    // The cabinet's name: the strip's second line of figures, right of the meters.
-    const std::string x = std::to_string(PanelWidth - 100), y = std::to_string(PanelHeight + 38);
+    // The cabinet's name: the strip's second line of figures, right of the
+    // meters, below the bar (32 pixels) and the panel.
+    const std::string x = std::to_string(PanelWidth - 100), y = std::to_string(32 + PanelHeight + 38);
     for (int click = 0; click < 2; ++click) {
         const ProgramResult clicked =
             runProgram({"/usr/bin/xdotool", "mousemove", "--sync", x, y, "click", "1", "sleep", "0.5"},

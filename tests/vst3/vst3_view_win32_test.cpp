@@ -68,7 +68,7 @@ TEST_F(Vst3ViewInWin32, IsAFixedSizeChildOfTheHostsWindow) {
     RECT client{};
     ASSERT_TRUE(GetClientRect(child, &client));
     EXPECT_EQ(client.right - client.left, 704);
-    EXPECT_EQ(client.bottom - client.top, 272);
+    EXPECT_EQ(client.bottom - client.top, 32 + 272) << "the bar and the panel";
     ASSERT_EQ(view->removed(), kResultOk);
     EXPECT_EQ(GetWindow(static_cast<HWND>(window.parentHandle()), GW_CHILD), nullptr);
 }

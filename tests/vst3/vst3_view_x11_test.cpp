@@ -125,7 +125,7 @@ TEST_F(Vst3ViewInX11, IsAFixedSizeChildOfTheHostsWindow) {
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.right - size.left, 704);
-    EXPECT_EQ(size.bottom - size.top, 272);
+    EXPECT_EQ(size.bottom - size.top, 32 + 272) << "the bar and the panel";
     EXPECT_EQ(view->canResize(), kResultFalse);
     EXPECT_NE(view->attached(reinterpret_cast<void*>(parent), "HWND"), kResultOk);
 
@@ -134,7 +134,7 @@ TEST_F(Vst3ViewInX11, IsAFixedSizeChildOfTheHostsWindow) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
     EXPECT_EQ(attributes.width, 704);
-    EXPECT_EQ(attributes.height, 272);
+    EXPECT_EQ(attributes.height, 304);
     // Driven by the host's loop alone, and let go of when removed.
     EXPECT_EQ(frame.loop.handlers.size(), 1u);
     EXPECT_EQ(frame.loop.timers.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(Vst3ViewInX11, TakesTheHostsContentScale) {
     ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
     ASSERT_EQ(frame.resizes.size(), 1u);
     EXPECT_EQ(frame.resizes[0].right - frame.resizes[0].left, 1408);
-    EXPECT_EQ(frame.resizes[0].bottom - frame.resizes[0].top, 544);
+    EXPECT_EQ(frame.resizes[0].bottom - frame.resizes[0].top, 608);
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.right - size.left, 1408);
@@ -211,7 +211,7 @@ TEST_F(Vst3ViewInX11, TakesTheHostsContentScale) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
     EXPECT_EQ(attributes.width, 1408);
-    EXPECT_EQ(attributes.height, 544);
+    EXPECT_EQ(attributes.height, 608);
     scaling->release();
 }
 

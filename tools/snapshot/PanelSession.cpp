@@ -60,8 +60,10 @@ CFrame& PanelSession::Frame() { return *static_cast<COrvelEditor*>(adapter->getE
 EffectParameters PanelSession::Parameters() { return EffectParameters(*adapter->getAeffect()); }
 
 void PanelSession::Apply(const MouseStep& step) {
+    // Positions are the panel's own, below the editor's bar.
     const double scale = Frame().getScale();
-    const CPoint where(step.x * scale, step.y * scale);
+    const double top = static_cast<COrvelEditor*>(adapter->getEditor())->getWindow().PanelTop();
+    const CPoint where(step.x * scale, (step.y + top) * scale);
     switch (step.action) {
     case MouseAction::Down:
         Frame().mouseDown(where, step.buttons);

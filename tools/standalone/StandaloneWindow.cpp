@@ -25,7 +25,8 @@ void StandaloneWindow::OfferCabinets(std::vector<std::string> recent, std::strin
 
 bool StandaloneWindow::Open() {
     if (!panel.Window().OpenTopLevel("Grombler", StatusStrip::Height)) return false;
-    strip = new StatusStrip(CRect(0, PanelHeight, PanelWidth, PanelHeight + StatusStrip::Height));
+    const double top = panel.Window().PanelTop() + PanelHeight;
+    strip = new StatusStrip(CRect(0, top, PanelWidth, top + StatusStrip::Height));
     panel.Window().Frame()->addView(strip);
     return true;
 }

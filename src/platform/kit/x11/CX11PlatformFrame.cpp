@@ -96,6 +96,10 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
     case XK_Escape:
         key.virt = kVirtualKeyEscape;
         break;
+    case XK_ISO_Left_Tab:
+        // Shift+Tab, which names no character of its own.
+        key.character = '\t';
+        break;
     default:
         break;
     }

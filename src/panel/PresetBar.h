@@ -1,0 +1,13 @@
+// The bar above the panel for an instance: the preset the settings come from
+// (walked through PresetList), Oversample and the A/B slots. Every change is
+// set as panel edits, so that the host hears one gesture (begin, change, end)
+// per parameter that changes, as after the menu's presets.
+#pragma once
+
+class EditorClient;
+class PanelWindow;
+class TTavrin;
+
+// Gives the window its bar, on runtime shown through client (read and set
+// under the client's lock; the edits delivered after it is released).
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime);
