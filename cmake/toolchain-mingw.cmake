@@ -10,7 +10,9 @@ set(CMAKE_AR ${GROMBLER_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "archiver")
 set(CMAKE_RANLIB ${GROMBLER_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "archive indexer")
 set(CMAKE_OBJDUMP ${GROMBLER_MINGW_TRIPLE}-objdump CACHE FILEPATH "object dumper")
 
-set(CMAKE_FIND_ROOT_PATH /usr/${GROMBLER_MINGW_TRIPLE})
+# The second root holds the libraries scripts/build-windows-libs builds from
+# Debian's sources for this toolchain.
+set(CMAKE_FIND_ROOT_PATH /usr/${GROMBLER_MINGW_TRIPLE} /opt/grombler-windows/${GROMBLER_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -12,3 +12,6 @@
 std::vector<ParameterValue> FactoryPresetValues(const FactoryPreset& preset);
 
 void ApplyFactoryPreset(PreampInstance& instance, const FactoryPreset& preset);
+
+// A mono input through the instance set to the preset (the left output).
+std::vector<float> RenderThroughPreset(const FactoryPreset& preset, const std::vector<float>& input, int sampleRate);

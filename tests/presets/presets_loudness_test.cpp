@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "DemoRiff.h"
-#include "InstanceHost.h"
 #include "Loudness.h"
 #include "PluckedDi.h"
 #include "PresetRender.h"
@@ -23,13 +22,6 @@ constexpr double LoudnessWindowLu = 1.0;
 
 bool AllFinite(const std::vector<float>& samples) {
     return std::all_of(samples.begin(), samples.end(), [](float sample) { return std::isfinite(sample); });
-}
-
-std::vector<float> RenderThroughPreset(const FactoryPreset& preset, const std::vector<float>& input, int sampleRate) {
-    InstanceRenderSettings settings;
-    settings.sampleRate = sampleRate;
-    settings.values = FactoryPresetValues(preset);
-    return RenderThroughInstance(input, settings);
 }
 
 struct Measurement {

@@ -1,8 +1,7 @@
-// The live cabinet: a convolver whose partition is the audio buffer gives
-// each block its output in the same block (no delay), the same as a direct
-// convolution; LiveCabinet hands a new one to the audio side and passes
-// blocks of another size through until the one for that size arrives.
-#include "Convolver.h"
+// The live cabinet: JACK's float buffers through the effect's cabinet stage.
+// It passes the outputs untouched without a response, and a change of buffer
+// size between blocks rebuilds nothing: the output goes on as one direct
+// convolution of the whole stream, its tail ringing across the change.
 #include "LiveCabinet.h"
 
 #include <gtest/gtest.h>
@@ -12,83 +11,55 @@
 
 namespace {
 
-struct PartitionCase {
-    int partition;
-    std::size_t responseLength;
-};
+constexpr double kRate = 48000;
 
-class PartitionedWithoutDelay : public ::testing::TestWithParam<PartitionCase> {};
-
-TEST_P(PartitionedWithoutDelay, EqualsDirectConvolution) {
-    const auto [partition, length] = GetParam();
-    std::vector<float> response(length);
-    for (std::size_t i = 0; i < length; ++i)
-        response[i] = static_cast<float>(std::cos(0.3 * static_cast<double>(i)) * std::exp(-3.0 * i / length));
-    std::vector<float> signal(static_cast<std::size_t>(partition) * 40);
-    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<float>(std::sin(0.05 * i * (1 + i % 7)));
-
-    Convolver cabinet({response}, 2, partition);
-    std::vector<double> block(2 * static_cast<std::size_t>(partition));
-    for (std::size_t start = 0; start < signal.size(); start += static_cast<std::size_t>(partition)) {
-        for (int i = 0; i < partition; ++i) {
-            block[2 * i] = signal[start + i];
-            block[2 * i + 1] = -signal[start + i];
-        }
-        cabinet.processPartition(block.data());
-        for (int i = 0; i < partition; ++i) {
-            const std::size_t n = start + static_cast<std::size_t>(i);
-            double direct = 0;
-            for (std::size_t k = 0; k < length && k <= n; ++k)
-                direct += static_cast<double>(response[k]) * signal[n - k];
-            ASSERT_NEAR(block[2 * i], direct, 2e-5) << "frame " << n;
-            ASSERT_NEAR(block[2 * i + 1], -direct, 2e-5) << "frame " << n;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Buffers, PartitionedWithoutDelay,
-                         ::testing::Values(PartitionCase{16, 1}, PartitionCase{64, 1000}, PartitionCase{256, 100},
-                                           PartitionCase{256, 2000}),
-                         [](const auto& info) {
-                             return "Partition" + std::to_string(info.param.partition) + "Response" +
-                                    std::to_string(info.param.responseLength);
-                         });
-
-// Every sample near value (the transforms round), or exactly it (a block
-// that passes).
-::testing::AssertionResult AllAt(const std::vector<float>& samples, float value, float tolerance = 0) {
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        if (!(std::abs(samples[i] - value) <= tolerance))
-            return ::testing::AssertionFailure() << "sample " << i << " is " << samples[i] << ", not " << value;
-    return ::testing::AssertionSuccess();
-}
-
-TEST(LiveCabinet, PlaysTheResponseForItsBufferSizeAndPassesOtherSizes) {
+TEST(LiveCabinet, WithoutAResponseTheOutputsPassAsTheyAre) {
     LiveCabinet cabinet;
     std::vector<float> left(64, 0.5f), right(64, -0.25f);
     cabinet.Process(left.data(), right.data(), 64);
-    EXPECT_TRUE(AllAt(left, 0.5f)) << "without a cabinet the outputs pass";
+    EXPECT_EQ(left, std::vector<float>(64, 0.5f));
+    EXPECT_EQ(right, std::vector<float>(64, -0.25f));
+}
 
-    cabinet.Use({{0.5f}}, 64);
-    cabinet.Process(left.data(), right.data(), 64);
-    EXPECT_TRUE(AllAt(left, 0.25f, 1e-6f));
-    EXPECT_TRUE(AllAt(right, -0.125f, 1e-6f));
+TEST(LiveCabinet, ABufferSizeChangeKeepsTheConvolutionGoing) {
+    std::vector<float> response(3000);
+    for (std::size_t i = 0; i < response.size(); ++i)
+        response[i] = static_cast<float>(std::cos(0.2 * static_cast<double>(i)) * std::exp(-1e-3 * i));
+    std::vector<float> signal(20000);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<float>(0.5 * std::sin(0.013 * static_cast<double>(i) * (1 + i % 3)));
 
-    cabinet.Resize(128);
-    cabinet.Reclaim();
-    const std::vector<float> before = left;
-    cabinet.Process(left.data(), right.data(), 64);
-    EXPECT_EQ(left, before) << "a block of another size than the cabinet's passes as it is";
-    std::vector<float> longLeft(128, 1.0f), longRight(128, 1.0f);
-    cabinet.Reclaim();
-    cabinet.Process(longLeft.data(), longRight.data(), 128);
-    EXPECT_TRUE(AllAt(longLeft, 0.5f, 1e-6f));
+    LiveCabinet cabinet;
+    cabinet.Use({response}, kRate);
+    std::vector<float> left = signal, right = signal;
+    // The server's buffer size changes twice while a note rings; the
+    // program's buffer-size callback no longer touches the cabinet.
+    const std::uint32_t sizes[] = {256, 64, 1024};
+    std::size_t done = 0;
+    for (int block = 0; done < signal.size(); ++block) {
+        const std::uint32_t size = sizes[block < 10 ? 0 : block < 60 ? 1 : 2];
+        const auto frames = static_cast<std::uint32_t>(std::min<std::size_t>(size, signal.size() - done));
+        cabinet.Process(left.data() + done, right.data() + done, frames);
+        done += frames;
+    }
+    for (std::size_t n = 0; n < signal.size(); ++n) {
+        double direct = 0;
+        for (std::size_t k = 0; k < response.size() && k <= n; ++k)
+            direct += static_cast<double>(response[k]) * signal[n - k];
+        ASSERT_NEAR(left[n], direct, 1e-4) << "frame " << n;
+        ASSERT_EQ(right[n], left[n]) << "frame " << n;
+    }
+}
 
-    cabinet.Use({}, 128);
+TEST(LiveCabinet, AStereoResponseGivesEachOutputItsOwn) {
+    LiveCabinet cabinet;
+    cabinet.Use({{0.5f}, {-0.25f}}, kRate);
+    std::vector<float> left(100, 1.0f), right(100, 1.0f);
+    cabinet.Process(left.data(), right.data(), 100);
+    EXPECT_EQ(left, std::vector<float>(100, 0.5f));
+    EXPECT_EQ(right, std::vector<float>(100, -0.25f));
+    cabinet.Use({}, kRate);
     cabinet.Reclaim();
-    const std::vector<float> played = longLeft;
-    cabinet.Process(longLeft.data(), longRight.data(), 128);
-    EXPECT_EQ(longLeft, played) << "no cabinet after one is removed";
 }
 
 }  // namespace

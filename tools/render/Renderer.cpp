@@ -142,7 +142,6 @@ RenderReport renderIn(PluginInstance& plugin, AudioSource& source, AudioFileWrit
         report.frames += keep;
         progress.update(fed);
     }
-    stage.finish();
     report.processingSeconds = std::chrono::duration<double>(processing).count();
     report.latency = plugin.latency();
     return report;
@@ -199,6 +198,5 @@ RenderReport copyUnprocessed(AudioSource& source, AudioFileWriter& output, const
         position += frames;
         report.frames += frames;
     }
-    stage.finish();
     return report;
 }

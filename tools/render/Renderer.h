@@ -9,7 +9,7 @@
 
 class AudioFileWriter;
 class AudioSource;
-class Convolver;
+class RenderCabinet;
 class PluginInstance;
 
 struct RenderSettings {
@@ -23,7 +23,7 @@ struct RenderSettings {
     // Silent frames rendered after the input, for tails that ring on.
     std::int64_t tailFrames = 0;
     // Convolved with the output (its channels are the output's); may be null.
-    Convolver* cabinet = nullptr;
+    RenderCabinet* cabinet = nullptr;
     // A progress line on a terminal's stderr.
     bool showProgress = true;
 };

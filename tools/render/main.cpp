@@ -3,7 +3,6 @@
 // prints what went through.
 #include "AudioFiles.h"
 #include "CommandLine.h"
-#include "Convolver.h"
 #include "DemoRiff.h"
 #include "ImpulseResponse.h"
 #include "InputUse.h"
@@ -17,6 +16,7 @@
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "PresetFile.h"
+#include "RenderCabinet.h"
 #include "RenderError.h"
 #include "Renderer.h"
 #include "Summary.h"
@@ -135,9 +135,9 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
         outputChannels = outputChannelsFor(commandLine, *source, plugin->numOutputs(), "plug-in outputs");
         warnAboutIgnoredChannels(commandLine, *source, *plugin, *library, sampleRate);
     }
-    std::unique_ptr<Convolver> cabinet;
+    std::unique_ptr<RenderCabinet> cabinet;
     if (commandLine.impulseResponse) {
-        cabinet = std::make_unique<Convolver>(
+        cabinet = std::make_unique<RenderCabinet>(
             loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels"),
             outputChannels);
     }

@@ -1,6 +1,7 @@
 // What a cabinet costs live, measured on this machine before it plays: the
-// share of each buffer's duration that playing the response through a live
-// cabinet for that buffer size takes (1: all of it).
+// share of a buffer's duration that playing the response through the live
+// cabinet takes in its costliest buffers, those in which the convolver's
+// largest partitions complete (1: all of it).
 #pragma once
 
 #include <cstdint>

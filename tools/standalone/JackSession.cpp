@@ -70,7 +70,6 @@ void JackSession::Start(PreampInstance& preamp, LiveCabinet& liveCabinet, LevelP
     peaks = &levelPeaks;
     jack_set_process_callback(client, OnProcess, this);
     jack_set_latency_callback(client, OnLatency, this);
-    jack_set_buffer_size_callback(client, OnBufferSize, this);
     if (jack_activate(client) != 0) throw ToolError("the JACK server did not start grombler's processing");
     running = true;
 }
@@ -115,11 +114,6 @@ void JackSession::OnLatency(jack_latency_callback_mode_t mode, void* self) {
         range.max = std::max(range.max, other.max) + delay;
         jack_port_set_latency_range(session.input, mode, &range);
     }
-}
-
-int JackSession::OnBufferSize(jack_nframes_t frames, void* self) {
-    static_cast<JackSession*>(self)->cabinet->Resize(frames);
-    return 0;
 }
 
 int JackSession::OnXrun(void* self) {

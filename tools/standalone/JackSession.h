@@ -5,7 +5,7 @@
 // Threads: the process callback runs on JACK's audio thread and only calls
 // what never waits (PreampInstance::Process, LiveCabinet::Process). Every
 // other member is for the main thread; JACK's other callbacks only set flags
-// and counters, and rebuild the cabinet for a new buffer size.
+// and counters.
 #pragma once
 
 #include "LevelPeaks.h"
@@ -68,7 +68,6 @@ public:
 private:
     static int OnProcess(jack_nframes_t frames, void* self);
     static void OnLatency(jack_latency_callback_mode_t mode, void* self);
-    static int OnBufferSize(jack_nframes_t frames, void* self);
     static int OnXrun(void* self);
     static void OnShutdown(jack_status_t code, const char* reason, void* self);
     std::vector<std::string> PortsOf(jack_port_t* port) const;

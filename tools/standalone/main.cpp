@@ -95,7 +95,7 @@ bool UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, const Jac
             throw ToolError("impulse response " + path + " takes " + cost +
                             " to play here, more than can play live (a larger buffer costs less)");
         if (load >= WarnedCabinetLoad) Say("cabinet " + path + " takes " + cost + " to play: expect dropouts");
-        cabinet.Use(std::move(responses), session.BufferSize());
+        cabinet.Use(std::move(responses), session.SampleRate());
         return true;
     } catch (const ToolError& error) {
         Say(std::string(error.what()) + "; " + instead);
@@ -289,7 +289,7 @@ int Run(const StandaloneOptions& options, const char* executable) {
             if (window->TakeCabinetClick()) chosen = NextOf(recent, impulseResponse);
             if (chosen) {
                 if (chosen->empty()) {
-                    cabinet.Use({}, session.BufferSize());
+                    cabinet.Use({}, session.SampleRate());
                     impulseResponse = keptResponse = "";
                     Say("cabinet off");
                 } else if (UseImpulseResponse(cabinet, *chosen, session,
