@@ -22,7 +22,7 @@ namespace {
 
 constexpr double EmptyX = 50;
 constexpr double EmptyY = 50;
-constexpr std::size_t UserPresetSection = 3;
+constexpr std::size_t UserPresetSection = 4;  // after the cabinet's
 
 // Where the user's data folder comes from, which each test points at its scratch.
 #ifdef _WIN32
