@@ -18,6 +18,7 @@
 #include "ChildProcess.h"
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -285,7 +286,7 @@ TEST_F(ClapEditorUserPresets, SavedByKeysInTheEditorAndLoadedFromItsMenu) {
     EXPECT_EQ(instance->Value(Output), -6);
     gui->destroy(&instance->Plugin());
 
-#if !defined(_WIN32)
+#if defined(GROMBLER_RENDER_PATH)
     const std::filesystem::path rendered = scratch.path() / "rendered.fxp";
     const ProgramResult render = runProgram({GROMBLER_RENDER_PATH, "-q", "--plugin", GROMBLER_VST2_PATH, "--preset",
                                              "Cross", "--save-preset", rendered.string()},
@@ -293,6 +294,8 @@ TEST_F(ClapEditorUserPresets, SavedByKeysInTheEditorAndLoadedFromItsMenu) {
     ASSERT_EQ(render.exitCode, 0) << render.err;
     const std::int32_t id = static_cast<std::int32_t>(presetfile::FourCharacters("GM10"));
     EXPECT_EQ(presetfile::ReadProgramChunk(rendered, id), presetfile::ReadProgramChunk(Folder() / "Cross.fxp", id));
+#else
+    std::printf("note: this build has no grombler-render; the preset was not rendered by name\n");
 #endif
 }
 
