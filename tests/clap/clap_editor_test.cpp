@@ -18,6 +18,7 @@
 #include "ChildProcess.h"
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
