@@ -20,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
