@@ -59,12 +59,20 @@ set(GROMBLER_TEST_CASES_LEFT_OUT "" CACHE STRING
 # by one, so that a list given as one property value ("editor;kit") stays one
 # value. Under the emulator it too passes on the summary: every case passed
 # and none failed, whatever status the process ends with once it has said so.
-# No test reads or writes the user's settings (the panel's remembered size):
-# their folder is put below a plain file, where it can never be made. Suites
-# that test the settings give their editors a scratch file of their own.
+# No test reads or writes the user's settings (the panel's remembered size)
+# or presets: their folders are put below a plain file, where they can never
+# be made. Suites that test them give their programs scratch folders of their
+# own.
 set(GROMBLER_TEST_NO_SETTINGS ${CMAKE_BINARY_DIR}/no-user-settings)
-file(WRITE ${GROMBLER_TEST_NO_SETTINGS} "Tests point XDG_CONFIG_HOME below this file, so that no folder can be made there.\n")
-set(GROMBLER_TEST_ENVIRONMENT ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${GROMBLER_TEST_NO_SETTINGS}/config")
+file(WRITE ${GROMBLER_TEST_NO_SETTINGS} "Tests point XDG_CONFIG_HOME and XDG_DATA_HOME below this file, so that no folder can be made there.\n")
+# One variable per property: a value that is a list does not survive test
+# discovery. Windows programs under Wine take APPDATA from the Wine prefix,
+# which the Windows presets keep in the build tree. The few suites that set
+# an ENVIRONMENT of their own (replacing this one) link
+# grombler_test_no_user_data, which sets XDG_DATA_HOME the same way.
+set(GROMBLER_TEST_NO_USER_DATA ${GROMBLER_TEST_NO_SETTINGS}/data)
+set(GROMBLER_TEST_ENVIRONMENT ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${GROMBLER_TEST_NO_SETTINGS}/config"
+  ENVIRONMENT "XDG_DATA_HOME=${GROMBLER_TEST_NO_USER_DATA}")
 
 function(gtest_discover_tests target)
   if(GROMBLER_TEST_WHOLE_PROGRAMS)

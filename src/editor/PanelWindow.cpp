@@ -72,6 +72,9 @@ bool PanelWindow::Populate() {
     // Added last, so that it lies over the panel and hears keys first.
     menu = new PanelMenu(CRect(0.0, 0.0, width, top + height));
     frame->addView(menu);
+    // Above the menu, which opens it.
+    textField = new PanelTextField(CRect(0.0, 0.0, width, top + height));
+    frame->addView(textField);
     view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, MenuSections()); });
     frame->setSystemScaleListener([this](double systemScale) {
         if (!systemScaleEnabled) return;
@@ -86,6 +89,7 @@ void PanelWindow::Close() {
     // that arrives while closed from reaching a deleted view.
     view = nullptr;
     menu = nullptr;
+    textField = nullptr;
     bar = nullptr;
     if (frame == nullptr) return;
     frame->forget();
@@ -104,6 +108,7 @@ void PanelWindow::Idle() {
     if (menu) {
         if (const std::function<void()> picked = menu->takePicked()) picked();
     }
+    if (textField) textField->deliverOffer();
     if (bar) {
         if (const std::function<void()> asked = bar->takeAction()) asked();
     }
@@ -205,6 +210,12 @@ bool PanelWindow::ApplyScale(double newScale, bool hostResizes) {
     scale = oldScale;
     if (hostAgreed && !topLevel && client) client->RequestResize(DeviceWidth(), DeviceHeight());
     return false;
+}
+
+bool PanelWindow::AskText(std::string title, std::string text, PanelTextField::Offer offer) {
+    if (!textField) return false;
+    textField->open(std::move(title), std::move(text), std::move(offer));
+    return true;
 }
 
 void PanelWindow::AddMenuSection(std::function<PanelMenuSection()> section) {

@@ -21,6 +21,7 @@
 #include "editor/PanelBar.h"
 #include "editor/PanelMenu.h"
 #include "editor/PanelScale.h"
+#include "editor/PanelTextField.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +125,12 @@ public:
     // The menu of the open window; null while closed.
     PanelMenu* Menu() const { return menu; }
 
+    // Asks for a line of text over the panel (see PanelTextField); the offer
+    // runs at an idle. False while closed.
+    bool AskText(std::string title, std::string text, PanelTextField::Offer offer);
+    // The text field of the open window; null while closed.
+    PanelTextField* TextField() const { return textField; }
+
 private:
     // Puts the panel's view and menu into a frame just made; false (and
     // closed) when the frame has no window.
@@ -142,6 +149,7 @@ private:
     CFrame* frame = nullptr;
     COrvelView* view = nullptr;
     PanelMenu* menu = nullptr;
+    PanelTextField* textField = nullptr;
     PanelBar* bar = nullptr;
     std::unique_ptr<PanelBarModel> barModel;
     std::vector<std::function<PanelMenuSection()>> addedSections;

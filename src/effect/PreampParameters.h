@@ -91,6 +91,17 @@ consteval bool IdsAndSymbolsAreUnique() {
 }
 static_assert(IdsAndSymbolsAreUnique(), "two parameters share an id or a symbol");
 
+// Each parameter is a slider of its own among the 64 the state chunk saves.
+consteval bool SlidersAreUniqueAndSaved() {
+    for (std::size_t i = 0; i < PreampParameters.size(); ++i) {
+        if (PreampParameters[i].slider < 1 || PreampParameters[i].slider > 64) return false;
+        for (std::size_t j = i + 1; j < PreampParameters.size(); ++j)
+            if (PreampParameters[i].slider == PreampParameters[j].slider) return false;
+    }
+    return true;
+}
+static_assert(SlidersAreUniqueAndSaved(), "two parameters share a slider, or one is not among the 64 saved");
+
 // The record of a host-visible name; a name not in the table does not compile.
 consteval const PreampParameter& ParameterNamed(std::string_view name) {
     for (const PreampParameter& parameter : PreampParameters)

@@ -8,6 +8,7 @@
 #include "host/EditorSize.h"
 #include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
+#include "panel/UserPresetMenu.h"
 
 static_assert(EditorWidth == PanelWidth && EditorHeight == PanelHeight, "the VST 2.x editor is the panel's size");
 
@@ -19,6 +20,7 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
     if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
         AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
+        AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
         AddPresetBar(editor->getWindow(), *adapter, *effect);
     }
     return adapter != nullptr ? adapter->getAeffect() : nullptr;

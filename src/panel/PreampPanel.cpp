@@ -3,6 +3,7 @@
 
 #include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
+#include "panel/UserPresetMenu.h"
 
 #include "editor/MouseCap.h"
 #include "effect/HostParameters.h"
@@ -31,6 +32,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoReset();
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
+    AddUserPresetMenu(window, *this, effect);
     AddPresetBar(window, *this, effect);
 }
 

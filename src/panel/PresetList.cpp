@@ -3,9 +3,23 @@
 
 #include <algorithm>
 
+#include "effect/PresetChunk.h"
+#include "panel/UserPresetMenu.h"
+#include "platform/vst2/PresetFileFormat.h"
+
 std::vector<ListedPreset> PresetList() {
     std::vector<ListedPreset> list;
     for (const FactoryPreset& preset : FactoryPresetBank()) list.push_back({std::string(preset.name), preset.values});
+    // The user's own after the bank; a damaged one is not walked to.
+    for (const userpresets::ListedPreset& preset : ListUserPresets()) {
+        if (!preset.damage.empty()) continue;
+        try {
+            list.push_back({preset.name, PresetSettingsOf(userpresets::ReadChunk(
+                                             preset.file, OurPresetIdentity().uniqueId, PresetChunkProblem))});
+        } catch (const presetfile::FileError&) {
+            // Changed since it was listed: left out this time.
+        }
+    }
     return list;
 }
 

@@ -13,7 +13,8 @@ struct ListedPreset {
     PreampSettings values;
 };
 
-// The list as it is now: the factory bank.
+// The list as it is now: the factory bank, then the user's presets that load
+// (by name, see UserPresetMenu.h).
 std::vector<ListedPreset> PresetList();
 
 // Whether the settings show every value of the preset (see SettingShows).

@@ -17,20 +17,26 @@ PanelMenuSection FactoryPresetSection(const PreampSettings& current, std::functi
     return section;
 }
 
+PreampSettings CurrentSettings(EditorClient& client, TTavrin& runtime) {
+    PreampSettings settings{};
+    std::lock_guard lock(client.RuntimeMutex());
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+        settings[p] = runtime.SliderValues[static_cast<std::size_t>(PreampParameters[p].slider)];
+    return settings;
+}
+
+void ApplySettings(EditorClient& client, TTavrin& runtime, std::span<const double> values) {
+    {
+        std::lock_guard lock(client.RuntimeMutex());
+        SetSlidersAsPanelEdits(runtime, values);
+    }
+    client.SendEditNotices();
+}
+
 void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
     window.AddMenuSection([&client, &runtime] {
-        PreampSettings settings{};
-        {
-            std::lock_guard lock(client.RuntimeMutex());
-            for (std::size_t p = 0; p < PreampParameters.size(); ++p)
-                settings[p] = runtime.SliderValues[static_cast<std::size_t>(PreampParameters[p].slider)];
-        }
-        return FactoryPresetSection(settings, [&client, &runtime](const FactoryPreset& preset) {
-            {
-                std::lock_guard lock(client.RuntimeMutex());
-                SetSlidersAsPanelEdits(runtime, preset.values);
-            }
-            client.SendEditNotices();
+        return FactoryPresetSection(CurrentSettings(client, runtime), [&client, &runtime](const FactoryPreset& preset) {
+            ApplySettings(client, runtime, preset.values);
         });
     });
 }

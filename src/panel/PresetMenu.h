@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 #include "editor/PanelMenu.h"
 #include "effect/FactoryPresets.h"
@@ -20,6 +21,12 @@ using PreampSettings = std::array<double, PreampParameters.size()>;
 
 // The section; a pick hands the preset to apply.
 PanelMenuSection FactoryPresetSection(const PreampSettings& current, std::function<void(const FactoryPreset&)> apply);
+
+// The settings runtime shows, read under the client's lock.
+PreampSettings CurrentSettings(EditorClient& client, TTavrin& runtime);
+// Sets the values (in the order of PreampParameters) as panel edits under the
+// client's lock, then delivers the edits with the lock released.
+void ApplySettings(EditorClient& client, TTavrin& runtime, std::span<const double> values);
 
 // Adds the section to a window whose panel shows runtime through client:
 // the settings are read and a pick is applied under the client's lock, and

@@ -2,8 +2,12 @@
 // The host window on Windows: see HostWindow.h.
 #pragma once
 
+#include "HostKey.h"
+
 #include <windows.h>
 #include <windowsx.h>
+
+#include <string>
 
 class HostWindow {
 public:
@@ -49,6 +53,22 @@ public:
         post(WM_LBUTTONDBLCLK, MK_LBUTTON | keys(), x, y);
         post(WM_LBUTTONUP, keys(), x, y);
     }
+    // Keys as Windows posts them to the window with the focus (the panel's,
+    // once clicked): the key, and for typing the character it makes.
+    void key(HostKey which) {
+        const WPARAM virt = which == HostKey::Up       ? VK_UP
+                            : which == HostKey::Return ? VK_RETURN
+                            : which == HostKey::Escape ? VK_ESCAPE
+                                                       : VK_BACK;
+        PostMessageA(focused(), WM_KEYDOWN, virt, 1);
+        if (which == HostKey::Backspace) PostMessageA(focused(), WM_CHAR, '\b', 1);
+        PostMessageA(focused(), WM_KEYUP, virt, 1);
+    }
+    void type(const std::string& text) {
+        for (const char c : text) PostMessageA(focused(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    bool keysGoInside() const { return GetFocus() != nullptr && GetFocus() == child(); }
+
     // Another window takes the mouse capture while the button is held.
     void loseCapture() {
         SetCapture(parent);
@@ -62,6 +82,8 @@ public:
 
 private:
     HWND child() const { return GetWindow(parent, GW_CHILD); }
+    // Where keys go; nowhere until something takes the focus.
+    HWND focused() const { return GetFocus() ? GetFocus() : parent; }
     WPARAM keys() const { return shiftDown ? MK_SHIFT : 0; }
     void post(UINT message, WPARAM wParam, int x, int y) { PostMessageA(child(), message, wParam, MAKELPARAM(x, y)); }
     void postWheel(UINT message, int x, int y, int delta) {

@@ -2,15 +2,19 @@
 // The host window on Linux: see HostWindow.h.
 #pragma once
 
+#include "HostKey.h"
+
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 class HostWindow {
 public:
@@ -67,6 +71,41 @@ public:
         click(Button1);
         click(Button1);
     }
+    // Keys go where the server sends them: to the window with the input focus.
+    void key(HostKey which) {
+        tap(XKeysymToKeycode(display, which == HostKey::Up       ? XK_Up
+                                      : which == HostKey::Return ? XK_Return
+                                      : which == HostKey::Escape ? XK_Escape
+                                                                 : XK_BackSpace));
+    }
+    // Letters, digits and spaces, as typed on a US keyboard.
+    void type(const std::string& text) {
+        for (const char c : text) {
+            const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+            const std::string name =
+                c == ' ' ? std::string("space") : std::string(1, static_cast<char>(std::tolower(c)));
+            if (upper) shift(true);
+            tap(XKeysymToKeycode(display, XStringToKeysym(name.c_str())));
+            if (upper) shift(false);
+        }
+    }
+    // Whether the window with the input focus lies inside the host's window.
+    bool keysGoInside() const {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        for (Window at = focus; at != 0 && at != DefaultRootWindow(display);) {
+            if (at == parent) return false;  // the host's own window: not one of the editor's
+            Window root = 0, up = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &up, &children, &count)) return false;
+            if (children) XFree(children);
+            if (up == parent) return true;
+            at = up;
+        }
+        return false;
+    }
 
     // Whether the plug-in's window in the parent is shown (mapped).
     bool childShown() const {
@@ -88,6 +127,11 @@ public:
 private:
     void button(unsigned int number, bool down) {
         XTestFakeButtonEvent(display, number, down, 0);
+        XSync(display, False);
+    }
+    void tap(KeyCode code) {
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
         XSync(display, False);
     }
     void click(unsigned int number) {

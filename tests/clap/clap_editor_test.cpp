@@ -10,7 +10,18 @@
 
 #include "ClapFixture.h"
 #include "HostWindow.h"
+#include "ScratchDirectory.h"
 #include "effect/PanelLayout.h"
+#include "platform/vst2/PresetFileFormat.h"
+#include "platform/vst2/UserPresets.h"
+#if !defined(_WIN32)
+#include "ChildProcess.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -197,6 +208,95 @@ TEST_F(ClapEditor, NoEditorWhereTheHostCannotDriveOne) {
     EXPECT_FALSE(otherGui->create(&other.Plugin(), api, false));
     EXPECT_FALSE(otherGui->create(&other.Plugin(), "cocoa", false));
     EXPECT_FALSE(otherGui->isApiSupported(&other.Plugin(), api, true));
+}
+
+}  // namespace
+
+namespace {
+
+// The user's presets folder, pointed at a scratch folder for the test.
+class ClapEditorUserPresets : public ClapEditor {
+protected:
+#if defined(_WIN32)
+    static constexpr const char* kDataVariable = "APPDATA";
+    static void SetVariable(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
+#else
+    static constexpr const char* kDataVariable = "XDG_DATA_HOME";
+    static void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+#endif
+    void SetUp() override {
+        const char* before = std::getenv(kDataVariable);
+        savedData = before ? before : "";
+        SetVariable(kDataVariable, scratch.path().string());
+        ClapEditor::SetUp();
+    }
+    void TearDown() override {
+        ClapEditor::TearDown();
+        SetVariable(kDataVariable, savedData);
+    }
+    std::filesystem::path Folder() const { return userpresets::DefaultFolder(); }
+    // A right click on the panel away from its controls opens its menu.
+    void openMenu() {
+        window->press(50, 50, true);
+        settle();
+        window->release(true);
+        settle();
+    }
+
+    ScratchDirectory scratch;
+    std::string savedData;
+};
+
+// Keys reach the editor once it is clicked: the menu follows the arrows and
+// Enter, "Save preset…" takes a name typed into its field, and the preset
+// saved in the CLAP editor is the user's preset everywhere: listed and
+// loaded from the menu (the host hears the values), and rendered by name by
+// grombler-render (the state the VST 2.x plug-in takes from it is the one saved).
+TEST_F(ClapEditorUserPresets, SavedByKeysInTheEditorAndLoadedFromItsMenu) {
+    ASSERT_TRUE(open());
+    settle();
+    instance->Flush({{0, Output, -6}});
+    settle();
+    openMenu();
+    EXPECT_TRUE(window->keysGoInside()) << "the click gave the editor's window the keys";
+    window->key(HostKey::Up);  // the last item: "Save preset…", the folder being empty
+    settle();
+    window->key(HostKey::Return);
+    settle();
+    window->type("Cross");
+    window->key(HostKey::Return);
+    settle();
+    ASSERT_TRUE(std::filesystem::exists(Folder() / "Cross.fxp"));
+
+    instance->Flush({{0, Output, 0}});
+    settle();
+    instance->Flush({});
+    openMenu();
+    window->key(HostKey::Up);  // "Save preset…"
+    settle();
+    window->key(HostKey::Up);  // "Cross"
+    settle();
+    window->key(HostKey::Return);
+    settle();
+    const std::vector<HeardEvent> heard = instance->Flush({});
+    bool outputSet = false;
+    for (const HeardEvent& event : heard)
+        outputSet |= event.type == clap::EventParamValueType && event.id == Output && event.value == -6;
+    EXPECT_TRUE(outputSet) << "loading the preset set Output back to -6 dB";
+    EXPECT_EQ(instance->Value(Output), -6);
+    gui->destroy(&instance->Plugin());
+
+#if defined(GROMBLER_RENDER_PATH)
+    const std::filesystem::path rendered = scratch.path() / "rendered.fxp";
+    const ProgramResult render = runProgram({GROMBLER_RENDER_PATH, "-q", "--plugin", GROMBLER_VST2_PATH, "--preset",
+                                             "Cross", "--save-preset", rendered.string()},
+                                            {std::string(kDataVariable) + "=" + scratch.path().string()});
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    const std::int32_t id = static_cast<std::int32_t>(presetfile::FourCharacters("GM10"));
+    EXPECT_EQ(presetfile::ReadProgramChunk(rendered, id), presetfile::ReadProgramChunk(Folder() / "Cross.fxp", id));
+#else
+    std::printf("note: this build has no grombler-render; the preset was not rendered by name\n");
+#endif
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr double EmptyY = 50;
 constexpr std::size_t SizeSection = 0;
 constexpr std::size_t ResetSection = 1;
 constexpr std::size_t PresetSection = 2;
+constexpr std::size_t UserPresetSection = 3;
 
 class PanelMenuTest : public ScaledPanel {
 protected:
@@ -32,9 +33,9 @@ protected:
     }
 
     PanelMenu& menu() { return *editor().getWindow().Menu(); }
-    void OpenMenu() {
-        Down(EmptyX, EmptyY, kRButton);
-        Up(EmptyX, EmptyY);
+    void OpenMenu(double x = EmptyX) {
+        Down(x, EmptyY, kRButton);
+        Up(x, EmptyY);
         ASSERT_TRUE(menu().isOpen());
     }
     // A click on an item, in the middle of its row (the menu's boxes are the
@@ -140,8 +141,8 @@ TEST_F(PanelMenuTest, KeysMoveThroughTheItemsAndPick) {
     Key(Virtual(kVirtualKeyUp));  // wraps to the last item
     std::size_t section = 0, item = 0;
     ASSERT_TRUE(menu().highlighted(section, item));
-    EXPECT_EQ(section, PresetSection);
-    EXPECT_EQ(item, FactoryPresetBank().size() - 1);
+    EXPECT_EQ(section, UserPresetSection);
+    EXPECT_EQ(item, 0u) << "no user presets: \"Save preset\u2026\" alone";
     Key(Virtual(kVirtualKeyDown));  // back to Automatic
     Key(Virtual(kVirtualKeyDown));  // 100 %
     Key(Virtual(kVirtualKeyDown));
@@ -166,16 +167,18 @@ TEST_F(PanelMenuTest, EscapeClosesWithoutPicking) {
 }
 
 TEST_F(PanelMenuTest, AClickOutsideClosesItAndReachesNoControl) {
-    OpenMenu();
-    Down(KnobX(8), KnobY);
-    Move(KnobX(8), KnobY - 50);
-    Up(KnobX(8), KnobY - 50);
+    OpenMenu(300);  // the menu moves left to fit, leaving the first knob clear
+    ASSERT_FALSE(menu().getBox().pointInside(CPoint(KnobX(1), KnobY)));
+    const double before = slider(1);
+    Down(KnobX(1), KnobY);
+    Move(KnobX(1), KnobY - 50);
+    Up(KnobX(1), KnobY - 50);
     EXPECT_FALSE(menu().isOpen());
-    EXPECT_EQ(slider(16), 0) << "the click that closed the menu moved no knob";
-    Down(KnobX(8), KnobY);
-    Move(KnobX(8), KnobY - 50);
-    Up(KnobX(8), KnobY - 50);
-    EXPECT_NE(slider(16), 0) << "the next click does";
+    EXPECT_EQ(slider(1), before) << "the click that closed the menu moved no knob";
+    Down(KnobX(1), KnobY);
+    Move(KnobX(1), KnobY - 50);
+    Up(KnobX(1), KnobY - 50);
+    EXPECT_NE(slider(1), before) << "the next click does";
 }
 
 TEST_F(PanelMenuTest, ResetSetsEveryParameterBackWithOneGesturePerChange) {
@@ -224,7 +227,7 @@ TEST_F(PanelMenuTest, OthersCanAddSections) {
         return PanelMenuSection{"Presets", {{"Clean", false, [&runs] { ++runs; }}}};
     });
     OpenMenu();
-    Click(PresetSection + 1, 0);
+    Click(UserPresetSection + 1, 0);
     EXPECT_EQ(runs, 1);
 }
 

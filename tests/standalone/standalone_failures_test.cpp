@@ -36,6 +36,27 @@ TEST(NoServer, OneLineSaysHowToStartOneAndExitStatusIs1) {
     EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
+// --preset NAME looks among the user's presets after the factory bank (in
+// any case): a damaged one is refused by name before anything starts
+// (status 1), an unknown name lists both banks (status 2).
+TEST(UserPresetByName, ADamagedOneIsRefusedAndAnUnknownNameListsBoth) {
+    const ScratchDirectory scratch;
+    const std::filesystem::path folder = scratch.path() / "data" / "grombler" / "presets";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Broken.fxp") << "not a preset";
+    const std::vector<std::string> environment{"JACK_DEFAULT_SERVER=grombler-test-absent-" + std::to_string(getpid()),
+                                               "XDG_CONFIG_HOME=" + (scratch.path() / "config").string(),
+                                               "XDG_DATA_HOME=" + (scratch.path() / "data").string()};
+    const ProgramResult damaged = runProgram({GROMBLER_BINARY, "--no-gui", "--preset", "broken"}, environment);
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("user preset \"Broken\" is not loaded"), std::string::npos) << damaged.err;
+
+    const ProgramResult unknown = runProgram({GROMBLER_BINARY, "--no-gui", "--preset", "nothing"}, environment);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("Clean, "), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Broken (user preset)"), std::string::npos) << unknown.err;
+}
+
 TEST_F(StandaloneTest, TheServerGoingAwayEndsItCleanlyWithTheSettingsSaved) {
     const auto grombler = StartGrombler({"--no-connect"});
     ASSERT_TRUE(WaitUntilRunning()) << Log();
@@ -227,7 +248,7 @@ TEST_F(StandaloneTest, AWindowDestroyedOrADisplayLostEndsItAsAClose) {
 TEST_F(StandaloneTest, AFactoryPresetNoneIsNamedIsACommandLineError) {
     const ProgramResult run = runProgram({GROMBLER_BINARY, "--no-gui", "--preset", "Jazz Fusion"}, Environment());
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("no factory preset is named \"Jazz Fusion\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no factory or user preset is named \"Jazz Fusion\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Singing Lead"), std::string::npos) << "the bank is listed: " << run.err;
 }
 

@@ -89,11 +89,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
     app.add_option("--load-preset,--load-state", loadPreset, "Load a VST preset (.fxp) or bank (.fxb) before --param")
         ->type_name("FILE");
     app.add_option("--preset", factoryPreset,
-                   "Start from a factory preset by name, in any case (see --list-presets); --param settings apply "
-                   "after it")
+                   "Start from a preset by name: a factory preset (any case), else one of the user's own "
+                   "(saved from the panel; see --list-presets); --param settings apply after it")
         ->type_name("NAME");
     app.add_flag("--list-presets", commandLine.listPresets,
-                 "Print the factory presets, each with its settings as --param takes them");
+                 "Print the factory presets, each with its settings as --param takes them, then the "
+                 "user's own presets, each marked (user preset)");
     app.add_option("--ir", impulseResponse,
                    "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
                    "otherwise channel by channel; resampled when its rate differs")

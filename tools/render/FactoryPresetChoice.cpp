@@ -2,7 +2,6 @@
 #include "FactoryPresetChoice.h"
 
 #include "EffectParameters.h"
-#include "NearestNames.h"
 #include "PluginInstance.h"
 #include "RenderError.h"
 
@@ -29,17 +28,6 @@ std::string trimmedName(std::string name) {
 }
 
 }  // namespace
-
-const FactoryPreset& factoryPresetNamed(const std::string& name) {
-    if (const FactoryPreset* preset = FactoryPresetNamed(name)) return *preset;
-    std::vector<std::string> names;
-    for (const FactoryPreset& preset : FactoryPresetBank()) names.emplace_back(preset.name);
-    const std::vector<std::string> near = nearestNames(name, names);
-    std::string hint;
-    for (const std::string& candidate : near) hint += (hint.empty() ? " (did you mean \"" : ", \"") + candidate + "\"";
-    if (!hint.empty()) hint += "?)";
-    throw UsageError("no factory preset is named \"" + name + "\"" + hint + "; see --list-presets");
-}
 
 std::vector<ParameterAssignment> factoryPresetSettings(const FactoryPreset& preset) {
     std::vector<ParameterAssignment> settings;

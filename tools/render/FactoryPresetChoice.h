@@ -13,10 +13,6 @@
 
 class PluginInstance;
 
-// The preset named (in any case); a UsageError naming the nearest names when
-// there is none.
-const FactoryPreset& factoryPresetNamed(const std::string& name);
-
 // The preset as -p settings: every parameter by name, in its display units
 // ("Output=-4dB") or as its option text ("Oversample=4x").
 std::vector<ParameterAssignment> factoryPresetSettings(const FactoryPreset& preset);

@@ -3,8 +3,8 @@
 
 #include "OutputFile.h"
 #include "PluginInstance.h"
-#include "PresetFileFormat.h"
 #include "RenderError.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,12 +104,16 @@ void savePreset(PluginInstance& plugin, const std::filesystem::path& path) {
 }
 
 void loadPreset(PluginInstance& plugin, const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = ReadFile(path);
-    Reader in(bytes, path);
-    const Header header = ReadHeader(in, plugin.uniqueId(), path);
-    if (header.kind == BankPrograms || header.kind == BankChunk) {
-        applyBank(plugin, in, header, path);
-    } else {
-        applyProgram(plugin, in, header, path);
+    try {
+        const std::vector<std::uint8_t> bytes = ReadFile(path);
+        Reader in(bytes, path);
+        const Header header = ReadHeader(in, plugin.uniqueId(), path);
+        if (header.kind == BankPrograms || header.kind == BankChunk) {
+            applyBank(plugin, in, header, path);
+        } else {
+            applyProgram(plugin, in, header, path);
+        }
+    } catch (const FileError& error) {
+        throw RenderError(error.what());
     }
 }

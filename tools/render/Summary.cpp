@@ -3,8 +3,8 @@
 
 #include "ParameterMeaning.h"
 #include "PluginInstance.h"
-#include "PresetFileFormat.h"
 #include "Renderer.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <cmath>
 #include <string>

@@ -5,10 +5,10 @@
 #include "AudioFiles.h"
 #include "CommandLine.h"
 #include "DemoRiff.h"
-#include "FactoryPresetChoice.h"
 #include "ImpulseResponse.h"
 #include "InputUse.h"
 #include "Interruption.h"
+#include "NamedPreset.h"
 #include "OutputFile.h"
 #include "OutputFormat.h"
 #include "ParameterAssignment.h"
@@ -59,7 +59,7 @@ std::unique_ptr<PluginInstance> preparePlugin(const CommandLine& commandLine, co
         throw UsageError("the plug-in cannot process in double precision");
     }
     plugin->resume();
-    if (commandLine.factoryPreset) applyFactoryPreset(*plugin, factoryPresetNamed(*commandLine.factoryPreset));
+    if (commandLine.factoryPreset) applyNamedPreset(*plugin, *commandLine.factoryPreset);
     if (commandLine.loadPreset) loadPreset(*plugin, *commandLine.loadPreset);
     for (const std::string& parameter : commandLine.parameters) {
         applyParameterAssignment(plugin->parameters(), parseParameterAssignment(parameter));
@@ -243,14 +243,14 @@ int run(const CommandLine& commandLine) {
     if (commandLine.factoryPreset && commandLine.loadPreset)
         throw UsageError("--preset and --load-preset both set the whole program: give one");
     // Known before any plug-in loads, so a mistyped name fails at once.
-    if (commandLine.factoryPreset) factoryPresetNamed(*commandLine.factoryPreset);
+    if (commandLine.factoryPreset) checkPresetName(*commandLine.factoryPreset);
 
     const std::vector<Job> jobs = jobsOf(commandLine);
     refuseClashingFiles(commandLine, jobs);
     const bool pluginOnly = commandLine.info || commandLine.listParameters || commandLine.savePreset;
     if (jobs.empty() && !commandLine.inputs.empty()) throw UsageError("no output file: give --output FILE");
     if (commandLine.listPresets) {
-        printFactoryPresets(stdout);
+        printPresets(stdout);
         if (jobs.empty() && !pluginOnly) return 0;
     }
     if (jobs.empty() && (commandLine.dry || !pluginOnly)) {

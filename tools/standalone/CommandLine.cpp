@@ -4,6 +4,8 @@
 #include "ToolError.h"
 #include "UsageError.h"
 #include "effect/FactoryPresets.h"
+#include "panel/UserPresetMenu.h"
+#include "platform/vst2/UserPresets.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -41,9 +43,10 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
         app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
     auto* loadOption = app.add_option("--load-preset", loadPreset,
                                       "Start from a program saved as .fxp (by grombler-render or a host)");
-    auto* presetOption =
-        app.add_option("--preset", preset, "Start from a factory preset by name (the panel's menu lists them)")
-            ->excludes(loadOption);
+    auto* presetOption = app.add_option("--preset", preset,
+                                        "Start from a preset by name: a factory preset, else one of the user's own "
+                                        "(the panel's menu lists both)")
+                             ->excludes(loadOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -78,16 +81,28 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
         options.impulseResponse = std::filesystem::absolute(impulseResponse).lexically_normal().string();
     if (!loadPreset.empty()) options.loadPreset = loadPreset;
     if (!preset.empty()) {
-        const FactoryPreset* named = FactoryPresetNamed(preset);
-        if (named == nullptr) {
-            std::string bank;
-            for (const FactoryPreset& each : FactoryPresetBank())
-                bank += (bank.empty() ? "" : ", ") + std::string(each.name);
-            std::fprintf(stderr, "grombler: no factory preset is named \"%s\"; the bank: %s\n", preset.c_str(),
-                         bank.c_str());
-            return 2;
+        if (const FactoryPreset* named = FactoryPresetNamed(preset)) {
+            options.preset = std::string(named->name);
+            return std::nullopt;
         }
-        options.preset = std::string(named->name);
+        // Then the user's own, which start the program as their file would.
+        const std::vector<userpresets::ListedPreset> user = ListUserPresets();
+        if (const userpresets::ListedPreset* named = userpresets::Find(user, preset)) {
+            if (!named->damage.empty()) {
+                std::fprintf(stderr, "grombler: user preset \"%s\" is not loaded: %s\n", named->name.c_str(),
+                             named->damage.c_str());
+                return 1;
+            }
+            options.loadPreset = named->file.string();
+            return std::nullopt;
+        }
+        std::string bank;
+        for (const FactoryPreset& each : FactoryPresetBank())
+            bank += (bank.empty() ? "" : ", ") + std::string(each.name);
+        for (const userpresets::ListedPreset& each : user) bank += ", " + each.name + " (user preset)";
+        std::fprintf(stderr, "grombler: no factory or user preset is named \"%s\"; the presets: %s\n", preset.c_str(),
+                     bank.c_str());
+        return 2;
     }
     return std::nullopt;
 }

@@ -14,7 +14,8 @@ struct StandaloneOptions {
     std::vector<std::string> outputs;  // the ports our outputs feed (left, then right)
     std::optional<std::string> impulseResponse;
     std::optional<std::string> loadPreset;
-    // A factory preset's name, as the bank spells it (checked when parsed).
+    // A factory preset's name, as the bank spells it (checked when parsed); a
+    // user preset named by --preset is loaded as its file (loadPreset).
     std::optional<std::string> preset;
 };
 

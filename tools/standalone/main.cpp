@@ -14,7 +14,6 @@
 #include "MessageWindow.h"
 #include "Messages.h"
 #include "NsmClient.h"
-#include "PresetFileFormat.h"
 #include "Settings.h"
 #include "SettingsLock.h"
 #include "StandaloneWindow.h"
@@ -22,6 +21,7 @@
 #include "editor/PanelWindow.h"
 #include "effect/FactoryPresets.h"
 #include "effect/PreampInstance.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -179,8 +179,12 @@ int Run(const StandaloneOptions& options, const char* executable) {
         }
     }
     if (options.loadPreset) {
-        const std::vector<std::uint8_t> chunk =
-            presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
+        std::vector<std::uint8_t> chunk;
+        try {
+            chunk = presetfile::ReadProgramChunk(*options.loadPreset, instance.Effect().UniqueId);
+        } catch (const presetfile::FileError& error) {
+            throw ToolError(error.what());
+        }
         const std::string refused = instance.LoadState(chunk.data(), chunk.size());
         if (!refused.empty()) throw ToolError("preset " + *options.loadPreset + " was not taken: " + refused);
     }

@@ -19,6 +19,9 @@ public:
     void close() override;
     // Lets the frame handle its events and carry out pending redraws.
     void idle() override;
+    // Keys the host passes on reach the frame's views as the window's own do.
+    bool keyDown(vst2::Int32 character, vst2::Int32 virtualKey, vst2::Int32 modifiers) override;
+    bool keyUp(vst2::Int32 character, vst2::Int32 virtualKey, vst2::Int32 modifiers) override;
 
     CFrame* getFrame() const { return frame; }
 

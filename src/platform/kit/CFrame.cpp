@@ -140,16 +140,18 @@ void CFrame::mouseWheel(CPoint devicePoint, float distance, std::int32_t buttons
     if (view) view->onWheel(where, distance, buttons);
 }
 
-void CFrame::keyDown(CKeyCode key) {
+bool CFrame::keyDown(CKeyCode key) {
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        if ((*it)->onKeyDown(key) == 1) return;
+        if ((*it)->onKeyDown(key) == 1) return true;
     }
+    return false;
 }
 
-void CFrame::keyUp(CKeyCode key) {
+bool CFrame::keyUp(CKeyCode key) {
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        if ((*it)->onKeyUp(key) == 1) return;
+        if ((*it)->onKeyUp(key) == 1) return true;
     }
+    return false;
 }
 
 bool CFrame::readPixel(int x, int y, CColor& color) const {

@@ -93,8 +93,9 @@ public:
     // Whole wheel notches, positive away from the user, for the view under
     // the point (or the one holding the mouse).
     void mouseWheel(CPoint devicePoint, float distance, std::int32_t buttons);
-    void keyDown(CKeyCode key);
-    void keyUp(CKeyCode key);
+    // True when a view used the key.
+    bool keyDown(CKeyCode key);
+    bool keyUp(CKeyCode key);
 
     // Draws every view that meets area into context (backends call this).
     void drawViews(CDrawContext& context, const CRect& area);

@@ -28,6 +28,16 @@ public:
     }
     virtual void close() { systemWindow = nullptr; }
     virtual void idle() {}
+    // A key the host passes on (effEditKeyDown/Up, see vst2::VirtualKey);
+    // true when the editor used it.
+    virtual bool keyDown(vst2::Int32 character, vst2::Int32 virtualKey, vst2::Int32 modifiers) {
+        (void)character, (void)virtualKey, (void)modifiers;
+        return false;
+    }
+    virtual bool keyUp(vst2::Int32 character, vst2::Int32 virtualKey, vst2::Int32 modifiers) {
+        (void)character, (void)virtualKey, (void)modifiers;
+        return false;
+    }
 
     AudioEffect* getEffect() const { return effect; }
     void* getSystemWindow() const { return systemWindow; }

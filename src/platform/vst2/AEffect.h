@@ -140,6 +140,24 @@ enum EffectOpcodes : Int32 {
     effGetNumMidiOutputChannels = 79,
 };
 
+// effEditKeyDown / effEditKeyUp: the character in index, a virtual key of
+// these in value (0 for a key that made a character), the modifiers in opt.
+// The answer is 1 when the editor used the key, 0 to leave it to the host.
+enum VirtualKey : Int32 {
+    vkeyBack = 1,
+    vkeyReturn = 4,
+    vkeyEscape = 6,
+    vkeyUp = 12,
+    vkeyDown = 14,
+    vkeyEnter = 19,
+};
+enum KeyModifier : Int32 {
+    keyModifierShift = 1 << 0,
+    keyModifierAlternate = 1 << 1,
+    keyModifierCommand = 1 << 2,
+    keyModifierControl = 1 << 3,
+};
+
 // Requests from the effect to the host (host callback opcodes).
 enum HostOpcodes : Int32 {
     audioMasterAutomate = 0,

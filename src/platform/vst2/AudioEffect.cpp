@@ -168,6 +168,14 @@ IntPtr AudioEffect::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* pt
     case vst2::effEditClose:
     case vst2::effEditIdle:
         return dispatchEditor(opcode, ptr);
+    case vst2::effEditKeyDown:
+    case vst2::effEditKeyUp: {
+        if (editor == nullptr) return 0;
+        const auto character = index, virtualKey = static_cast<Int32>(value), modifiers = static_cast<Int32>(opt);
+        const bool used = opcode == vst2::effEditKeyDown ? editor->keyDown(character, virtualKey, modifiers)
+                                                         : editor->keyUp(character, virtualKey, modifiers);
+        return used ? 1 : 0;
+    }
     case vst2::effGetChunk:
         return ptr != nullptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
     case vst2::effSetChunk:

@@ -222,14 +222,25 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
             owner.mouseUp(lastPoint, held);
         }
         return 0;
+    case WM_GETDLGCODE:
+        // A host's dialog would otherwise keep the arrows, Enter and Escape.
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_CHAR:
+        // Enter and Escape came as keys already (below), which a host that
+        // translates no messages sends as well.
+        if (wParam == '\r' || wParam == '\n' || wParam == 27) return 0;
         owner.keyDown(keyCodeOf(static_cast<std::int32_t>(wParam)));
         return 0;
     case WM_KEYDOWN:
         // The arrows make no character; the panel's menu moves with them.
-        if (wParam == VK_UP || wParam == VK_DOWN) {
+        if (const std::uint8_t virt = wParam == VK_UP       ? kVirtualKeyUp
+                                      : wParam == VK_DOWN   ? kVirtualKeyDown
+                                      : wParam == VK_RETURN ? kVirtualKeyReturn
+                                      : wParam == VK_ESCAPE ? kVirtualKeyEscape
+                                                            : kVirtualKeyNone;
+            virt != kVirtualKeyNone) {
             CKeyCode key = keyCodeOf(0);
-            key.virt = wParam == VK_UP ? kVirtualKeyUp : kVirtualKeyDown;
+            key.virt = virt;
             owner.keyDown(key);
             return 0;
         }
@@ -248,6 +259,9 @@ LRESULT CWin32PlatformFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void CWin32PlatformFrame::onButtonDown(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Keys go to the window with the focus: a click on the panel gives it
+    // the keys its menu and text field take.
+    if (GetFocus() != window) SetFocus(window);
     if (capturedButtons == 0) SetCapture(window);
     capturedButtons = heldButtonFlags(wParam);
     lastPoint = pointOf(lParam);

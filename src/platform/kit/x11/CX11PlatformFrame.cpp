@@ -64,6 +64,17 @@ std::int32_t eventButtonFlag(unsigned int button) {
     }
 }
 
+// The panel has one size at a time: a window manager is asked to keep it (min
+// = max), and a host that sizes its own window after the plug-in's (suil, for
+// jalv) reads it as the window's natural size, also when it shrinks.
+void SetSizeHints(Display* display, Window window, int width, int height) {
+    XSizeHints hints{};
+    hints.flags = PMinSize | PMaxSize | PBaseSize;
+    hints.min_width = hints.max_width = hints.base_width = width;
+    hints.min_height = hints.max_height = hints.base_height = height;
+    XSetWMNormalHints(display, window, &hints);
+}
+
 CKeyCode keyCodeOf(XKeyEvent& event) {
     char text[8] = {};
     KeySym symbol = NoSymbol;
@@ -114,12 +125,6 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createTopLevel(CFrame& own
     auto frame = createIn(owner, size, display, DefaultRootWindow(display));
     if (!frame) return nullptr;
     XStoreName(display, frame->window, title.c_str());
-    // The panel has one size: the window manager is asked to keep it.
-    XSizeHints hints{};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = static_cast<int>(std::ceil(size.width()));
-    hints.min_height = hints.max_height = static_cast<int>(std::ceil(size.height()));
-    XSetWMNormalHints(display, frame->window, &hints);
     // Closing the window becomes a request the program answers, instead of
     // the window manager killing the connection.
     frame->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
@@ -157,6 +162,7 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createIn(CFrame& owner, co
         XCloseDisplay(display);
         return nullptr;
     }
+    SetSizeHints(display, window, width, height);
     XSelectInput(display, window, FrameEvents);
     XMapWindow(display, window);
     XFlush(display);
@@ -255,8 +261,18 @@ void CX11PlatformFrame::handleButton(const XButtonEvent& button, bool press) {
         return;
     }
     pressedButtons |= flag;
+    takeFocus(button.time);
     const std::int32_t doubleClick = flag == kLButton && isDoubleClick(button) ? kDoubleClick : 0;
     owner.mouseDown(where, flags | heldButtonFlags(button.state) | doubleClick);
+}
+
+void CX11PlatformFrame::takeFocus(Time when) {
+    // A window embedded in a host's gets keys only with the input focus,
+    // which no host hands to a child of its own: a click takes it, as a
+    // text field of the host's would. An unviewable window refuses it with
+    // an error, which the trap keeps from the host.
+    XSetInputFocus(display, window, RevertToParent, when);
+    XFlush(display);
 }
 
 bool CX11PlatformFrame::isDoubleClick(const XButtonEvent& button) {
@@ -296,6 +312,9 @@ void CX11PlatformFrame::setVisible(bool visible) {
 
 bool CX11PlatformFrame::resize(int width, int height) {
     if (width <= 0 || height <= 0 || !canvas.resize(width, height)) return false;
+    // First, so that a window manager holding the window to its old hints
+    // lets it take the new size.
+    SetSizeHints(display, window, width, height);
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(display);
     return true;

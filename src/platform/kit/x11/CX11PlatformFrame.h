@@ -50,6 +50,7 @@ private:
     void handleLeave(const XCrossingEvent& crossing);
     // Whether a press of Button1 completes a double click.
     bool isDoubleClick(const XButtonEvent& button);
+    void takeFocus(Time when);
     // Copies the area of the back buffer to the window.
     void show(int left, int top, int width, int height);
 

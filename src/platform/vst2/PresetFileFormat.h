@@ -3,17 +3,25 @@
 // here and other hosts: a program (.fxp) holds one program as the plug-in's
 // opaque chunk or as its list of normalised parameter values; a bank (.fxb)
 // every program, as a chunk or as a list of programs. Both are big-endian and
-// carry the plug-in's unique id. This is the byte layout; what a program does
-// with the contents is its own.
+// carry the plug-in's unique id. This is the byte layout; what a program or
+// plug-in does with the contents is its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace presetfile {
+
+// A file that cannot be read, is no preset, is damaged or is another
+// plug-in's; the message is one sentence naming the file.
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const std::string& message) : std::runtime_error(message) {}
+};
 
 constexpr std::uint32_t FourCharacters(const char (&text)[5]) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24 |
@@ -47,7 +55,7 @@ public:
 };
 
 // Reads fields in order; every read past the end, and damaged(), throws
-// ToolError naming the file as a damaged preset file.
+// FileError naming the file as a damaged preset file.
 class Reader {
 public:
     Reader(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path) : bytes_(bytes), path_(path) {}
@@ -77,14 +85,18 @@ struct Header {
 
 // The whole file, refusing one too large to be a preset.
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
-// The common start of programs and banks, refused (ToolError) when it is not
+// The common start of programs and banks, refused (FileError) when it is not
 // one or is for another plug-in than ourId.
 Header ReadHeader(Reader& in, std::int32_t ourId, const std::filesystem::path& path);
 // The opaque chunk of a program's chunk, checked to be there and not empty.
 std::vector<std::uint8_t> ReadChunk(Reader& in);
 
 // The chunk of an .fxp that holds its program as a chunk, for a program that
-// keeps its whole state as one (ToolError for any other file).
+// keeps its whole state as one (FileError for any other file).
 std::vector<std::uint8_t> ReadProgramChunk(const std::filesystem::path& path, std::int32_t ourId);
+
+// An .fxp holding one program as a chunk, as ReadProgramChunk reads it.
+std::vector<std::uint8_t> ProgramChunkFile(const std::string& programName, std::int32_t ourId, std::int32_t version,
+                                           std::int32_t parameterCount, const std::vector<std::uint8_t>& chunk);
 
 }  // namespace presetfile

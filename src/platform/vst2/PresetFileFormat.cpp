@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PresetFileFormat.h"
-
-#include "ToolError.h"
+#include "platform/vst2/PresetFileFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,7 +80,7 @@ void Reader::skip(std::size_t size) {
 }
 
 void Reader::damaged(const std::string& what) const {
-    throw ToolError("damaged preset file " + path_.string() + ": " + what);
+    throw FileError("damaged preset file " + path_.string() + ": " + what);
 }
 
 void Reader::need(std::size_t size) const {
@@ -93,22 +91,22 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::error_code error;
     // Not opened unless it is a regular file: a FIFO would block the read.
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) throw ToolError("cannot read preset file " + path.string() + ": " + error.message());
+    if (error) throw FileError("cannot read preset file " + path.string() + ": " + error.message());
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw ToolError("cannot read preset file " + path.string());
-    if (size > MaxPresetBytes) throw ToolError("preset file too large: " + path.string());
+    if (!file) throw FileError("cannot read preset file " + path.string());
+    if (size > MaxPresetBytes) throw FileError("preset file too large: " + path.string());
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 Header ReadHeader(Reader& in, std::int32_t ourId, const std::filesystem::path& path) {
-    if (in.u32() != FileMagic) throw ToolError(path.string() + " is not a VST preset (.fxp) or bank (.fxb)");
+    if (in.u32() != FileMagic) throw FileError(path.string() + " is not a VST preset (.fxp) or bank (.fxb)");
     in.u32();  // the size: some hosts write it wrong, so the contents' own sizes are what count
     Header header{in.u32(), in.i32(), 0, 0};
     header.id = in.u32();
     in.i32();  // the plug-in's version when it wrote the file
     header.count = in.i32();
     if (header.id != static_cast<std::uint32_t>(ourId)) {
-        throw ToolError("preset " + path.string() + " is for another plug-in (id " +
+        throw FileError("preset " + path.string() + " is for another plug-in (id " +
                         UniqueIdText(static_cast<std::int32_t>(header.id)) + "; this one is " + UniqueIdText(ourId) +
                         ")");
     }
@@ -127,11 +125,28 @@ std::vector<std::uint8_t> ReadProgramChunk(const std::filesystem::path& path, st
     Reader in(bytes, path);
     const Header header = ReadHeader(in, ourId, path);
     if (header.kind != ProgramChunk) {
-        throw ToolError("preset " + path.string() + " does not hold one program as a chunk (" +
+        throw FileError("preset " + path.string() + " does not hold one program as a chunk (" +
                         UniqueIdText(static_cast<std::int32_t>(header.kind)) + "); give an .fxp saved by this effect");
     }
     in.text(ProgramNameBytes);
     return ReadChunk(in);
+}
+
+std::vector<std::uint8_t> ProgramChunkFile(const std::string& programName, std::int32_t ourId, std::int32_t version,
+                                           std::int32_t parameterCount, const std::vector<std::uint8_t>& chunk) {
+    Writer out;
+    out.u32(FileMagic);
+    out.u32(0);
+    out.u32(ProgramChunk);
+    out.i32(1);
+    out.i32(ourId);
+    out.i32(version);
+    out.i32(parameterCount);
+    out.text(programName, ProgramNameBytes);
+    out.i32(static_cast<std::int32_t>(chunk.size()));
+    out.raw(chunk);
+    out.fillSize(4);
+    return out.bytes;
 }
 
 }  // namespace presetfile

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/PanelTextField.h"
+
+#include "platform/kit/CDrawContext.h"
+#include "platform/kit/CFontDesc.h"
+#include "platform/kit/CKeyCode.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double kWidth = 340;
+constexpr double kHeight = 92;
+constexpr double kPadding = 10;
+constexpr double kLineHeight = 22;
+constexpr double kFontSize = 12;
+// A name longer than this is refused by its taker anyway.
+constexpr std::size_t kLongestText = 128;
+constexpr std::int32_t kKeyUsed = 1;
+constexpr std::int32_t kKeyNotUsed = -1;
+constexpr std::int32_t kBackspace = 8;
+constexpr std::int32_t kEscape = 27;
+constexpr std::int32_t kCarriageReturn = '\r';
+constexpr std::int32_t kLineFeed = '\n';
+
+constexpr CColor kBackground{40, 40, 44, 245};
+constexpr CColor kBorder{150, 150, 155, 255};
+constexpr CColor kFieldBackground{20, 20, 22, 255};
+constexpr CColor kText{235, 235, 235, 255};
+constexpr CColor kTitle{150, 150, 155, 255};
+constexpr CColor kRefusal{240, 120, 100, 255};
+
+// The character as UTF-8; empty for what is no printable character.
+std::string Utf8Of(std::int32_t character) {
+    const auto c = static_cast<std::uint32_t>(character);
+    if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || (c >= 0xd800 && c < 0xe000) || c > 0x10ffff) return {};
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xc0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xe0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        bytes += static_cast<char>(0xf0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (c & 0x3f));
+    }
+    return bytes;
+}
+
+// Takes the last character (not the last byte) back.
+void EraseLastCharacter(std::string& text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xc0) != 0x80) break;
+    }
+}
+
+}  // namespace
+
+PanelTextField::PanelTextField(const CRect& frameSize)
+    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+
+PanelTextField::~PanelTextField() { font->forget(); }
+
+void PanelTextField::open(std::string newTitle, std::string text, Offer newOffer) {
+    title = std::move(newTitle);
+    typed = std::move(text);
+    refusal.clear();
+    offer = std::move(newOffer);
+    offered = false;
+    const double left = frameSize.left + std::max(0.0, (frameSize.width() - kWidth) / 2);
+    const double top = frameSize.top + std::max(0.0, (frameSize.height() - kHeight) / 2);
+    box = CRect(left, top, left + std::min(kWidth, frameSize.width()), top + std::min(kHeight, frameSize.height()));
+    opened = true;
+    setViewSize(frameSize);
+    changed();
+}
+
+void PanelTextField::close() {
+    if (!opened) return;
+    changed();
+    opened = false;
+    offered = false;
+    offer = nullptr;
+    box = CRect();
+    setViewSize(CRect());
+}
+
+void PanelTextField::deliverOffer() {
+    if (!opened || !offered) return;
+    offered = false;
+    // The taker may open the field again (or another view); what it answers
+    // is about this text.
+    const Offer taker = offer;
+    std::string problem = taker ? taker(typed) : std::string();
+    if (!opened) return;
+    if (problem.empty()) {
+        close();
+    } else {
+        refusal = std::move(problem);
+        changed();
+    }
+}
+
+void PanelTextField::draw(CDrawContext* context) {
+    if (!opened) return;
+    context->setDrawMode(kAliasing);
+    context->setFillColor(kBackground);
+    context->setFrameColor(kBorder);
+    context->setLineWidth(1);
+    context->drawRect(box, kDrawFilledAndStroked);
+    context->setFont(font, kFontSize, kNormalFace);
+    const double left = box.left + kPadding, right = box.right - kPadding;
+    double top = box.top + kPadding / 2;
+    context->setFontColor(kTitle);
+    context->drawString(title, CRect(left, top, right, top + kLineHeight), kLeftText, true);
+    top += kLineHeight;
+    const CRect field(left, top, right, top + kLineHeight);
+    context->setFillColor(kFieldBackground);
+    context->drawRect(field, kDrawFilledAndStroked);
+    context->setFontColor(kText);
+    // The caret after the text, where the next character goes.
+    context->drawString(typed + "|", CRect(field.left + 4, field.top, field.right - 4, field.bottom), kLeftText, true);
+    top += kLineHeight + 2;
+    context->setFontColor(refusal.empty() ? kTitle : kRefusal);
+    const std::string hint = refusal.empty() ? std::string("Enter to save, Escape to cancel") : refusal;
+    context->drawString(hint, CRect(left, top, right, top + kLineHeight), kLeftText, true);
+}
+
+CMouseEventResult PanelTextField::onMouseDown(CPoint& where, const std::int32_t&) {
+    if (!opened) return kMouseEventNotHandled;
+    if (!box.pointInside(where)) close();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult PanelTextField::onMouseMoved(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
+
+CMouseEventResult PanelTextField::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
+
+bool PanelTextField::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
+
+std::int32_t PanelTextField::onKeyDown(CKeyCode& key) {
+    if (!opened) return kKeyNotUsed;
+    if (key.virt == kVirtualKeyReturn || key.character == kCarriageReturn || key.character == kLineFeed) {
+        offered = true;
+    } else if (key.virt == kVirtualKeyEscape || key.character == kEscape) {
+        close();
+    } else if (key.character == kBackspace) {
+        EraseLastCharacter(typed);
+        refusal.clear();
+        changed();
+    } else if (const std::string character = Utf8Of(key.character);
+               !character.empty() && (key.modifier & kModifierControl) == 0 && typed.size() < kLongestText) {
+        typed += character;
+        refusal.clear();
+        changed();
+    }
+    // Keys go to the field alone while it is open.
+    return kKeyUsed;
+}
+
+std::int32_t PanelTextField::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }
