@@ -6,6 +6,7 @@
 #include "effect/TTavrinEffect.h"
 #include "host/COrvel.h"
 #include "host/EditorSize.h"
+#include "panel/CabinetMenu.h"
 #include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
 #include "panel/UserPresetMenu.h"
@@ -20,6 +21,7 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
     if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
         AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
+        AddCabinetMenu(editor->getWindow(), *adapter, *effect);
         AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
         AddPresetBar(editor->getWindow(), *adapter, *effect);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/PreampPanel.h"
 
+#include "panel/CabinetMenu.h"
 #include "panel/PresetBar.h"
 #include "panel/PresetMenu.h"
 #include "panel/UserPresetMenu.h"
@@ -32,6 +33,7 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoReset();
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
+    AddCabinetMenu(window, *this, effect);
     AddUserPresetMenu(window, *this, effect);
     AddPresetBar(window, *this, effect);
 }

@@ -4,11 +4,13 @@
 // parameter with one gesture per change, is worked by keys, closes by Escape,
 // by a click outside and with the editor, offers the factory presets (a pick
 // is one gesture per change, the matching preset marked) and takes sections
-// from others.
+// from others; its cabinet section switches the cabinet and picks a factory
+// one, each change a gesture of its own.
 #include "panel_TestScaledPanel.h"
 
 #include "editor/PanelMenu.h"
 #include "effect/FactoryPresets.h"
+#include "effect/cabinet/FactoryCabinets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,8 @@ constexpr double EmptyY = 50;
 constexpr std::size_t SizeSection = 0;
 constexpr std::size_t ResetSection = 1;
 constexpr std::size_t PresetSection = 2;
-constexpr std::size_t UserPresetSection = 3;
+constexpr std::size_t CabinetSection = 3;
+constexpr std::size_t UserPresetSection = 4;
 
 class PanelMenuTest : public ScaledPanel {
 protected:
@@ -265,3 +268,52 @@ TEST_F(PanelMenuTest, APresetPickedIsOneGesturePerChangeAndThenMarked) {
 }
 
 }  // namespace
+
+TEST_F(PanelMenuTest, TheCabinetSectionSwitchesAndPicksAsPanelEdits) {
+    constexpr int On = ParameterIndex("Cabinet");
+    constexpr int Type = ParameterIndex("Cabinet Type");
+    struct Case {
+        const char* what;
+        std::size_t item;  // 0: "On", then the factory cabinets
+        double on, type;   // the sliders after the pick
+        std::vector<vst2::Int32> automated;
+    };
+    // Run in order from a fresh instance (cabinet off, the first type).
+    const std::vector<Case> cases{
+        {"a factory cabinet switches it on", 3, 1, 2, {On, Type}},
+        {"the same one again changes nothing", 3, 1, 2, {}},
+        {"On switches it off and keeps the type", 0, 0, 2, {On}},
+        {"On again switches it back on", 0, 1, 2, {On}},
+        {"another one while on changes the type alone", 1, 1, 0, {Type}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.opcodes.clear();
+        host.automations.clear();
+        OpenMenu();
+        const std::vector<PanelMenuSection> shown = editor().getWindow().MenuSections();
+        ASSERT_GT(shown.size(), CabinetSection);
+        ASSERT_EQ(shown[CabinetSection].title, "Cabinet");
+        ASSERT_EQ(shown[CabinetSection].items.size(), 1 + FactoryCabinetBank().size());
+        Click(CabinetSection, c.item);
+        EXPECT_EQ(slider(PreampParameters[On].slider), c.on);
+        EXPECT_EQ(slider(PreampParameters[Type].slider), c.type);
+        std::vector<vst2::Int32> automated;
+        for (const auto& automation : host.automations) automated.push_back(automation.index);
+        EXPECT_EQ(automated, c.automated);
+        int begins = 0, ends = 0;
+        for (const vst2::Int32 opcode : host.opcodes) {
+            begins += opcode == vst2::audioMasterBeginEdit ? 1 : 0;
+            ends += opcode == vst2::audioMasterEndEdit ? 1 : 0;
+        }
+        EXPECT_EQ(begins, static_cast<int>(c.automated.size()));
+        EXPECT_EQ(ends, static_cast<int>(c.automated.size()));
+
+        const PanelMenuSection after = editor().getWindow().MenuSections()[CabinetSection];
+        EXPECT_EQ(after.items[0].checked, c.on == 1);
+        for (std::size_t i = 1; i < after.items.size(); ++i) {
+            EXPECT_EQ(after.items[i].label, FactoryCabinetBank()[i - 1].name);
+            EXPECT_EQ(after.items[i].checked, static_cast<double>(i - 1) == c.type) << after.items[i].label;
+        }
+    }
+}

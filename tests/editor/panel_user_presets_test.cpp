@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double EmptyX = 50;
 constexpr double EmptyY = 50;
-constexpr std::size_t UserPresetSection = 3;
+constexpr std::size_t UserPresetSection = 4;  // after the cabinet's
 
 // Where the user's data folder comes from, which each test points at its scratch.
 #ifdef _WIN32
@@ -157,6 +158,15 @@ TEST_F(PanelUserPresetsTest, KeysTheHostPassesOnWorkTheMenuAndTheField) {
     ASSERT_TRUE(field().isOpen());
     for (const char c : std::string("Hostz")) keyDown(c, 0);
     keyDown(0, vst2::vkeyBack);
+    EXPECT_EQ(field().text(), "Host");
+    // Modifier keys the host sends as garbage carry none: the key still types.
+    for (const float modifiers : {-1.7e38f, 1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+        hosted.dispatch(vst2::effEditKeyDown, 's', 0, nullptr, modifiers);
+        hosted.dispatch(vst2::effEditKeyUp, 's', 0, nullptr, modifiers);
+        Pass();
+    }
+    EXPECT_EQ(field().text(), "Hostsss");
+    for (int i = 0; i < 3; ++i) keyDown(0, vst2::vkeyBack);
     EXPECT_EQ(field().text(), "Host");
     keyDown(0, vst2::vkeyEnter);
     EXPECT_FALSE(field().isOpen());

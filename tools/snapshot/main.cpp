@@ -43,24 +43,28 @@ int main(int argc, char** argv) {
     std::string output, positionalOutput;
     std::vector<std::string> byNumber, byName, mouse;
     double scale = 1.0;
-    app.add_option("-o,--output", output, "PNG file to write (its folder is made when missing)");
-    app.add_option("output", positionalOutput, "The PNG file, when -o is not given");
+    app.add_option("-o,--output", output, "PNG file to write (its folder is made when missing)")->type_name("FILE");
+    app.add_option("output", positionalOutput, "The PNG file, when -o is not given")->type_name("FILE");
     app.add_option("-s,--set", byNumber,
                    "Set a parameter by its index, as grombler-render --list-params shows it, in its display units, "
                    "e.g. 3=9 or 8=-6dB (repeatable)")
+        ->type_name("INDEX=VALUE")
         ->allow_extra_args(false);
     app.add_option("-p,--param", byName,
                    "Set a parameter by name, as grombler-render does: Gain=0.8, Standby=on, Oversample=4x, "
                    "Gain=@0.5 normalised (repeatable)")
+        ->type_name("NAME=VALUE")
         ->allow_extra_args(false);
     app.add_option("-m,--mouse", mouse,
                    "Mouse events after the settings, in order: down:X,Y[,right|middle|shift|control|alt...] "
-                   "move:X,Y up:X,Y");
+                   "move:X,Y up:X,Y")
+        ->type_name("EVENT");
 
     app.add_option("--scale", scale,
                    "Draw the panel this many times larger, 1 to 3 (1.5 is 150 %); mouse positions stay in "
                    "100 % panel pixels")
-        ->check(CLI::Range(1.0, 3.0));
+        ->type_name("SCALE")
+        ->check(CLI::Range(1.0, 3.0).description(""));
 
     try {
         app.parse(argc, argv);

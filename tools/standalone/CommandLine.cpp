@@ -33,19 +33,24 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     std::string input, output, impulseResponse, loadPreset, preset;
     app.add_flag("--no-gui", options.noGui, "Run without a window until a signal ends it (a pedalboard computer)");
     auto* inputOption =
-        app.add_option("--input", input, "The port feeding the input (default: the saved one, else the first capture)");
+        app.add_option("--input", input, "The port feeding the input (default: the saved one, else the first capture)")
+            ->type_name("PORT");
     auto* outputOption = app.add_option("--output", output,
                                         "PORT,PORT: the ports the left and right outputs feed (default: the saved "
-                                        "ones, else the first two playback ports); one port takes the left alone");
+                                        "ones, else the first two playback ports); one port takes the left alone")
+                             ->type_name("PORT[,PORT]");
     auto* noConnect = app.add_flag("--no-connect", options.noConnect, "Connect nothing; other programs connect us");
     noConnect->excludes(inputOption)->excludes(outputOption);
     auto* irOption =
-        app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output");
-    auto* loadOption = app.add_option("--load-preset", loadPreset,
-                                      "Start from a program saved as .fxp (by grombler-render or a host)");
+        app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output")
+            ->type_name("FILE");
+    auto* loadOption =
+        app.add_option("--load-preset", loadPreset, "Start from a program saved as .fxp (by grombler-render or a host)")
+            ->type_name("FILE");
     auto* presetOption = app.add_option("--preset", preset,
                                         "Start from a preset by name: a factory preset, else one of the user's own "
                                         "(the panel's menu lists both)")
+                             ->type_name("NAME")
                              ->excludes(loadOption);
     try {
         app.parse(argc, argv);

@@ -10,7 +10,7 @@ StandaloneWindow::StandaloneWindow(PreampInstance& preamp) : instance(preamp), p
     for (const PreampParameter& parameter : PreampParameters)
         panel.SetParameter(parameter.id, instance.Effect().SliderValues[static_cast<std::size_t>(parameter.slider)]);
     panel.Window().AddMenuSection([this] {
-        PanelMenuSection section{"Cabinet", {{"None", cabinetInUse.empty(), [this] { cabinetChoice = ""; }}}};
+        PanelMenuSection section{"Impulse response", {{"None", cabinetInUse.empty(), [this] { cabinetChoice = ""; }}}};
         for (const std::string& path : recentCabinets) {
             section.items.push_back({std::filesystem::path(path).filename().string(), path == cabinetInUse,
                                      [this, path] { cabinetChoice = path; }});

@@ -3,6 +3,8 @@
 
 #include "platform/vst2/AEffEditor.h"
 
+#include <cmath>
+
 using vst2::Int32;
 using vst2::IntPtr;
 
@@ -171,7 +173,12 @@ IntPtr AudioEffect::dispatcher(Int32 opcode, Int32 index, IntPtr value, void* pt
     case vst2::effEditKeyDown:
     case vst2::effEditKeyUp: {
         if (editor == nullptr) return 0;
-        const auto character = index, virtualKey = static_cast<Int32>(value), modifiers = static_cast<Int32>(opt);
+        // The modifier keys come as a float; one that is no small whole
+        // number (a host's garbage, NaN) carries none, rather than a
+        // conversion whose result is undefined.
+        const bool modifiersReadable = std::isfinite(opt) && opt >= 0.0f && opt <= 255.0f;
+        const auto character = index, virtualKey = static_cast<Int32>(value);
+        const Int32 modifiers = modifiersReadable ? static_cast<Int32>(opt) : 0;
         const bool used = opcode == vst2::effEditKeyDown ? editor->keyDown(character, virtualKey, modifiers)
                                                          : editor->keyUp(character, virtualKey, modifiers);
         return used ? 1 : 0;
