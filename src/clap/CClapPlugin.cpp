@@ -20,8 +20,9 @@ namespace {
 // The rate an instance runs at before a host first activates it; activation
 // brings the host's.
 constexpr double RateBeforeActivation = 48000;
-// Far beyond any state of ours: a longer stream is not one.
-constexpr std::size_t StateLimit = 64 * 1024;
+// The longest state of ours (one with the longest user cabinet) and its
+// bypass record: a longer stream is not one.
+constexpr std::size_t StateLimit = PreampInstance::LongestState + BypassStateSize;
 
 template <typename Extension>
 const Extension* hostExtension(const clap::Host* host, const char* id) {
@@ -56,7 +57,7 @@ CClapPlugin::CClapPlugin(const clap::Host* host, const clap::Plugin& functions)
       instanceRate(RateBeforeActivation),
       chunkSize(instance->SaveState().size()) {
     record.pluginData = this;
-    waitingState.reserve(StateLimit);
+    waitingState.reserve(chunkSize);
     // Once activated, the latency stays until the host deactivates.
     instance->HoldLatencyWhileActive();
     PublishValues();
@@ -169,7 +170,7 @@ void CClapPlugin::TakeWaitingState() {
     Handover expected = Handover::Waiting;
     if (!handover.compare_exchange_strong(expected, Handover::Taking, std::memory_order_acquire)) return;
     // Checked whole before it was handed over, so the instance takes it.
-    instance->LoadState(waitingState.data(), waitingState.size());
+    instance->LoadStateSettings(waitingState.data(), waitingState.size());
     // Published before the main thread reads them instead of the waiting state.
     PublishValues();
     handover.store(Handover::Idle, std::memory_order_release);
@@ -361,17 +362,19 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         Log(clap::LogError, "Grombler: the state could not be read whole; the current settings stay");
         return false;
     }
-    // The chunk, then the bypass record; a state saved before the bypass was
-    // kept holds the chunk alone and leaves the switch as it is.
+    // The chunk (whole floats, the settings and maybe a user's cabinet), then
+    // the bypass record, whose five bytes set the length off the floats'
+    // grid; a state saved before the bypass was kept holds the chunk alone
+    // and leaves the switch as it is.
     std::span<const unsigned char> chunk(*bytes);
     std::optional<bool> bypassed;
-    if (chunk.size() == chunkSize + BypassStateSize) {
-        bypassed = BypassInState(chunk.subspan(chunkSize));
-        if (bypassed) chunk = chunk.first(chunkSize);
+    if (chunk.size() >= chunkSize + BypassStateSize && (chunk.size() - BypassStateSize) % sizeof(float) == 0) {
+        bypassed = BypassInState(chunk.last(BypassStateSize));
+        if (bypassed) chunk = chunk.first(chunk.size() - BypassStateSize);
     }
     // Checked before anything changes: a refused load leaves the settings
     // and a state still waiting for the audio thread as they are.
-    const std::string problem = StateChunkProblem(chunk.data(), chunk.size(), chunkSize);
+    const std::string problem = PreampInstance::StateProblem(chunk.data(), chunk.size());
     if (!problem.empty()) {
         Log(clap::LogError, ("Grombler: damaged " + problem + "; the current settings stay").c_str());
         return false;
@@ -382,9 +385,11 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
     if (!handover.compare_exchange_strong(expected, Handover::Idle, std::memory_order_acquire)) {
         while (handover.load(std::memory_order_acquire) != Handover::Idle) std::this_thread::yield();
     }
-    instance->SettleCabinetFor(chunk);
+    // The cabinet here, where building its response may take its time; the
+    // settings here too, or on the audio thread when it runs.
+    instance->TakeStateCabinet(chunk);
     if (!active.load()) {
-        instance->LoadState(chunk.data(), chunk.size());
+        instance->LoadStateSettings(chunk.data(), chunk.size());
         PublishValues();
     } else {
         waitingState.assign(chunk.begin(), chunk.end());

@@ -62,13 +62,17 @@ void TTavrinEffect::DoSerialize() {
     // read there, on the thread that restores, never in a block.
 }
 
-std::string TTavrinEffect::ChunkCabinetProblem(const void* data, std::size_t byteCount) {
+CabinetInChunk TTavrinEffect::ChunkCabinet(const void* data, std::size_t byteCount) {
     const std::size_t values = data == nullptr ? 0 : byteCount / sizeof(float);
-    if (values <= SettingsValues) return {};
+    if (values <= SettingsValues) return std::monostate{};
     std::vector<float> tail(values - SettingsValues);
     std::memcpy(tail.data(), static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float),
                 tail.size() * sizeof(float));
-    const CabinetInChunk cabinet = ReadUserCabinet(tail);
+    return ReadUserCabinet(tail);
+}
+
+std::string TTavrinEffect::ChunkCabinetProblem(const void* data, std::size_t byteCount) {
+    const CabinetInChunk cabinet = ChunkCabinet(data, byteCount);
     if (const auto* problem = std::get_if<std::string>(&cabinet)) return *problem;
     return {};
 }
@@ -89,11 +93,7 @@ std::int32_t TTavrinEffect::SetChunk(const void* data, std::uint32_t byteCount, 
     // cabinet ignored, and still is; one that does is taken whole or not at all.
     std::shared_ptr<const UserCabinet> user;
     if (ChunkHoldsCabinet(data, byteCount)) {
-        const std::size_t values = byteCount / sizeof(float) - SettingsValues;
-        std::vector<float> tail(values);
-        std::memcpy(tail.data(), static_cast<const unsigned char*>(data) + SettingsValues * sizeof(float),
-                    values * sizeof(float));
-        CabinetInChunk cabinet = ReadUserCabinet(tail);
+        CabinetInChunk cabinet = ChunkCabinet(data, byteCount);
         auto* read = std::get_if<UserCabinet>(&cabinet);
         if (read == nullptr) return 0;
         user = std::make_shared<const UserCabinet>(std::move(*read));
@@ -107,4 +107,16 @@ std::int32_t TTavrinEffect::SetChunk(const void* data, std::uint32_t byteCount, 
     if (taken != 0 && settlesOnRestore && sampleRate > 0 && std::isfinite(sampleRate))
         cabinetChoice_.Settle(sampleRate);
     return taken;
+}
+
+std::int32_t TTavrinEffect::SetSettingsChunk(const void* data, std::uint32_t byteCount) {
+    const auto settings = static_cast<std::uint32_t>(SettingsValues * sizeof(float));
+    return TTavrin::SetChunk(data, std::min(byteCount, settings), false);
+}
+
+void TTavrinEffect::TakeRestoredCabinet(int choice, std::shared_ptr<const UserCabinet> user) {
+    // The choice first, so that the user's cabinet is built for it once.
+    cabinetChoice_.Want(choice);
+    cabinetChoice_.SetUser(std::move(user));
+    if (sampleRate > 0 && std::isfinite(sampleRate)) cabinetChoice_.Settle(sampleRate);
 }

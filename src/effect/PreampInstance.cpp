@@ -222,18 +222,50 @@ std::vector<unsigned char> PreampInstance::SaveState(std::span<const ParameterVa
     return chunk;
 }
 
-std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
+std::string PreampInstance::StateProblem(const void* bytes, std::size_t size) {
     // The settings' length is the length to expect, and a user's cabinet
     // after them (checked whole) the only thing a state may add.
     const std::size_t expected = TTavrinEffect::SettingsValues * sizeof(float);
     const bool withCabinet = TTavrinEffect::ChunkHoldsCabinet(bytes, size);
     std::string problem = withCabinet ? TTavrinEffect::ChunkCabinetProblem(bytes, size) : std::string();
     if (problem.empty()) problem = StateChunkProblem(bytes, size, withCabinet ? size : expected);
+    return problem;
+}
+
+std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
+    std::string problem = StateProblem(bytes, size);
     if (!problem.empty()) return problem;
+    RestoreState(bytes, size, true);
+    return {};
+}
+
+void PreampInstance::TakeStateCabinet(std::span<const unsigned char> chunk) {
+    CabinetInChunk cabinet = TTavrinEffect::ChunkCabinet(chunk.data(), chunk.size());
+    std::shared_ptr<const UserCabinet> user;
+    if (auto* read = std::get_if<UserCabinet>(&cabinet)) user = std::make_shared<const UserCabinet>(std::move(*read));
+    const std::optional<double> on = SliderInChunk(chunk, Slider::Cabinet);
+    const std::optional<double> type = SliderInChunk(chunk, Slider::CabinetType);
+    if (on && type) effect.TakeRestoredCabinet(TTavrinEffect::CabinetChoiceOf(*on, *type), std::move(user));
+}
+
+std::string PreampInstance::LoadStateSettings(const void* bytes, std::size_t size) {
+    // Only the settings are looked at: the cabinet after them was checked and
+    // taken on a control thread, and reading it again here would allocate.
+    const std::size_t settings = TTavrinEffect::SettingsValues * sizeof(float);
+    std::string problem = StateChunkProblem(bytes, std::min(size, settings), settings);
+    if (!problem.empty()) return problem;
+    RestoreState(bytes, settings, false);
+    return {};
+}
+
+void PreampInstance::RestoreState(const void* bytes, std::size_t size, bool withCabinet) {
     // Changes posted before the load are older than the state it brings.
     postedMask.store(0, std::memory_order_release);
     const double runningOversample = effect.SliderValues[static_cast<std::size_t>(Slider::Oversample)];
-    effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    if (withCabinet)
+        effect.SetChunk(bytes, static_cast<std::uint32_t>(size), false);
+    else
+        effect.SetSettingsChunk(bytes, static_cast<std::uint32_t>(size));
     if (holdLatency && active.load(std::memory_order_acquire)) {
         // The state's oversampling waits for the restart; the running one stays.
         const double loaded = effect.SliderValues[static_cast<std::size_t>(Slider::Oversample)];
@@ -241,7 +273,6 @@ std::string PreampInstance::LoadState(const void* bytes, std::size_t size) {
         HoldOversample(loaded);
     }
     ReportSettledLatency();
-    return {};
 }
 
 void PreampInstance::SettleCabinetFor(std::span<const unsigned char> chunk) {

@@ -111,6 +111,20 @@ public:
     // Takes a chunk whole or not at all: empty on success, otherwise why not
     // (one line for the host's log), the settings left as they were.
     std::string LoadState(const void* bytes, std::size_t size);
+    // Why a state cannot be loaded: it is the settings' chunk followed by a
+    // user's cabinet or by nothing, checked whole. Empty when it can be.
+    static std::string StateProblem(const void* bytes, std::size_t size);
+    // The longest state in bytes: the settings and the longest cabinet.
+    static constexpr std::size_t LongestState =
+        (TTavrinEffect::SettingsValues + UserCabinetLongestValues) * sizeof(float);
+
+    // A state loaded in two steps, for a glue that hands it to the audio
+    // thread: first, on a control thread, its cabinet (the user's cabinet it
+    // carries, or none, and the choice its settings make, settled), then,
+    // wherever the glue loads it, its settings, which neither waits nor
+    // allocates. Both take a state StateProblem passed.
+    void TakeStateCabinet(std::span<const unsigned char> chunk);
+    std::string LoadStateSettings(const void* bytes, std::size_t size);
 
     // Settles, on a control thread, the cabinet a state about to be loaded
     // chooses, so that it plays from the block that takes the state, also
@@ -129,6 +143,8 @@ public:
 
 private:
     void ApplyPostedChanges();
+    // Restores a checked state: with its cabinet, or its settings alone.
+    void RestoreState(const void* bytes, std::size_t size, bool withCabinet);
     void ReportSettledLatency();
     void ApplyChange(std::uint32_t id, double value);
     // A value for the parameter at `index` in the table, held back where it

@@ -53,8 +53,19 @@ public:
     void DoSerialize() override;
     // Refuses, changing nothing, a chunk whose cabinet is damaged.
     std::int32_t SetChunk(const void* data, std::uint32_t byteCount, bool isPreset) override;
+    // The settings of a chunk alone, the user's cabinet left as it is: for a
+    // restore on the audio thread, whose cabinet a control thread took before
+    // (TakeRestoredCabinet); neither waits nor allocates.
+    std::int32_t SetSettingsChunk(const void* data, std::uint32_t byteCount);
+    // Takes, on a control thread, what a restore about to come brings for the
+    // cabinet: the choice its settings make and its user cabinet (null: none),
+    // settled so that they play from the block that takes the settings.
+    void TakeRestoredCabinet(int choice, std::shared_ptr<const UserCabinet> user);
     // Whether whole floats follow the settings and begin as a cabinet.
     static bool ChunkHoldsCabinet(const void* data, std::size_t byteCount);
+    // The floats after the settings read as a cabinet: none, the cabinet, or
+    // why they are not one this build takes.
+    static CabinetInChunk ChunkCabinet(const void* data, std::size_t byteCount);
     // Why the floats after the settings are not a cabinet this build takes;
     // empty for none or a good one.
     static std::string ChunkCabinetProblem(const void* data, std::size_t byteCount);

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Layout: marker, version, rate, channels, frames, name length, then the rest.
-constexpr std::size_t HeaderValues = 6;
-
 bool IsWholeIn(float value, double lowest, double highest) {
     return std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest;
 }
@@ -60,7 +57,7 @@ void AppendUserCabinet(std::vector<float>& values, const UserCabinet& cabinet) {
 CabinetInChunk ReadUserCabinet(std::span<const float> values) {
     if (values.empty()) return std::monostate{};
     if (values[0] != CabinetChunkMarker) return std::string("state has values after the settings that are no cabinet");
-    if (values.size() < HeaderValues) return std::string("state holds a cabinet cut short");
+    if (values.size() < UserCabinetHeaderValues) return std::string("state holds a cabinet cut short");
     if (values[1] != CabinetChunkVersion)
         return "state holds a cabinet of layout " + Number(values[1]) + ", which this version does not read";
     UserCabinet cabinet;
@@ -76,16 +73,16 @@ CabinetInChunk ReadUserCabinet(std::span<const float> values) {
     const auto channels = static_cast<std::size_t>(values[3]);
     const auto frames = static_cast<std::size_t>(values[4]);
     const auto nameLength = static_cast<std::size_t>(values[5]);
-    const std::size_t expected = HeaderValues + nameLength + channels * frames;
+    const std::size_t expected = UserCabinetHeaderValues + nameLength + channels * frames;
     if (values.size() != expected)
         return "state holds a cabinet of " + std::to_string(values.size() * sizeof(float)) + " bytes where " +
                std::to_string(expected * sizeof(float)) + " were expected";
     for (std::size_t i = 0; i < nameLength; ++i) {
-        const float byte = values[HeaderValues + i];
+        const float byte = values[UserCabinetHeaderValues + i];
         if (!IsWholeIn(byte, 0, 255)) return std::string("state holds a cabinet name that is not text");
         cabinet.name += static_cast<char>(static_cast<unsigned char>(byte));
     }
-    const float* samples = values.data() + HeaderValues + nameLength;
+    const float* samples = values.data() + UserCabinetHeaderValues + nameLength;
     for (std::size_t c = 0; c < channels; ++c, samples += frames)
         cabinet.channels.emplace_back(samples, samples + frames);
     if (std::string problem = UserCabinetProblem(cabinet); !problem.empty()) return "state: " + problem;

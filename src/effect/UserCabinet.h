@@ -39,6 +39,14 @@ inline constexpr double UserCabinetLongestSeconds = 10.0;
 inline constexpr std::size_t UserCabinetLongestName = 255;
 inline constexpr double UserCabinetLowestRate = 8000.0;
 inline constexpr double UserCabinetHighestRate = 768000.0;
+// Marker, version, rate, channels, frames, name length, then the name and the
+// samples.
+inline constexpr std::size_t UserCabinetHeaderValues = 6;
+// The most floats a cabinet takes in the chunk: the longest name and two
+// channels of the longest response at the highest rate.
+inline constexpr std::size_t UserCabinetLongestValues =
+    UserCabinetHeaderValues + UserCabinetLongestName +
+    2 * static_cast<std::size_t>(UserCabinetLongestSeconds * UserCabinetHighestRate);
 
 // Why a cabinet cannot be used as it is (no channel, channels of unequal
 // length, empty, longer than UserCabinetLongestSeconds, a sample not a finite

@@ -56,7 +56,7 @@ tresult CVst3Plugin::GetControllerState(IBStream* state) {
 tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {
     const auto chunk = ReadToEnd(state, StateLimit);
     if (!chunk) return kInvalidArgument;
-    if (!StateChunkProblem(chunk->data(), chunk->size(), stateSize).empty()) return kResultFalse;
+    if (!PreampInstance::StateProblem(chunk->data(), chunk->size()).empty()) return kResultFalse;
     SetShownValuesFromChunk(*chunk);
     return kResultOk;
 }

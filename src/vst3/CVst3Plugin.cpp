@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "effect/HostParameters.h"
-#include "effect/StateChunk.h"
 #include "vst3/Vst3Stream.h"
 #include "vst3/Vst3Text.h"
 
@@ -78,7 +77,6 @@ tresult VST3_CALL CVst3Plugin::initialize(FUnknown* context) {
     try {
         instance = std::make_unique<PreampInstance>(sampleRate);
         instance->HoldLatencyWhileActive();
-        stateSize = instance->SaveState().size();
     } catch (...) {
         instance.reset();
         return kOutOfMemory;
@@ -251,7 +249,7 @@ int CVst3Plugin::TakeHandOverSlot() {
 void CVst3Plugin::LoadHandedOverState() {
     int ready = HandOverReady;
     if (!handOverStep.compare_exchange_strong(ready, HandOverLoading, std::memory_order_acquire)) return;
-    instance->LoadState(handedOverState.data(), handedOverState.size());
+    instance->LoadStateSettings(handedOverState.data(), handedOverState.size());
     handOverStep.store(HandOverEmpty, std::memory_order_release);
 }
 
@@ -274,8 +272,10 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
     if (!chunk) return kInvalidArgument;
     // Checked whole before anything changes: a damaged or foreign state
     // leaves every setting as it was.
-    if (!StateChunkProblem(chunk->data(), chunk->size(), stateSize).empty()) return kResultFalse;
-    instance->SettleCabinetFor(*chunk);
+    if (!PreampInstance::StateProblem(chunk->data(), chunk->size()).empty()) return kResultFalse;
+    // The cabinet here, where building its response may take its time; the
+    // settings wherever the state is loaded, the audio thread among them.
+    instance->TakeStateCabinet(*chunk);
     if (processing.load(std::memory_order_acquire)) {
         // Replacing an earlier state not loaded yet, if there is one.
         TakeHandOverSlot();
@@ -285,7 +285,7 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
         // Processing may start meanwhile: its blocks stay out until this is done.
         instanceGuard.Enter();
         LoadHandedOverState();
-        instance->LoadState(chunk->data(), chunk->size());
+        instance->LoadStateSettings(chunk->data(), chunk->size());
         instanceGuard.Leave();
     }
     SetShownValuesFromChunk(*chunk);

@@ -146,9 +146,10 @@ public:
     void ShowChangedParameters();
     void EditFromPanel(PanelEditStep step, std::uint32_t id, double value);
 
-    // The state chunk limit: far past any chunk of ours, short of anything a
-    // host could make us hold by handing over a huge stream.
-    static constexpr std::size_t StateLimit = 1 << 16;
+    // The state limit: the longest state of ours (one with the longest user
+    // cabinet), short of anything a host could make us hold by handing over
+    // a huge stream.
+    static constexpr std::size_t StateLimit = PreampInstance::LongestState;
     // The host's bypass button: the parameter after the table's, with the
     // instance's bypass id as its own.
     static constexpr vst3::ParamID BypassId = PreampInstance::BypassId;
@@ -183,7 +184,6 @@ private:
     bool setUp = false;
     bool active = false;
     std::atomic<bool> processing{false};
-    std::size_t stateSize = 0;
 
     // The audio thread holds it for a block (only trying: while the UI
     // thread loads a state, that block is silence), the UI thread for a state

@@ -13,6 +13,7 @@
 #include "ClapFixture.h"
 #include "RealtimeProbes.h"
 #include "SanitizerBuild.h"
+#include "UserCabinetState.h"
 
 namespace {
 
@@ -102,6 +103,19 @@ TEST_F(ClapAudioThreadAfterWarmUp, AllocatesNothing) {
     countingAllocations = false;
     EXPECT_EQ(allocationsSeen.load(), 0);
     EXPECT_TRUE(host.LogLines().empty());
+}
+
+// A state carrying the user's cabinet, loaded while active: its cabinet is
+// taken on the main thread, and the block that takes its settings allocates
+// nothing.
+TEST_F(ClapAudioThreadAfterWarmUp, TakesAStateWithACabinetWithoutAllocating) {
+    if (kAddressSanitizerBuild) GTEST_SKIP() << "the address sanitizer brings allocation functions of its own";
+    ASSERT_TRUE(instance->Load(StateWithUserCabinet()));
+    allocationsSeen = 0;
+    countingAllocations = true;
+    for (int round = 0; round < 2; ++round) blocks.Run(instance->Plugin(), round);
+    countingAllocations = false;
+    EXPECT_EQ(allocationsSeen.load(), 0);
 }
 
 TEST_F(ClapAudioThreadAfterWarmUp, MakesNoSystemCall) {
