@@ -7,12 +7,11 @@
 #include <samplerate.h>
 #endif
 
-namespace {
-
 #if GROMBLER_RESAMPLES_CABINETS
 // Resampling keeps the response's gain: the same sound spread over more (or
 // fewer) samples sums to more (or less) unless scaled by the rate ratio.
-std::vector<float> Resampled(const std::vector<float>& response, double fromRate, double toRate, std::string& problem) {
+std::vector<float> ResampledResponse(const std::vector<float>& response, double fromRate, double toRate,
+                                     std::string& problem) {
     const double ratio = toRate / fromRate;
     std::vector<float> out(static_cast<std::size_t>(static_cast<double>(response.size()) * ratio) + 1);
     SRC_DATA data{};
@@ -22,7 +21,7 @@ std::vector<float> Resampled(const std::vector<float>& response, double fromRate
     data.output_frames = static_cast<long>(out.size());
     data.src_ratio = ratio;
     if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1)) {
-        problem = std::string("the cabinet cannot be resampled: ") + src_strerror(error);
+        problem = src_strerror(error);
         return {};
     }
     out.resize(static_cast<std::size_t>(data.output_frames_gen));
@@ -31,8 +30,6 @@ std::vector<float> Resampled(const std::vector<float>& response, double fromRate
     return out;
 }
 #endif
-
-}  // namespace
 
 CabinetResponse FactoryCabinetAtRate(int option, double sampleRate) {
     const std::span<const FactoryCabinet> bank = FactoryCabinetBank();
@@ -57,10 +54,13 @@ CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate,
         return response;
     }
 #if GROMBLER_RESAMPLES_CABINETS
-    response.left = Resampled(cabinet.channels[0], cabinet.sampleRate, sampleRate, problem);
+    response.left = ResampledResponse(cabinet.channels[0], cabinet.sampleRate, sampleRate, problem);
     if (cabinet.channels.size() > 1 && problem.empty())
-        response.right = Resampled(cabinet.channels[1], cabinet.sampleRate, sampleRate, problem);
-    if (!problem.empty()) response = {};
+        response.right = ResampledResponse(cabinet.channels[1], cabinet.sampleRate, sampleRate, problem);
+    if (!problem.empty()) {
+        problem = "the cabinet cannot be resampled: " + problem;
+        response = {};
+    }
 #else
     problem = "the cabinet was saved at " + std::to_string(static_cast<long>(cabinet.sampleRate)) +
               " Hz and this build cannot resample it to " + std::to_string(static_cast<long>(sampleRate)) + " Hz";

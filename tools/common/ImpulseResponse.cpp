@@ -3,8 +3,8 @@
 
 #include "AudioSource.h"
 #include "ToolError.h"
+#include "effect/CabinetResponses.h"
 
-#include <samplerate.h>
 #include <algorithm>
 #include <cmath>
 
@@ -16,24 +16,11 @@ constexpr int kMaxSeconds = 30;
 // beyond (1e30 from a broken converter) would make the output explode.
 constexpr double kMaxMagnitude = 1000.0;
 
-// Resampling keeps the response's gain: the same sound spread over more (or
-// fewer) samples sums to more (or less) unless scaled by the rate ratio.
 std::vector<float> resampled(const std::vector<float>& response, int fromRate, int toRate,
                              const std::filesystem::path& path) {
-    const double ratio = static_cast<double>(toRate) / fromRate;
-    std::vector<float> out(static_cast<std::size_t>(static_cast<double>(response.size()) * ratio) + 1);
-    SRC_DATA data{};
-    data.data_in = response.data();
-    data.input_frames = static_cast<long>(response.size());
-    data.data_out = out.data();
-    data.output_frames = static_cast<long>(out.size());
-    data.src_ratio = ratio;
-    if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1)) {
-        throw ToolError("cannot resample impulse response " + path.string() + ": " + src_strerror(error));
-    }
-    out.resize(static_cast<std::size_t>(data.output_frames_gen));
-    for (float& sample : out) sample = static_cast<float>(sample / ratio);
-    if (out.empty()) out.push_back(0.0f);
+    std::string problem;
+    std::vector<float> out = ResampledResponse(response, fromRate, toRate, problem);
+    if (!problem.empty()) throw ToolError("cannot resample impulse response " + path.string() + ": " + problem);
     return out;
 }
 
