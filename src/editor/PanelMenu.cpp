@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PanelMenu.h"
 
+#include "editor/PopupStyle.h"
+
 #include "platform/kit/CButtonState.h"
 #include "platform/kit/CDrawContext.h"
 #include "platform/kit/CFontDesc.h"
@@ -16,7 +18,6 @@ constexpr double kWidth = 180;
 constexpr double kRowHeight = 20;
 constexpr double kPadding = 4;
 constexpr double kTextInset = 22;  // room for the check mark
-constexpr double kFontSize = 12;
 constexpr double kCheckMarkSize = 16;
 constexpr const char* kCheckMark = "\xE2\x97\x8F";  // U+25CF BLACK CIRCLE
 constexpr std::int32_t kKeyUsed = 1;
@@ -25,10 +26,6 @@ constexpr std::int32_t kEscape = 27;
 constexpr std::int32_t kCarriageReturn = '\r';
 constexpr std::int32_t kLineFeed = '\n';
 
-constexpr CColor kBackground{40, 40, 44, 245};
-constexpr CColor kBorder{150, 150, 155, 255};
-constexpr CColor kText{235, 235, 235, 255};
-constexpr CColor kTitle{150, 150, 155, 255};
 constexpr CColor kHighlight{80, 110, 170, 255};
 
 }  // namespace
@@ -130,19 +127,14 @@ void PanelMenu::pick(std::size_t row) {
 void PanelMenu::draw(CDrawContext* context) {
     if (!opened) return;
     // The context's origin is this view's, which covers the whole panel.
-    context->setDrawMode(kAliasing);
-    context->setFillColor(kBackground);
-    context->setFrameColor(kBorder);
-    context->setLineWidth(1);
-    context->drawRect(box, kDrawFilledAndStroked);
-    context->setFont(font, kFontSize, kNormalFace);
+    popup::DrawBox(context, box, font);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const CRect area = rowBox(row);
         const bool title = rows[row].item == kTitleRow;
         const PanelMenuSection& section = sections[rows[row].section];
         if (rows[row].line > 0 && rows[row].section != rows[row - 1].section) {
             // A rule between sections.
-            context->setFrameColor(kTitle);
+            context->setFrameColor(popup::Title);
             context->moveTo(CPoint(area.left + kPadding, area.top));
             context->lineTo(CPoint(area.right - kPadding, area.top));
         }
@@ -150,7 +142,7 @@ void PanelMenu::draw(CDrawContext* context) {
             context->setFillColor(kHighlight);
             context->drawRect(area, kDrawFilled);
         }
-        context->setFontColor(title ? kTitle : kText);
+        context->setFontColor(title ? popup::Title : popup::Text);
         const std::string& label = title ? section.title : section.items[rows[row].item].label;
         const double inset = title ? kPadding + 2 : kTextInset;
         context->drawString(label, CRect(area.left + inset, area.top, area.right - kPadding, area.bottom), kLeftText,
@@ -162,7 +154,7 @@ void PanelMenu::draw(CDrawContext* context) {
             context->setFont(font, kCheckMarkSize, kNormalFace);
             context->drawString(kCheckMark, CRect(area.left + 2, area.top, area.left + kTextInset - 1, area.bottom),
                                 kCenterText, true);
-            context->setFont(font, kFontSize, kNormalFace);
+            context->setFont(font, popup::FontSize, kNormalFace);
         }
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/PanelTextField.h"
 
+#include "editor/PopupStyle.h"
+
 #include "platform/kit/CDrawContext.h"
 #include "platform/kit/CFontDesc.h"
 #include "platform/kit/CKeyCode.h"
@@ -14,7 +16,6 @@ constexpr double kWidth = 340;
 constexpr double kHeight = 92;
 constexpr double kPadding = 10;
 constexpr double kLineHeight = 22;
-constexpr double kFontSize = 12;
 // A name longer than this is refused by its taker anyway.
 constexpr std::size_t kLongestText = 128;
 constexpr std::int32_t kKeyUsed = 1;
@@ -24,11 +25,7 @@ constexpr std::int32_t kEscape = 27;
 constexpr std::int32_t kCarriageReturn = '\r';
 constexpr std::int32_t kLineFeed = '\n';
 
-constexpr CColor kBackground{40, 40, 44, 245};
-constexpr CColor kBorder{150, 150, 155, 255};
 constexpr CColor kFieldBackground{20, 20, 22, 255};
-constexpr CColor kText{235, 235, 235, 255};
-constexpr CColor kTitle{150, 150, 155, 255};
 constexpr CColor kRefusal{240, 120, 100, 255};
 
 // The character as UTF-8; empty for what is no printable character.
@@ -112,25 +109,20 @@ void PanelTextField::deliverOffer() {
 
 void PanelTextField::draw(CDrawContext* context) {
     if (!opened) return;
-    context->setDrawMode(kAliasing);
-    context->setFillColor(kBackground);
-    context->setFrameColor(kBorder);
-    context->setLineWidth(1);
-    context->drawRect(box, kDrawFilledAndStroked);
-    context->setFont(font, kFontSize, kNormalFace);
+    popup::DrawBox(context, box, font);
     const double left = box.left + kPadding, right = box.right - kPadding;
     double top = box.top + kPadding / 2;
-    context->setFontColor(kTitle);
+    context->setFontColor(popup::Title);
     context->drawString(title, CRect(left, top, right, top + kLineHeight), kLeftText, true);
     top += kLineHeight;
     const CRect field(left, top, right, top + kLineHeight);
     context->setFillColor(kFieldBackground);
     context->drawRect(field, kDrawFilledAndStroked);
-    context->setFontColor(kText);
+    context->setFontColor(popup::Text);
     // The caret after the text, where the next character goes.
     context->drawString(typed + "|", CRect(field.left + 4, field.top, field.right - 4, field.bottom), kLeftText, true);
     top += kLineHeight + 2;
-    context->setFontColor(refusal.empty() ? kTitle : kRefusal);
+    context->setFontColor(refusal.empty() ? popup::Title : kRefusal);
     const std::string hint = refusal.empty() ? std::string("Enter to save, Escape to cancel") : refusal;
     context->drawString(hint, CRect(left, top, right, top + kLineHeight), kLeftText, true);
 }
