@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "clap/ClapInterface.h"
 #include "clap/ClapParameters.h"
@@ -18,15 +19,19 @@
 
 namespace clapglue {
 
-class CClapEditor final : private PanelListener {
+class CClapEditor final : private PanelListener, private CabinetLoader {
 public:
     // What the editor needs of the instance: the value a parameter has now,
-    // and where the panel's gestures go.
+    // where the panel's gestures go, and the user's cabinet (see
+    // CabinetLoader).
     struct Link {
         std::function<double(std::uint32_t id)> value;
         std::function<void(std::uint32_t id)> beginEdit;
         std::function<void(std::uint32_t id, double value)> edit;
         std::function<void(std::uint32_t id)> endEdit;
+        std::function<double()> sessionRate;
+        std::function<std::string(UserCabinet cabinet)> useUserCabinet;
+        std::function<std::string()> userCabinetName;
     };
 
     CClapEditor(const clap::Host* host, Link link);
@@ -65,6 +70,11 @@ private:
     // The scale changed (the panel's menu or the host): the host's window
     // is asked to follow.
     bool PanelResize(std::int32_t width, std::int32_t height) override;
+    CabinetLoader* PanelCabinetLoader() override { return this; }
+    // CabinetLoader: through the link to the instance.
+    double SessionRate() override { return link.sessionRate(); }
+    std::string UseUserCabinet(UserCabinet cabinet) override { return link.useUserCabinet(std::move(cabinet)); }
+    std::string UserCabinetName() override { return link.userCabinetName(); }
 
     // Lets the panel work, then brings it the values the host set since.
     void Run();

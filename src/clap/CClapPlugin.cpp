@@ -326,6 +326,14 @@ bool CClapPlugin::CreateEditor(const char* api, bool floating) {
     link.beginEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::Begin, id, 0}); };
     link.edit = [this](std::uint32_t id, double value) { QueueEdit({QueuedEdit::Value, id, value}); };
     link.endEdit = [this](std::uint32_t id) { QueueEdit({QueuedEdit::End, id, 0}); };
+    // The instance of the moment: an activation at another rate makes a new
+    // one, which takes the user's cabinet over with the rest of the state.
+    link.sessionRate = [this] { return instanceRate; };
+    link.useUserCabinet = [this](UserCabinet cabinet) { return instance->UseUserCabinet(std::move(cabinet)); };
+    link.userCabinetName = [this] {
+        const std::shared_ptr<const UserCabinet> user = instance->Effect().UserCabinetInUse();
+        return user ? user->name : std::string();
+    };
     auto made = std::make_unique<CClapEditor>(host, std::move(link));
     // Refused like a host without timers: nothing would ever draw the panel.
     if (!made->StartTimer()) {

@@ -22,9 +22,9 @@ constexpr double kTop = 5;
 constexpr double kBottom = PanelBar::Height - 5;
 constexpr double kFontSize = 12;
 constexpr double kSmallFontSize = 10;
-constexpr double kOversampleLabelLeft = 318;
-constexpr double kOversampleLeft = 400;
-constexpr double kSegmentWidth = 30;
+constexpr double kOversampleLabelLeft = 376;
+constexpr double kOversampleLeft = 442;
+constexpr double kSegmentWidth = 26;
 
 constexpr CColor kBackground{28, 26, 25, 255};
 constexpr CColor kRule{90, 84, 76, 255};
@@ -38,18 +38,32 @@ constexpr CColor kFocus{120, 160, 230, 255};
 
 using Control = PanelBar::Control;
 
+// The text, cut at its end with an ellipsis where it is wider than width in
+// the context's font (a user's file may have a long name).
+std::string Elided(CDrawContext& context, std::string text, double width) {
+    if (context.getStringWidth(text) <= width) return text;
+    while (!text.empty()) {
+        // Whole characters only: continuation bytes go with their lead.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        if (context.getStringWidth(text + "\xE2\x80\xA6") <= width) break;
+    }
+    return text + "\xE2\x80\xA6";
+}
+
 // Left and right edge of each control but Oversample's segments, in the
 // order of Control.
 constexpr double kEdges[][2] = {
     {8, 32},     // Previous
     {34, 58},    // Next
-    {64, 264},   // Preset
-    {270, 314},  // Menu
+    {64, 190},   // Preset
+    {196, 240},  // Menu
+    {246, 372},  // Cabinet
     {kOversampleLeft, kOversampleLeft + 4 * kSegmentWidth},
-    {530, 552},  // SlotA
-    {552, 574},  // SlotB
-    {580, 624},  // Copy
-    {632, 696},  // Size
+    {552, 574},  // SlotA
+    {574, 596},  // SlotB
+    {602, 646},  // Copy
+    {652, 696},  // Size
 };
 
 }  // namespace
@@ -94,6 +108,9 @@ void PanelBar::use(Control control, std::size_t option) {
     case Control::Preset:
     case Control::Menu:
         action = [this, below] { openMenu(below); };
+        break;
+    case Control::Cabinet:
+        action = [this] { model.ToggleCabinet(); };
         break;
     case Control::Oversample:
         action = [this, option] { model.SetOversample(option); };
@@ -183,6 +200,11 @@ void PanelBar::draw(CDrawContext* context) {
                  CRect(name.left + 8, name.top, name.right - 4, name.bottom), kLeftText, true);
 
     drawButton(c, Control::Menu, "Menu", false);
+
+    const bool cabinetOn = model.CabinetOn();
+    c.setFont(font, kSmallFontSize, kBoldFace);
+    drawButton(c, Control::Cabinet, Elided(c, "CAB " + model.CabinetName(), controlBox(Control::Cabinet).width() - 8),
+               cabinetOn);
 
     c.setFont(font, kSmallFontSize, kBoldFace);
     c.setFontColor(kDim);

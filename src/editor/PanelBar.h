@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bar above the panel: the current preset's name (marked when the
 // settings left it), previous and next, a button for the panel's menu, the
+// cabinet (its name, lit while it plays; a click switches it), the
 // Oversample choice, the A/B slots and the size. It draws itself with the kit
 // (vector shapes and text, so it is sharp at every scale) and takes the mouse
 // and the keys: Tab and Shift+Tab move the focus between its controls,
@@ -39,6 +40,12 @@ public:
     virtual void SwitchSlot() = 0;
     // Copies the live settings into the other slot.
     virtual void CopySlot() = 0;
+    // The cabinet Cabinet Type chooses (a factory cabinet's name, the user
+    // file's), and whether it plays.
+    virtual std::string CabinetName() = 0;
+    virtual bool CabinetOn() = 0;
+    // Switches the cabinet on or off.
+    virtual void ToggleCabinet() = 0;
 };
 
 class PanelBar : public CView {
@@ -51,6 +58,7 @@ public:
         Next,
         Preset,
         Menu,
+        Cabinet,
         Oversample,
         SlotA,
         SlotB,

@@ -51,9 +51,10 @@ void PanelMenu::open(const CPoint& where, std::vector<PanelMenuSection> newSecti
         for (std::size_t i = 0; i < sections[s].items.size(); ++i) rows.push_back({s, i, column, line++});
         lines = std::max(lines, line);
     }
-    const auto firstItem = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.item != kTitleRow; });
-    if (firstItem == rows.end()) return;
-    highlightedRow = static_cast<std::size_t>(firstItem - rows.begin());
+    std::size_t first = 0;
+    while (first < rows.size() && !pickable(first)) ++first;
+    if (first == rows.size()) return;
+    highlightedRow = first;
     const double width = static_cast<double>(column + 1) * kWidth;
     const double height = static_cast<double>(lines) * kRowHeight + 2 * kPadding;
     const double left = std::clamp(where.x, frameSize.left, std::max(frameSize.left, frameSize.right - width));
@@ -86,6 +87,10 @@ CRect PanelMenu::itemBox(std::size_t section, std::size_t item) const {
     return CRect();
 }
 
+bool PanelMenu::pickable(std::size_t row) const {
+    return rows[row].item != kTitleRow && sections[rows[row].section].items[rows[row].item].enabled;
+}
+
 bool PanelMenu::highlighted(std::size_t& section, std::size_t& item) const {
     if (!opened) return false;
     section = rows[highlightedRow].section;
@@ -95,7 +100,7 @@ bool PanelMenu::highlighted(std::size_t& section, std::size_t& item) const {
 
 bool PanelMenu::itemRowAt(const CPoint& where, std::size_t& row) const {
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].item != kTitleRow && rowBox(r).pointInside(where)) {
+        if (pickable(r) && rowBox(r).pointInside(where)) {
             row = r;
             return true;
         }
@@ -114,7 +119,7 @@ void PanelMenu::moveHighlight(int step) {
     std::ptrdiff_t row = static_cast<std::ptrdiff_t>(highlightedRow);
     do {
         row = (row + step + count) % count;
-    } while (rows[static_cast<std::size_t>(row)].item == kTitleRow);
+    } while (!pickable(static_cast<std::size_t>(row)));
     highlight(static_cast<std::size_t>(row));
 }
 
@@ -142,7 +147,7 @@ void PanelMenu::draw(CDrawContext* context) {
             context->setFillColor(kHighlight);
             context->drawRect(area, kDrawFilled);
         }
-        context->setFontColor(title ? popup::Title : popup::Text);
+        context->setFontColor(title || !pickable(row) ? popup::Title : popup::Text);
         const std::string& label = title ? section.title : section.items[rows[row].item].label;
         const double inset = title ? kPadding + 2 : kTextInset;
         context->drawString(label, CRect(area.left + inset, area.top, area.right - kPadding, area.bottom), kLeftText,

@@ -20,6 +20,9 @@ struct PanelMenuItem {
     std::string label;
     bool checked = false;
     std::function<void()> action;
+    // A disabled item is drawn greyed and cannot be highlighted or picked
+    // (an action the system cannot offer, and the line that says why).
+    bool enabled = true;
 };
 
 struct PanelMenuSection {
@@ -68,7 +71,10 @@ private:
     static constexpr std::size_t kTitleRow = static_cast<std::size_t>(-1);
 
     CRect rowBox(std::size_t row) const;
-    // The row of an item under the point; false over titles and outside.
+    // Whether the row is an item that can be highlighted and picked.
+    bool pickable(std::size_t row) const;
+    // The row of a pickable item under the point; false over titles,
+    // disabled items and outside.
     bool itemRowAt(const CPoint& where, std::size_t& row) const;
     void highlight(std::size_t row);
     // Moves the highlight by step items, wrapping around.

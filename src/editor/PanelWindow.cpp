@@ -75,6 +75,9 @@ bool PanelWindow::Populate() {
     // Above the menu, which opens it.
     textField = new PanelTextField(CRect(0.0, 0.0, width, top + height));
     frame->addView(textField);
+    // Above everything: what it tells comes after what was asked.
+    message = new PanelMessage(CRect(0.0, 0.0, width, top + height));
+    frame->addView(message);
     view->setContextMenuOpener([this](const CPoint& where) { menu->open(where, MenuSections()); });
     frame->setSystemScaleListener([this](double systemScale) {
         if (!systemScaleEnabled) return;
@@ -90,8 +93,10 @@ void PanelWindow::Close() {
     view = nullptr;
     menu = nullptr;
     textField = nullptr;
+    message = nullptr;
     bar = nullptr;
     if (frame == nullptr) return;
+    for (const IdleTask& task : idleTasks) task.closed();
     frame->forget();
     frame = nullptr;
     if (!client) return;
@@ -109,6 +114,7 @@ void PanelWindow::Idle() {
         if (const std::function<void()> picked = menu->takePicked()) picked();
     }
     if (textField) textField->deliverOffer();
+    for (const IdleTask& task : idleTasks) task.idle();
     if (bar) {
         if (const std::function<void()> asked = bar->takeAction()) asked();
     }
@@ -216,6 +222,16 @@ bool PanelWindow::AskText(std::string title, std::string text, PanelTextField::O
     if (!textField) return false;
     textField->open(std::move(title), std::move(text), std::move(offer));
     return true;
+}
+
+bool PanelWindow::ShowMessage(std::string title, std::string text) {
+    if (!message) return false;
+    message->open(std::move(title), std::move(text));
+    return true;
+}
+
+void PanelWindow::AddIdleTask(std::function<void()> idle, std::function<void()> closed) {
+    idleTasks.push_back({std::move(idle), std::move(closed)});
 }
 
 void PanelWindow::AddMenuSection(std::function<PanelMenuSection()> section) {

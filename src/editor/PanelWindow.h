@@ -20,6 +20,7 @@
 #include "editor/PaintSurface.h"
 #include "editor/PanelBar.h"
 #include "editor/PanelMenu.h"
+#include "editor/PanelMessage.h"
 #include "editor/PanelScale.h"
 #include "editor/PanelTextField.h"
 
@@ -131,6 +132,17 @@ public:
     // The text field of the open window; null while closed.
     PanelTextField* TextField() const { return textField; }
 
+    // Shows a message over the panel (see PanelMessage); false while closed.
+    bool ShowMessage(std::string title, std::string text);
+    // The message view of the open window; null while closed.
+    PanelMessage* Message() const { return message; }
+
+    // Work of the owner's that waits on something outside the window (a
+    // file dialog's answer): idle runs at every Idle, before the panel's
+    // own; closed runs when the window closes, so that nothing it started
+    // outlives the editor.
+    void AddIdleTask(std::function<void()> idle, std::function<void()> closed);
+
 private:
     // Puts the panel's view and menu into a frame just made; false (and
     // closed) when the frame has no window.
@@ -150,9 +162,15 @@ private:
     COrvelView* view = nullptr;
     PanelMenu* menu = nullptr;
     PanelTextField* textField = nullptr;
+    PanelMessage* message = nullptr;
     PanelBar* bar = nullptr;
     std::unique_ptr<PanelBarModel> barModel;
     std::vector<std::function<PanelMenuSection()>> addedSections;
+    struct IdleTask {
+        std::function<void()> idle;
+        std::function<void()> closed;
+    };
+    std::vector<IdleTask> idleTasks;
     std::int32_t width;
     std::int32_t height;
     bool topLevel = false;

@@ -33,9 +33,10 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.DoReset();
     effect.DoResume();
     AddFactoryPresetMenu(window, *this, effect);
-    AddCabinetMenu(window, *this, effect);
+    const CabinetLoaderSource loader = [this] { return this->listener.PanelCabinetLoader(); };
+    AddCabinetMenu(window, *this, effect, loader);
     AddUserPresetMenu(window, *this, effect);
-    AddPresetBar(window, *this, effect);
+    AddPresetBar(window, *this, effect, loader);
 }
 
 PreampPanel::~PreampPanel() {

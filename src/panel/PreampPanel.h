@@ -16,6 +16,7 @@
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
 #include "effect/TTavrinEffect.h"
+#include "panel/CabinetLoader.h"
 #include "runtime/PanelHost.h"
 #include "runtime/RuntimeHost.h"
 
@@ -30,6 +31,10 @@ public:
     // The panel's scale changed: the host is asked to give its window this
     // size in device pixels; false when it refuses or cannot.
     virtual bool PanelResize(std::int32_t width, std::int32_t height) = 0;
+    // Where a user's impulse response goes: the processing instance's
+    // loader, or null where this UI cannot reach the instance (the menu then
+    // says so).
+    virtual CabinetLoader* PanelCabinetLoader() { return nullptr; }
 
 protected:
     ~PanelListener() = default;

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
+#include "effect/CabinetResponses.h"
+#include "panel/CabinetLoader.h"
 #include "panel/PresetList.h"
 #include "runtime/SliderDefaults.h"
 #include "runtime/Tavrin.h"
@@ -16,10 +19,13 @@
 namespace {
 
 constexpr auto OversampleIndex = static_cast<std::size_t>(ParameterIndex("Oversample"));
+constexpr auto CabinetIndex = static_cast<std::size_t>(ParameterIndex("Cabinet"));
+constexpr auto CabinetTypeIndex = static_cast<std::size_t>(ParameterIndex("Cabinet Type"));
 
 class PresetBarModel final : public PanelBarModel {
 public:
-    PresetBarModel(EditorClient& client, TTavrin& runtime) : client(client), runtime(runtime) {}
+    PresetBarModel(EditorClient& client, TTavrin& runtime, CabinetLoaderSource loader)
+        : client(client), runtime(runtime), loader(std::move(loader)) {}
 
     std::string PresetName() override {
         const PreampSettings settings = Settings();
@@ -81,6 +87,25 @@ public:
 
     void CopySlot() override { slots[1 - slot] = {Settings(), current, true}; }
 
+    std::string CabinetName() override {
+        const auto type = static_cast<std::size_t>(
+            std::clamp(std::lround(Settings()[CabinetTypeIndex]), 0L, static_cast<long>(UserCabinetOption)));
+        if (type == static_cast<std::size_t>(UserCabinetOption)) {
+            CabinetLoader* files = loader ? loader() : nullptr;
+            const std::string name = files ? files->UserCabinetName() : std::string();
+            if (!name.empty()) return name;
+        }
+        return std::string(CabinetTypeOptions[type]);
+    }
+
+    bool CabinetOn() override { return Settings()[CabinetIndex] >= 0.5; }
+
+    void ToggleCabinet() override {
+        PreampSettings settings = Settings();
+        settings[CabinetIndex] = settings[CabinetIndex] >= 0.5 ? 0 : 1;
+        Apply(settings);
+    }
+
 private:
     struct SlotContents {
         PreampSettings settings{};
@@ -106,6 +131,7 @@ private:
 
     EditorClient& client;
     TTavrin& runtime;
+    CabinetLoaderSource loader;
     std::string current;
     std::array<SlotContents, 2> slots;
     std::size_t slot = 0;
@@ -113,6 +139,6 @@ private:
 
 }  // namespace
 
-void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
-    window.SetBar(std::make_unique<PresetBarModel>(client, runtime));
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, CabinetLoaderSource loader) {
+    window.SetBar(std::make_unique<PresetBarModel>(client, runtime, std::move(loader)));
 }

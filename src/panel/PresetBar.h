@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bar above the panel for an instance: the preset the settings come from
-// (walked through PresetList), Oversample and the A/B slots. Every change is
+// (walked through PresetList), the cabinet, Oversample and the A/B slots. Every change is
 // set as panel edits, so that the host hears one gesture (begin, change, end)
 // per parameter that changes, as after the menu's presets.
 #pragma once
+
+#include "panel/CabinetMenu.h"
 
 class EditorClient;
 class PanelWindow;
 class TTavrin;
 
 // Gives the window its bar, on runtime shown through client (read and set
-// under the client's lock; the edits delivered after it is released).
-void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime);
+// under the client's lock; the edits delivered after it is released); the
+// user cabinet's name comes from loader.
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, CabinetLoaderSource loader);

@@ -314,4 +314,9 @@ uint32 VST3_CALL LatencyTimer::addRef() { return references.fetch_add(1, std::me
 uint32 VST3_CALL LatencyTimer::release() { return references.fetch_sub(1, std::memory_order_relaxed) - 1; }
 void VST3_CALL LatencyTimer::onTimer() { owner.AnnounceLatencyChange(); }
 
+std::string CVst3Plugin::UserCabinetName() const {
+    const std::shared_ptr<const UserCabinet> user = instance->Effect().UserCabinetInUse();
+    return user ? user->name : std::string();
+}
+
 }  // namespace vst3glue

@@ -145,6 +145,11 @@ public:
     // Shows the open views what changed since the last call.
     void ShowChangedParameters();
     void EditFromPanel(PanelEditStep step, std::uint32_t id, double value);
+    // A view's user cabinet for the instance, on the UI thread (where a new
+    // rate makes a new instance, which takes the cabinet over).
+    double SessionRate() const { return sampleRate; }
+    std::string UseUserCabinet(UserCabinet cabinet) { return instance->UseUserCabinet(std::move(cabinet)); }
+    std::string UserCabinetName() const;
 
     // The state limit: the longest state of ours (one with the longest user
     // cabinet), short of anything a host could make us hold by handing over

@@ -204,4 +204,10 @@ void CVst3View::PanelEdit(std::uint32_t id, double value) { plugin.EditFromPanel
 
 void CVst3View::PanelEndEdit(std::uint32_t id) { plugin.EditFromPanel(PanelEditStep::End, id, 0); }
 
+double CVst3View::SessionRate() { return plugin.SessionRate(); }
+
+std::string CVst3View::UseUserCabinet(UserCabinet cabinet) { return plugin.UseUserCabinet(std::move(cabinet)); }
+
+std::string CVst3View::UserCabinetName() { return plugin.UserCabinetName(); }
+
 }  // namespace vst3glue

@@ -37,7 +37,10 @@ private:
     std::atomic<vst3::uint32> references{1};
 };
 
-class CVst3View final : public vst3::IPlugView, public vst3::IPlugViewContentScaleSupport, private PanelListener {
+class CVst3View final : public vst3::IPlugView,
+                        public vst3::IPlugViewContentScaleSupport,
+                        private PanelListener,
+                        private CabinetLoader {
 public:
     // Holds a reference to the plug-in for as long as it lives.
     explicit CVst3View(CVst3Plugin& plugin);
@@ -75,6 +78,11 @@ private:
     void PanelEdit(std::uint32_t id, double value) override;
     void PanelEndEdit(std::uint32_t id) override;
     bool PanelResize(std::int32_t width, std::int32_t height) override;
+    CabinetLoader* PanelCabinetLoader() override { return this; }
+    // CabinetLoader: the plug-in's instance.
+    double SessionRate() override;
+    std::string UseUserCabinet(UserCabinet cabinet) override;
+    std::string UserCabinetName() override;
 
     void StartDriving();
     void StopDriving();

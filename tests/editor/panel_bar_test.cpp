@@ -3,7 +3,8 @@
 // 100, 150 and 200 %: previous and next walk the factory bank, the name is
 // marked once the settings leave the preset, Oversample is one gesture per
 // change, the A/B slots switch and copy, the menu and size buttons open the
-// menu, and the keys reach every control. A second right click closes the
+// menu, the cabinet's button switches the cabinet, and the keys reach every
+// control. A second right click closes the
 // menu without picking.
 #include "panel_TestScaledPanel.h"
 
@@ -206,6 +207,8 @@ TEST_P(PanelBarAt, KeysReachEveryControl) {
 
     Key('\t');
     Key('\t');
+    EXPECT_EQ(bar()->focused(), Control::Cabinet);
+    Key('\t');
     EXPECT_EQ(bar()->focused(), Control::Oversample);
     Gestures();
     ASSERT_EQ(slider(OversampleSlider), 2) << "4x, as the preset has it";
@@ -227,6 +230,25 @@ TEST_P(PanelBarAt, KeysReachEveryControl) {
     EXPECT_EQ(bar()->focused(), Control::Count);
     Key(0, kVirtualKeyDown);
     EXPECT_EQ(bar()->getModel().Slot(), 1u) << "without the focus the bar takes no keys";
+}
+
+// The cabinet's button names the cabinet Cabinet Type chooses, lit while it
+// plays; a click switches it, one gesture, and leaves the type alone.
+TEST_P(PanelBarAt, TheCabinetShowsItsNameAndAClickSwitchesIt) {
+    constexpr int On = ParameterIndex("Cabinet");
+    constexpr int Type = ParameterIndex("Cabinet Type");
+    slider(PreampParameters[Type].slider) = 2;
+    EXPECT_EQ(bar()->getModel().CabinetName(), "4x12 Closed Back");
+    for (const double on : {1.0, 0.0}) {
+        SCOPED_TRACE(on);
+        Click(Control::Cabinet);
+        EXPECT_EQ(slider(PreampParameters[On].slider), on);
+        EXPECT_EQ(bar()->getModel().CabinetOn(), on == 1);
+        EXPECT_EQ(Gestures(), (std::vector<vst2::Int32>{On}));
+        EXPECT_EQ(slider(PreampParameters[Type].slider), 2);
+    }
+    slider(PreampParameters[Type].slider) = 5;
+    EXPECT_EQ(bar()->getModel().CabinetName(), "User") << "no file loaded: the option's own name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, PanelBarAt, ::testing::Values(1.0, 1.5, 2.0),

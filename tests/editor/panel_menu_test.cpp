@@ -26,7 +26,8 @@ constexpr std::size_t SizeSection = 0;
 constexpr std::size_t ResetSection = 1;
 constexpr std::size_t PresetSection = 2;
 constexpr std::size_t CabinetSection = 3;
-constexpr std::size_t UserPresetSection = 4;
+constexpr std::size_t RecentCabinetSection = 4;
+constexpr std::size_t UserPresetSection = 5;
 
 class PanelMenuTest : public ScaledPanel {
 protected:
@@ -294,7 +295,10 @@ TEST_F(PanelMenuTest, TheCabinetSectionSwitchesAndPicksAsPanelEdits) {
         const std::vector<PanelMenuSection> shown = editor().getWindow().MenuSections();
         ASSERT_GT(shown.size(), CabinetSection);
         ASSERT_EQ(shown[CabinetSection].title, "Cabinet");
-        ASSERT_EQ(shown[CabinetSection].items.size(), 1 + FactoryCabinetBank().size());
+        // Then "Load impulse response…" (and, where it cannot be used, why).
+        ASSERT_GE(shown[CabinetSection].items.size(), 2 + FactoryCabinetBank().size());
+        EXPECT_EQ(shown[CabinetSection].items[1 + FactoryCabinetBank().size()].label, "Load impulse response\u2026");
+        EXPECT_EQ(shown[RecentCabinetSection].title, "Recent impulse responses");
         Click(CabinetSection, c.item);
         EXPECT_EQ(slider(PreampParameters[On].slider), c.on);
         EXPECT_EQ(slider(PreampParameters[Type].slider), c.type);
@@ -311,7 +315,7 @@ TEST_F(PanelMenuTest, TheCabinetSectionSwitchesAndPicksAsPanelEdits) {
 
         const PanelMenuSection after = editor().getWindow().MenuSections()[CabinetSection];
         EXPECT_EQ(after.items[0].checked, c.on == 1);
-        for (std::size_t i = 1; i < after.items.size(); ++i) {
+        for (std::size_t i = 1; i <= FactoryCabinetBank().size(); ++i) {
             EXPECT_EQ(after.items[i].label, FactoryCabinetBank()[i - 1].name);
             EXPECT_EQ(after.items[i].checked, static_cast<double>(i - 1) == c.type) << after.items[i].label;
         }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr double EmptyX = 50;
 constexpr double EmptyY = 50;
-constexpr std::size_t UserPresetSection = 4;  // after the cabinet's
+constexpr std::size_t UserPresetSection = 5;  // after the cabinet's and the recent files
 
 // Where the user's data folder comes from, which each test points at its scratch.
 #ifdef _WIN32

@@ -2,16 +2,14 @@
 #include "platform/vst2/UserPresets.h"
 
 #include "platform/kit/Utf8.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/os/UserDataDirectory.h"
 #include "platform/vst2/PresetFileFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
-#include <fstream>
 #include <system_error>
-#include <thread>
 
 namespace userpresets {
 
@@ -50,34 +48,13 @@ std::filesystem::path PathOfUtf8(std::string_view text) {
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-// Writes the bytes beside the target under a name of this thread and
-// moment, then renames them over it.
 std::string WriteWhole(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     if (error) return "cannot make the presets folder " + Utf8Of(target.parent_path()) + ": " + error.message();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path temporary = target.parent_path();
-    temporary /=
-        "." + Utf8Of(target.filename()) + ".new-" +
-        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) ^ static_cast<std::size_t>(stamp));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return "cannot write " + Utf8Of(target);
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        const std::string why = error.message();
-        std::filesystem::remove(temporary, error);
-        return "cannot write " + Utf8Of(target) + ": " + why;
-    }
-    return {};
+    const std::string why =
+        ReplaceFileWhole(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return why.empty() ? why : "cannot write " + Utf8Of(target) + ": " + why;
 }
 
 bool IsPresetFile(const std::filesystem::directory_entry& entry) {

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/PanelMessage.h"
+
+#include "editor/PopupStyle.h"
+
+#include "platform/kit/CDrawContext.h"
+#include "platform/kit/CFontDesc.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double kWidth = 520;
+constexpr double kPadding = 10;
+constexpr double kLineHeight = 20;
+constexpr std::int32_t kKeyUsed = 1;
+constexpr std::int32_t kKeyNotUsed = -1;
+
+std::size_t LineCount(const std::string& text) { return 1 + static_cast<std::size_t>(std::ranges::count(text, '\n')); }
+
+}  // namespace
+
+PanelMessage::PanelMessage(const CRect& frameSize)
+    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+
+PanelMessage::~PanelMessage() { font->forget(); }
+
+void PanelMessage::open(std::string newTitle, std::string newText) {
+    heading = std::move(newTitle);
+    body = std::move(newText);
+    // The title, the lines and the hint how to close it.
+    const double height = kPadding + static_cast<double>(LineCount(body) + 2) * kLineHeight;
+    const double width = std::min(kWidth, frameSize.width());
+    const double left = frameSize.left + std::max(0.0, (frameSize.width() - width) / 2);
+    const double top = frameSize.top + std::max(0.0, (frameSize.height() - height) / 2);
+    box = CRect(left, top, left + width, top + std::min(height, frameSize.height()));
+    opened = true;
+    setViewSize(frameSize);
+    invalidRect(box);
+}
+
+void PanelMessage::close() {
+    if (!opened) return;
+    invalidRect(box);
+    opened = false;
+    box = CRect();
+    setViewSize(CRect());
+}
+
+void PanelMessage::draw(CDrawContext* context) {
+    if (!opened) return;
+    popup::DrawBox(context, box, font);
+    const double left = box.left + kPadding, right = box.right - kPadding;
+    double top = box.top + kPadding / 2;
+    auto line = [&](const std::string& text) {
+        context->drawString(text, CRect(left, top, right, top + kLineHeight), kLeftText, true);
+        top += kLineHeight;
+    };
+    context->setFontColor(popup::Title);
+    line(heading);
+    context->setFontColor(popup::Text);
+    for (std::size_t start = 0; start <= body.size();) {
+        const std::size_t end = std::min(body.find('\n', start), body.size());
+        line(body.substr(start, end - start));
+        start = end + 1;
+    }
+    context->setFontColor(popup::Title);
+    line("Click or press a key to close");
+}
+
+CMouseEventResult PanelMessage::onMouseDown(CPoint&, const std::int32_t&) {
+    if (!opened) return kMouseEventNotHandled;
+    close();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult PanelMessage::onMouseMoved(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
+
+CMouseEventResult PanelMessage::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
+
+bool PanelMessage::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
+
+std::int32_t PanelMessage::onKeyDown(CKeyCode&) {
+    if (!opened) return kKeyNotUsed;
+    close();
+    return kKeyUsed;
+}
+
+std::int32_t PanelMessage::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A message over the panel (why a file was not loaded), drawn by the kit the
+// same way on every platform in the pop-ups' style: a title and a line or
+// two of text in a box. While open it covers the whole frame; a click or a
+// key closes it. It only tells: nothing runs when it closes.
+#pragma once
+
+#include "platform/kit/CView.h"
+
+#include <string>
+
+class CFontDesc;
+
+class PanelMessage : public CView {
+public:
+    // Closed until opened; frameSize is the whole panel.
+    explicit PanelMessage(const CRect& frameSize);
+    ~PanelMessage() override;
+
+    // The text's lines are split at '\n'; a line too long for the box is cut
+    // where it leaves it.
+    void open(std::string title, std::string text);
+    void close();
+    bool isOpen() const { return opened; }
+    const std::string& title() const { return heading; }
+    const std::string& text() const { return body; }
+    // The box it draws in, in panel pixels; empty while closed.
+    const CRect& getBox() const { return box; }
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons) override;
+    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override;
+    std::int32_t onKeyDown(CKeyCode& key) override;
+    std::int32_t onKeyUp(CKeyCode& key) override;
+
+private:
+    CRect frameSize;
+    bool opened = false;
+    std::string heading;
+    std::string body;
+    CRect box;
+    CFontDesc* font;
+};
