@@ -22,7 +22,7 @@ constexpr double kTop = 5;
 constexpr double kBottom = PanelBar::Height - 5;
 constexpr double kFontSize = 12;
 constexpr double kSmallFontSize = 10;
-constexpr double kOversampleLabelLeft = 376;
+constexpr double kOversampleLabelLeft = 364;
 constexpr double kOversampleLeft = 442;
 constexpr double kSegmentWidth = 26;
 
@@ -56,9 +56,9 @@ std::string Elided(CDrawContext& context, std::string text, double width) {
 constexpr double kEdges[][2] = {
     {8, 32},     // Previous
     {34, 58},    // Next
-    {64, 190},   // Preset
-    {196, 240},  // Menu
-    {246, 372},  // Cabinet
+    {64, 184},   // Preset
+    {190, 234},  // Menu
+    {240, 362},  // Cabinet
     {kOversampleLeft, kOversampleLeft + 4 * kSegmentWidth},
     {552, 574},  // SlotA
     {574, 596},  // SlotB
@@ -194,16 +194,17 @@ void PanelBar::draw(CDrawContext* context) {
     const bool modified = !preset.empty() && model.PresetModified();
     c.setFontColor(preset.empty() ? kDim : kText);
     c.setFont(font, kFontSize, kNormalFace);
-    c.drawString(preset.empty() ? "No preset"
-                 : modified     ? preset + " *"
-                                : preset,
-                 CRect(name.left + 8, name.top, name.right - 4, name.bottom), kLeftText, true);
+    // A long name keeps its mark: the name is cut, not the " *".
+    const std::string mark = modified ? " *" : "";
+    const std::string shown =
+        preset.empty() ? "No preset" : Elided(c, preset, name.width() - 12 - c.getStringWidth(mark)) + mark;
+    c.drawString(shown, CRect(name.left + 8, name.top, name.right - 4, name.bottom), kLeftText, true);
 
     drawButton(c, Control::Menu, "Menu", false);
 
     const bool cabinetOn = model.CabinetOn();
-    c.setFont(font, kSmallFontSize, kBoldFace);
-    drawButton(c, Control::Cabinet, Elided(c, "CAB " + model.CabinetName(), controlBox(Control::Cabinet).width() - 8),
+    c.setFont(font, kSmallFontSize, kNormalFace);
+    drawButton(c, Control::Cabinet, Elided(c, "CAB " + model.CabinetName(), controlBox(Control::Cabinet).width() - 6),
                cabinetOn);
 
     c.setFont(font, kSmallFontSize, kBoldFace);
