@@ -15,7 +15,14 @@
 #include "platform/vst2/PresetFileFormat.h"
 #include "platform/vst2/UserPresets.h"
 #if !defined(_WIN32)
+#include <sndfile.h>
+
+#include <atomic>
+#include <memory>
+
 #include "ChildProcess.h"
+#include "FakeDialogProgram.h"
+#include "TestAudio.h"
 #endif
 
 #include <cstdio>
@@ -300,3 +307,72 @@ TEST_F(ClapEditorUserPresets, SavedByKeysInTheEditorAndLoadedFromItsMenu) {
 }
 
 }  // namespace
+
+#if !defined(_WIN32)
+namespace {
+
+// A stand-in file dialog first on PATH and the recent list in a scratch
+// folder, for loading a user's impulse response from the editor's menu.
+class ClapEditorCabinetFile : public ClapEditor {
+protected:
+    void SetUp() override {
+        const char* before = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = before ? before : "";
+        setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+        dialog = std::make_unique<FakeDialogProgram>(scratch / "bin");
+        ClapEditor::SetUp();
+    }
+    void TearDown() override {
+        ClapEditor::TearDown();
+        dialog.reset();
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+
+    ScratchDirectory scratch;
+    std::unique_ptr<FakeDialogProgram> dialog;
+    std::string savedConfig;
+};
+
+// The file picked in the dialog is read on the main thread and taken by the
+// instance while its audio thread runs blocks (the thread-sanitizer preset
+// checks the two apart): Cabinet goes on and Cabinet Type to User, and the
+// state carries the response.
+TEST_F(ClapEditorCabinetFile, APickedFileLoadsWhileAudioRuns) {
+    const std::filesystem::path response = scratch / "room.wav";
+    Audio audio{1, 48000, std::vector<float>(480, 0.0f)};
+    for (std::size_t n = 0; n < audio.samples.size(); ++n) audio.samples[n] = 0.5f / static_cast<float>(n + 1);
+    writeAudio(response, audio, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    dialog->Install("echo '" + response.string() + "'");
+    const std::size_t before = instance->Save().value().size();
+
+    ASSERT_TRUE(instance->Activate(48000.0, 256));
+    std::atomic<bool> done{false};
+    std::thread audioThread([&] {
+        std::vector<float> input(256, 0.1f), left(256), right(256);
+        const float* in[2] = {input.data(), input.data()};
+        float* out[2] = {left.data(), right.data()};
+        while (!done.load()) instance->Process(in, out, 256);
+    });
+    ASSERT_TRUE(open());
+    settle();
+    window->press(50, 50, true);
+    settle();
+    window->release(true);
+    settle();
+    window->key(HostKey::Up);  // "Save preset…", the last item
+    settle();
+    window->key(HostKey::Up);  // "Load impulse response…": no recent file yet
+    settle();
+    window->key(HostKey::Return);
+    // The dialog answers at once; the timer's next rounds take its answer.
+    for (int round = 0; round < 10 && instance->Value(ParameterNamed("Cabinet").id) != 1; ++round) settle();
+    done.store(true);
+    audioThread.join();
+    EXPECT_EQ(instance->Value(ParameterNamed("Cabinet").id), 1);
+    EXPECT_EQ(instance->Value(ParameterNamed("Cabinet Type").id), 5);
+    EXPECT_GT(instance->Save().value().size(), before) << "the state carries the response";
+    gui->destroy(&instance->Plugin());
+}
+
+}  // namespace
+#endif
