@@ -448,23 +448,30 @@ TEST_F(ClapPresets, BadKeysAndFilesAreReportedAndChangeNothing) {
     EXPECT_TRUE(host.rescans.empty());
 }
 
-// Two scanners describe every preset while the host loads presets into an
-// instance on its main thread (run under the thread sanitizer too).
+// Two scanners, each with a provider of its own and both with one they
+// share, describe every preset while the host loads presets into an instance
+// on its main thread (run under the thread sanitizer too).
 TEST_F(ClapPresets, DiscoveryRunsOnTwoThreadsBesideAPresetLoad) {
     SavePreset("Mine", someSettings());
     SaveDamaged("Broken");
     const std::string mine = utf8Of(Folder() / "Mine.fxp");
     const std::string broken = utf8Of(Folder() / "Broken.fxp");
+    Indexer sharedIndexer;
+    const Provider shared(sharedIndexer);
+    ASSERT_NE(shared.provider, nullptr);
+    const auto describeAll = [&](const Provider& provider) {
+        Receiver receiver;
+        provider.Metadata(clap::PresetLocationPlugin, nullptr, receiver);
+        provider.Metadata(clap::PresetLocationFile, mine.c_str(), receiver);
+        provider.Metadata(clap::PresetLocationFile, broken.c_str(), receiver);
+        return receiver.presets.size();
+    };
     const auto scan = [&](std::size_t* described) {
         for (int round = 0; round < 20; ++round) {
             Indexer indexer;
             const Provider provider(indexer);
             if (provider.provider == nullptr) return;
-            Receiver receiver;
-            provider.Metadata(clap::PresetLocationPlugin, nullptr, receiver);
-            provider.Metadata(clap::PresetLocationFile, mine.c_str(), receiver);
-            provider.Metadata(clap::PresetLocationFile, broken.c_str(), receiver);
-            *described += receiver.presets.size();
+            *described += describeAll(provider) + describeAll(shared);
         }
     };
     std::size_t first = 0, second = 0;
@@ -476,7 +483,7 @@ TEST_F(ClapPresets, DiscoveryRunsOnTwoThreadsBesideAPresetLoad) {
     }
     one.join();
     two.join();
-    EXPECT_EQ(first, 20 * (FactoryPresetBank().size() + 1));
+    EXPECT_EQ(first, 2 * 20 * (FactoryPresetBank().size() + 1));
     EXPECT_EQ(second, first);
 }
 
