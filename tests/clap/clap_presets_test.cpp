@@ -143,7 +143,8 @@ class ClapPresets : public ClapFixture {
 protected:
 #if defined(_WIN32)
     static constexpr const wchar_t* kDataVariable = L"APPDATA";
-    static void SetVariable(const std::wstring& value) { _wputenv_s(kDataVariable, value.c_str()); }
+    static void SetVariable(const wchar_t* value) { _wputenv_s(kDataVariable, value); }
+    static void SetVariable(const std::wstring& value) { SetVariable(value.c_str()); }
     static std::wstring Variable() {
         const wchar_t* value = _wgetenv(kDataVariable);
         return value != nullptr ? value : L"";
