@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Ardour 7 headless (ardour7-lua on the dummy backend) for the checks that
+# play the plug-ins in it, scripts/check-ardour-vst3 and
+# scripts/check-ardour-cabinet (sourced, not run, from the repository's
+# root): a scratch folder and HOME whose ~/.vst3 holds only our bundle, the
+# Lua templates and the tools. Needs the linux preset built.
+build="$PWD/build/linux"
+lua="$PWD/tests/vst3/ardour"
+wav() { /usr/bin/python3 "$lua/wavfloats.py" "$@"; }
+render="$build/grombler-render"
+work="$(mktemp -d)"
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+export HOME="$work/home"
+mkdir -p "$HOME/.vst3"
+ln -s "$build/Grombler.vst3" "$HOME/.vst3/Grombler.vst3"
+
+# Runs a Lua template with SESSION and SETTINGS filled in, in an Ardour of
+# its own.
+run_lua() {
+  local template="$1" session="$2" settings="${3:-{\}}"
+  sed -e "s|SESSION|\"$session\"|" -e "s|SETTINGS|$settings|" "$lua/$template" > "$work/run.lua"
+  timeout 300 ardour7-lua "$work/run.lua" > "$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
+  grep -E "^(recorded|restored|latency|bounced)" "$work/run.log" || true
+}
+
+# Ardour's scanner lists the plug-in (and caches it, so that the sessions
+# find it).
+scan_vst3() {
+  LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/Grombler.vst3" \
+    | grep -E "Found Plugin|VST3Info"
+}
+
+# Every session is a folder s1 (Ardour names its files after the folder) in
+# a folder of its own.
+copy_session() { mkdir -p "$work/$2" && cp -r "$work/$1/s1" "$work/$2/s1"; }
+
+# A session "recorded" with 3 s of the dummy backend's sine sweep on the
+# stereo track Gtr, and the recording as the stereo file $work/in.wav.
+record_session() {
+  mkdir -p "$work/recorded"
+  run_lua record.lua "$work/recorded/s1"
+  local audio="$work/recorded/s1/interchange/s1/audiofiles"
+  wav merge "$audio/Take1_Gtr-1%L.wav" "$audio/Take1_Gtr-1%R.wav" "$work/in.wav"
+}
