@@ -2,8 +2,9 @@
 # Ardour 7 headless (ardour7-lua on the dummy backend) for the checks that
 # play the plug-ins in it, scripts/check-ardour-vst3 and
 # scripts/check-ardour-cabinet (sourced, not run, from the repository's
-# root): a scratch folder and HOME whose ~/.vst3 holds only our bundle, the
-# Lua templates and the tools. Needs the linux preset built.
+# root): a scratch folder and HOME whose ~/.vst3 holds only our bundle and
+# whose ~/.lxvst (Ardour's search path for VST 2.x) only our VST 2.x build,
+# the Lua templates and the tools. Needs the linux preset built.
 build="$PWD/build/linux"
 lua="$PWD/tests/vst3/ardour"
 wav() { /usr/bin/python3 "$lua/wavfloats.py" "$@"; }
@@ -13,21 +14,29 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export HOME="$work/home"
 mkdir -p "$HOME/.vst3"
 ln -s "$build/Grombler.vst3" "$HOME/.vst3/Grombler.vst3"
+mkdir -p "$HOME/.lxvst"
+ln -s "$build/Grombler.so" "$HOME/.lxvst/Grombler.so"
+export LXVST_PATH="$HOME/.lxvst"
 
-# Runs a Lua template with SESSION and SETTINGS filled in, in an Ardour of
-# its own.
+# Runs a Lua template with SESSION, SETTINGS and FORMAT (vst3 unless given)
+# filled in, in an Ardour of its own.
 run_lua() {
-  local template="$1" session="$2" settings="${3:-{\}}"
-  sed -e "s|SESSION|\"$session\"|" -e "s|SETTINGS|$settings|" "$lua/$template" > "$work/run.lua"
+  local template="$1" session="$2" settings="${3:-{\}}" format="${4:-vst3}"
+  sed -e "s|SESSION|\"$session\"|" -e "s|SETTINGS|$settings|" -e "s|FORMAT|\"$format\"|g" "$lua/$template" \
+    > "$work/run.lua"
   timeout 300 ardour7-lua "$work/run.lua" > "$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
   grep -E "^(recorded|restored|latency|bounced)" "$work/run.log" || true
 }
 
-# Ardour's scanner lists the plug-in (and caches it, so that the sessions
+# Ardour's scanners list the plug-in (and cache it, so that the sessions
 # find it).
 scan_vst3() {
   LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/Grombler.vst3" \
     | grep -E "Found Plugin|VST3Info"
+}
+scan_vst2() {
+  LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 /usr/lib/ardour7/ardour-vst-scanner -f "$HOME/.lxvst/Grombler.so" \
+    | grep -E "Found Plugin"
 }
 
 # Every session is a folder s1 (Ardour names its files after the folder) in
