@@ -2,9 +2,9 @@
 # Ardour 7 headless (ardour7-lua on the dummy backend) for the checks that
 # play the plug-ins in it, scripts/check-ardour-vst3 and
 # scripts/check-ardour-cabinet (sourced, not run, from the repository's
-# root): a scratch folder and HOME whose ~/.vst3 holds only our bundle and
-# whose ~/.lxvst (Ardour's search path for VST 2.x) only our VST 2.x build,
-# the Lua templates and the tools. Needs the linux preset built.
+# root): a scratch folder and HOME whose ~/.vst3 holds only our bundle, and
+# Ardour's search paths for VST 2.x and LV2 (~/.lxvst, ~/.lv2) only our
+# builds; the Lua templates and the tools. Needs the linux preset built.
 build="$PWD/build/linux"
 lua="$PWD/tests/vst3/ardour"
 wav() { /usr/bin/python3 "$lua/wavfloats.py" "$@"; }
@@ -17,6 +17,9 @@ ln -s "$build/Grombler.vst3" "$HOME/.vst3/Grombler.vst3"
 mkdir -p "$HOME/.lxvst"
 ln -s "$build/Grombler.so" "$HOME/.lxvst/Grombler.so"
 export LXVST_PATH="$HOME/.lxvst"
+mkdir -p "$HOME/.lv2"
+ln -s "$build/Grombler.lv2" "$HOME/.lv2/Grombler.lv2"
+export LV2_PATH="$HOME/.lv2"
 
 # Runs a Lua template with SESSION, SETTINGS and FORMAT (vst3 unless given)
 # filled in, in an Ardour of its own.

@@ -7,6 +7,9 @@ library, so it runs under Debian's python3.
   wavfloats.py same MONO STEREO CHANNEL [SKIP] exit 1 unless bit-identical
                                                (to STEREO from frame SKIP on,
                                                as far as both go)
+  wavfloats.py near DB MONO STEREO CHANNEL [SKIP]
+                                               exit 1 unless no sample is
+                                               further off than DB (dBFS)
   wavfloats.py first-difference A B            frame where two mono files part
   wavfloats.py burst OUT RATE                  a stereo decaying noise burst
                                                (a small room), 0.3 s
@@ -40,12 +43,37 @@ def write(path, channels, rate, frames):
         out.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(frames)) + frames)
 
 
-def difference(a, b):
-    """The largest difference between two lists of samples, as text."""
-    if len(a) != len(b):
-        return f"{len(a)} samples against {len(b)}"
-    largest = max(abs(struct.unpack("<f", x)[0] - struct.unpack("<f", y)[0]) for x, y in zip(a, b))
-    return f"largest difference {largest:.3g} ({20 * math.log10(largest):.1f} dB)"
+def largest_difference(a, b):
+    return max((abs(struct.unpack("<f", x)[0] - struct.unpack("<f", y)[0]) for x, y in zip(a, b)), default=0.0)
+
+
+def compare(mono_path, stereo_path, channel, skip, tolerance_db):
+    """Prints how far MONO is from STEREO's channel (from frame SKIP on) and
+    exits 1 unless they are equal: bit for bit, or when TOLERANCE_DB is given,
+    every sample within that level of the other."""
+    _, mono = read(mono_path)
+    channels, stereo = read(stereo_path)
+    reference = stereo[channel::channels]
+    if skip:
+        # Only the last SKIP frames of MONO go uncompared.
+        if len(reference) < len(mono):
+            sys.exit(f"{stereo_path}: {len(reference)} frames, fewer than {len(mono)}")
+        mono, reference = mono[:len(reference) - skip], reference[skip:]
+    same = sum(1 for a, b in zip(mono, reference) if a == b)
+    peak = max(abs(struct.unpack("<f", s)[0]) for s in mono)
+    largest = largest_difference(mono, reference)
+    if len(mono) != len(reference):
+        differs = f"; {len(mono)} samples against {len(reference)}"
+    elif same != len(mono):
+        differs = f"; largest difference {largest:.3g} ({20 * math.log10(largest):.1f} dB)"
+    else:
+        differs = ""
+    print(f"{same} of {len(mono)} samples bit-identical (peak {peak:.3f}{differs})")
+    if tolerance_db is None:
+        equal = same == len(mono)
+    else:
+        equal = len(mono) == len(reference) and largest <= 10 ** (tolerance_db / 20)
+    sys.exit(0 if equal and peak > 0.01 else 1)
 
 
 def main():
@@ -55,20 +83,10 @@ def main():
         _, right = read(sys.argv[3])
         write(sys.argv[4], 2, 48000, b"".join(l + r for l, r in zip(left, right)))
     elif command == "same":
-        _, mono = read(sys.argv[2])
-        channels, stereo = read(sys.argv[3])
-        reference = stereo[int(sys.argv[4])::channels]
-        if len(sys.argv) > 5:
-            skip = int(sys.argv[5])
-            # Only the last SKIP frames of MONO go uncompared.
-            if len(reference) < len(mono):
-                sys.exit(f"{sys.argv[3]}: {len(reference)} frames, fewer than {len(mono)}")
-            mono, reference = mono[:len(reference) - skip], reference[skip:]
-        same = sum(1 for a, b in zip(mono, reference) if a == b)
-        peak = max(abs(struct.unpack("<f", s)[0]) for s in mono)
-        differs = "" if same == len(mono) else "; " + difference(mono, reference)
-        print(f"{same} of {len(mono)} samples bit-identical (peak {peak:.3f}{differs})")
-        sys.exit(0 if same == len(mono) and peak > 0.01 else 1)
+        compare(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]) if len(sys.argv) > 5 else 0, None)
+    elif command == "near":
+        compare(sys.argv[3], sys.argv[4], int(sys.argv[5]), int(sys.argv[6]) if len(sys.argv) > 6 else 0,
+                float(sys.argv[2]))
     elif command == "first-difference":
         _, a = read(sys.argv[2])
         _, b = read(sys.argv[3])
