@@ -5,7 +5,9 @@
 // a session at RATE Hz holds it: resampled to RATE as grombler-render --ir
 // reads it, one or two channels. scripts/check-ardour-cabinet hands it to
 // Ardour in a session.
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,12 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path file = argv[1];
-        const int rate = std::stoi(argv[2]);
+        int rate = 0;
+        const char* end = argv[2] + std::strlen(argv[2]);
+        const auto parsed = std::from_chars(argv[2], end, rate);
+        if (parsed.ec != std::errc() || parsed.ptr != end || rate < UserCabinetLowestRate ||
+            rate > UserCabinetHighestRate)
+            throw UsageError(std::string("RATE is a session's sample rate in Hz, not ") + argv[2]);
         const UserCabinet cabinet{file.filename().string(), static_cast<double>(rate),
                                   loadImpulseResponse(file, rate, 2)};
         if (const std::string problem = UserCabinetProblem(cabinet); !problem.empty())
@@ -32,6 +39,9 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
         out.close();
         if (!out) throw ToolError(std::string("cannot write ") + argv[3]);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "grombler-cabinet-state: %s\n", oneLine(error.what()).c_str());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "grombler-cabinet-state: %s\n", oneLine(error.what()).c_str());
         return 1;
