@@ -11,6 +11,7 @@
 #include "panel/CabinetLoader.h"
 #include "panel/RecentCabinets.h"
 #include "platform/kit/FileChooser.h"
+#include "platform/vst2/UserPresets.h"
 #include "runtime/DebugLog.h"
 
 namespace {
@@ -20,10 +21,7 @@ constexpr std::size_t CabinetType = ParameterIndex("Cabinet Type");
 
 const FileChooser::Filter AudioFiles{"Audio files", {"*.wav", "*.flac", "*.aif", "*.aiff"}};
 
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using userpresets::Utf8Of;
 
 // The user's files for one window: the dialog while it is open, the recent
 // list, and the loading through the instance's loader.

@@ -6,13 +6,9 @@
 
 #include "platform/os/ReplaceFile.h"
 #include "platform/os/UserConfigDirectory.h"
+#include "platform/vst2/UserPresets.h"
 
 namespace {
-
-std::string Utf8Line(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string Write(const std::filesystem::path& file, const std::vector<std::filesystem::path>& list) {
     if (file.empty()) return "there is no settings folder to keep the recent files in";
@@ -20,7 +16,7 @@ std::string Write(const std::filesystem::path& file, const std::vector<std::file
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return "cannot make the settings folder: " + error.message();
     std::string text;
-    for (const std::filesystem::path& path : list) text += Utf8Line(path) + '\n';
+    for (const std::filesystem::path& path : list) text += userpresets::Utf8Of(path) + '\n';
     const std::string why = ReplaceFileWhole(file, text);
     return why.empty() ? why : "cannot keep the recent files: " + why;
 }
@@ -41,7 +37,7 @@ std::vector<std::filesystem::path> ReadRecentCabinets(const std::filesystem::pat
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A NUL cannot be in a path; a line with one is damage.
         if (line.empty() || line.find('\0') != std::string::npos) continue;
-        std::filesystem::path path(std::u8string(line.begin(), line.end()));
+        std::filesystem::path path = userpresets::PathOfUtf8(line);
         if (!path.is_absolute()) continue;
         if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
     }

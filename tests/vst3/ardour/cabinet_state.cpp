@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
         if (parsed.ec != std::errc() || parsed.ptr != end || rate < UserCabinetLowestRate ||
             rate > UserCabinetHighestRate)
             throw UsageError(std::string("RATE is a session's sample rate in Hz, not ") + argv[2]);
-        const UserCabinet cabinet{file.filename().string(), static_cast<double>(rate),
-                                  loadImpulseResponse(file, rate, 2)};
+        const UserCabinet cabinet = loadImpulseResponse(file, rate, 2);
         if (const std::string problem = UserCabinetProblem(cabinet); !problem.empty())
             throw ToolError(file.string() + " cannot be a cabinet: " + problem);
         const std::vector<unsigned char> state = StateWithUserCabinet(cabinet);
