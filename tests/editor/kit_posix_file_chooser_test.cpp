@@ -2,8 +2,8 @@
 // The file dialog as a child program: started with an argument list (the
 // audio patterns offered), its printed path taken as data, cancelling and
 // failing told apart, nonsense refused, a hanging one ended and reaped by
-// Cancel or with the chooser, kdialog used where zenity is missing, and no
-// program at all said so.
+// Cancel or with the chooser, none of the host's descriptors passed on,
+// kdialog used where zenity is missing, and no program at all said so.
 #include "FakeDialogProgram.h"
 #include "ScratchDirectory.h"
 #include "platform/kit/FileChooser.h"
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -67,6 +69,17 @@ TEST_F(FileChooserTest, TheAnswerIsTold) {
     EXPECT_EQ(dialog.Arguments(),
               "--file-selection\n--title=Load impulse response\n"
               "--file-filter=Audio files | *.wav *.WAV *.flac *.FLAC\n--file-filter=All files | *\n");
+}
+
+// A descriptor the host left open without close-on-exec stays the host's.
+TEST_F(FileChooserTest, TheHostsDescriptorsDoNotReachTheDialog) {
+    const int held = open("/dev/null", O_RDONLY);
+    ASSERT_GT(held, 2);
+    dialog.Install("if [ -e /proc/$$/fd/" + std::to_string(held) + " ]; then exit 7; fi; echo /tmp/ir.wav");
+    FileChooser chooser;
+    ASSERT_EQ(chooser.Open("Load impulse response", AudioFiles, 0), "");
+    EXPECT_EQ(Answer(chooser), FileChooser::Outcome::Picked) << chooser.Failure();
+    close(held);
 }
 
 TEST_F(FileChooserTest, AHangingDialogIsEndedAndReaped) {

@@ -110,6 +110,10 @@ std::string FileChooser::Open(const std::string& title, const Filter& filter, st
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
     // The dialog's warnings would only clutter the host's terminal.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Nothing else of the host's (its sockets, devices, pipes) reaches the dialog.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
