@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
