@@ -7,6 +7,7 @@
 #include "platform/kit/CFontDesc.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -17,7 +18,32 @@ constexpr double kLineHeight = 20;
 constexpr std::int32_t kKeyUsed = 1;
 constexpr std::int32_t kKeyNotUsed = -1;
 
+// About what a line of the box holds at the pop-ups' text size; a reason
+// naming a long path is broken before it, at a space or a slash.
+constexpr std::size_t kWrapColumns = 74;
+
 std::size_t LineCount(const std::string& text) { return 1 + static_cast<std::size_t>(std::ranges::count(text, '\n')); }
+
+std::string Wrapped(const std::string& text) {
+    std::string wrapped;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        while (line.size() > kWrapColumns) {
+            std::size_t cut = line.find_last_of(" /", kWrapColumns);
+            if (cut == std::string_view::npos || cut == 0) cut = kWrapColumns;
+            // A space ends the line and goes; a slash stays with the path.
+            const bool space = line[cut] == ' ';
+            wrapped.append(line.substr(0, space ? cut : cut + 1));
+            wrapped += '\n';
+            line.remove_prefix(cut + 1);
+        }
+        wrapped.append(line);
+        if (end < text.size()) wrapped += '\n';
+        start = end + 1;
+    }
+    return wrapped;
+}
 
 }  // namespace
 
@@ -28,7 +54,7 @@ PanelMessage::~PanelMessage() { font->forget(); }
 
 void PanelMessage::open(std::string newTitle, std::string newText) {
     heading = std::move(newTitle);
-    body = std::move(newText);
+    body = Wrapped(newText);
     // The title, the lines and the hint how to close it.
     const double height = kPadding + static_cast<double>(LineCount(body) + 2) * kLineHeight;
     const double width = std::min(kWidth, frameSize.width());

@@ -17,8 +17,8 @@ public:
     explicit PanelMessage(const CRect& frameSize);
     ~PanelMessage() override;
 
-    // The text's lines are split at '\n'; a line too long for the box is cut
-    // where it leaves it.
+    // The text's lines are split at '\n'; a line too long for the box is
+    // broken at a space or a slash before its end (a long path).
     void open(std::string title, std::string text);
     void close();
     bool isOpen() const { return opened; }

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +138,9 @@ TEST_F(PanelCabinetFilesTest, WhatTheDialogAnswersIsLoadedOrSaid) {
         if (message().isOpen()) {
             EXPECT_EQ(message().title(), c.title);
             EXPECT_NE(message().text().find(c.says), std::string::npos) << message().text();
+            // A reason naming a long path is broken into lines the box holds.
+            std::istringstream lines(message().text());
+            for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 74u) << line;
             Down(EmptyX, EmptyY);  // a click closes it
             Up(EmptyX, EmptyY);
             EXPECT_FALSE(message().isOpen());
