@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer event for a window of a private X server, as a user's would
-// arrive: button 1 pressed or released, or the pointer moved with the given
-// button state, at window coordinates.
+// arrive: a button (the first unless told) pressed or released, or the
+// pointer moved with the given button state, at window coordinates.
 #pragma once
 
 #include <X11/Xlib.h>
 
-inline void SendPointerEvent(Display* display, Window window, int type, int x, int y, unsigned int state) {
+inline void SendPointerEvent(Display* display, Window window, int type, int x, int y, unsigned int state,
+                             unsigned int button = Button1) {
     XEvent event{};
     if (type == MotionNotify) {
         event.xmotion = XMotionEvent{};
@@ -25,7 +26,7 @@ inline void SendPointerEvent(Display* display, Window window, int type, int x, i
         event.xbutton.root = DefaultRootWindow(display);
         event.xbutton.x = x;
         event.xbutton.y = y;
-        event.xbutton.button = Button1;
+        event.xbutton.button = button;
         event.xbutton.state = state;
         event.xbutton.same_screen = True;
     }

@@ -2,8 +2,9 @@
 // The editor as a Linux host embeds it: a fixed-size child of the host's
 // window, driven only by the host's run loop (the panel's X connection and a
 // timer registered there, unregistered when removed), showing the host's
-// values without echoing them, and a knob drag reaching the host as
-// beginEdit, performEdit and endEdit. Runs against a private X server.
+// values without echoing them, a knob drag reaching the host as
+// beginEdit, performEdit and endEdit, and an impulse response loaded from the
+// menu reaching the instance. Runs against a private X server.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,14 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "FakeDialogProgram.h"
+#include "ScratchDirectory.h"
+#include "TestAudio.h"
 #include "X11PointerEvent.h"
 #include "XvfbServer.h"
 
@@ -214,6 +223,46 @@ TEST_F(Vst3ViewInX11, TakesTheHostsContentScale) {
     EXPECT_EQ(attributes.width, 1408);
     EXPECT_EQ(attributes.height, 608);
     scaling->release();
+}
+
+}  // namespace
+
+namespace {
+
+// "Load impulse response…" on the panel's menu, with a stand-in dialog first
+// on PATH: once the instance has taken the file (a refused one sets
+// nothing), the host hears Cabinet and Cabinet Type set, each a whole gesture.
+TEST_F(Vst3ViewInX11, AnImpulseResponseFromTheMenuReachesTheInstance) {
+    ScratchDirectory scratch;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+    auto dialog = std::make_unique<FakeDialogProgram>(scratch / "bin");
+    const std::filesystem::path response = scratch / "room.wav";
+    Audio audio{1, 44100, std::vector<float>(441, 0.0f)};
+    for (std::size_t n = 0; n < audio.samples.size(); ++n) audio.samples[n] = 0.5f / static_cast<float>(n + 1);
+    writeAudio(response, audio, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    dialog->Install("echo '" + response.string() + "'");
+
+    attach();
+    runLoopFor(100);
+    // A right click away from the controls opens the menu at the pointer,
+    // moved up to fit: three columns, the Cabinet section's "Load impulse
+    // response…" the eighth row of the third (below its title, On and the
+    // five factory cabinets).
+    SendPointerEvent(display, panel(), ButtonPress, 50, 82, 0, Button3);
+    SendPointerEvent(display, panel(), ButtonRelease, 50, 82, Button3Mask, Button3);
+    runLoopFor(100);
+    const int menuTop = 32 + 272 - (13 * 20 + 8);
+    send(ButtonPress, 50 + 2 * 180 + 90, menuTop + 4 + 7 * 20 + 10, 0);
+    send(ButtonRelease, 50 + 2 * 180 + 90, menuTop + 4 + 7 * 20 + 10, Button1Mask);
+    const std::string typeEnd = "end 11";  // Cabinet Type
+    EXPECT_TRUE(runLoopUntil(
+        [&] { return std::find(handler.edits.begin(), handler.edits.end(), typeEnd) != handler.edits.end(); }));
+    const std::vector<std::string> expected{"begin 10", "perform 10", "end 10", "begin 11", "perform 11", "end 11"};
+    EXPECT_EQ(handler.edits, expected);
+    dialog.reset();
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 }  // namespace
