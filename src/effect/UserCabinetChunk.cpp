@@ -5,17 +5,27 @@
 #include "effect/StateChunk.h"
 #include "effect/TTavrinEffect.h"
 
+#include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr std::size_t SettingsBytes = TTavrinEffect::SettingsValues * sizeof(float);
+
+}  // namespace
+
+std::vector<unsigned char> StateSettingsOnly(std::span<const unsigned char> state) {
+    return {state.begin(), state.begin() + static_cast<std::ptrdiff_t>(std::min(state.size(), SettingsBytes))};
+}
+
 std::vector<unsigned char> StatePlayingUserCabinet(std::span<const unsigned char> state, const UserCabinet& cabinet) {
-    constexpr std::size_t settingsBytes = TTavrinEffect::SettingsValues * sizeof(float);
-    if (state.size() < settingsBytes) return {state.begin(), state.end()};
-    std::vector<unsigned char> chunk(state.begin(), state.begin() + settingsBytes);
+    std::vector<unsigned char> chunk = StateSettingsOnly(state);
+    if (chunk.size() < SettingsBytes) return chunk;
     PutSliderInChunk(chunk, Slider::Cabinet, 1);
     PutSliderInChunk(chunk, Slider::CabinetType, UserCabinetOption);
     std::vector<float> values;
     AppendUserCabinet(values, cabinet);
-    chunk.resize(settingsBytes + values.size() * sizeof(float));
-    std::memcpy(chunk.data() + settingsBytes, values.data(), values.size() * sizeof(float));
+    chunk.resize(SettingsBytes + values.size() * sizeof(float));
+    std::memcpy(chunk.data() + SettingsBytes, values.data(), values.size() * sizeof(float));
     return chunk;
 }

@@ -9,6 +9,10 @@
 #include <span>
 #include <vector>
 
+// The state's settings alone, any cabinet after them dropped. A state shorter
+// than the settings comes back as it was.
+std::vector<unsigned char> StateSettingsOnly(std::span<const unsigned char> state);
+
 // The state's settings (any cabinet it held dropped) with Cabinet on, Cabinet
 // Type the user's option, and the cabinet (which UserCabinetProblem passes)
 // after them. A state shorter than the settings comes back as it was.
