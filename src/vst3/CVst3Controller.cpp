@@ -10,7 +10,6 @@
 #include "effect/BypassState.h"
 #include "effect/HostParameters.h"
 #include "effect/StateChunk.h"
-#include "platform/kit/Utf8.h"
 #include "vst3/CVst3Plugin.h"
 #include "vst3/CVst3View.h"
 #include "vst3/Vst3Stream.h"
@@ -175,7 +174,10 @@ tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string,
         if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
         const std::u16string text = HostText(string, 128);
         for (int32 index = 0; index < Programs().Count(); ++index) {
-            if (Utf8ToUtf16(Programs().At(index)->name) != text) continue;
+            // As the host was shown it: a long name cut to its buffer.
+            char16 shownName[128];
+            CopyUtf8Text(shownName, 128, Programs().At(index)->name);
+            if (HostText(shownName, 128) != text) continue;
             *valueNormalized = Programs().NormalisedOf(index);
             return kResultOk;
         }
