@@ -46,7 +46,7 @@ void SetVariable(const char* name, const std::string& value) { setenv(name, valu
 
 // A host's component handler that also takes the unit news, recording both,
 // and keeps the edits it is sent for the processor's next block, as a host
-// forwards them.
+// forwards them. It outlives the instance it is given to.
 class UnitHostHandler final : public IComponentHandler, public IUnitHandler {
 public:
     tresult VST3_CALL queryInterface(const char* id, void** obj) override {
@@ -227,8 +227,8 @@ TEST_F(Vst3Programs, EachProgramLeavesThePanelLoadsStateByQueueAndByController) 
         // Set on the controller: its edits reach the processor through the
         // host, which then also queues the selection (as Ardour does); the
         // values are taken once and the controller shows them.
-        Instance controlled(module.factory);
         UnitHostHandler host;
+        Instance controlled(module.factory);
         ASSERT_EQ(controlled.controller->setComponentHandler(&host), kResultOk);
         ASSERT_TRUE(controlled.start(48000, kBlock, kSample32));
         ASSERT_EQ(controlled.controller->setParamNormalized(kProgram, value), kResultOk);
@@ -247,8 +247,8 @@ TEST_F(Vst3Programs, EachProgramLeavesThePanelLoadsStateByQueueAndByController) 
         // The queue first, then the controller: nothing sent twice; the host
         // hears of the shown values at the next tick.
         ManualRunLoop loop;
-        Instance both(module.factory, &loop);
         UnitHostHandler bothHost;
+        Instance both(module.factory, &loop);
         ASSERT_EQ(both.controller->setComponentHandler(&bothHost), kResultOk);
         ASSERT_TRUE(both.start(48000, kBlock, kSample32));
         Block(both, &selection);
@@ -263,8 +263,8 @@ TEST_F(Vst3Programs, EachProgramLeavesThePanelLoadsStateByQueueAndByController) 
 
 TEST_F(Vst3Programs, ADamagedPresetChangesNothing) {
     SaveDamaged("Broken");
-    Instance plugin(module.factory);
     UnitHostHandler host;
+    Instance plugin(module.factory);
     ASSERT_EQ(plugin.controller->setComponentHandler(&host), kResultOk);
     ASSERT_TRUE(plugin.start(48000, kBlock, kSample32));
     IUnitInfo* units = Units(plugin);
@@ -345,8 +345,8 @@ TEST_F(Vst3Programs, BadIndexesAndIdsAreRefused) {
 
 TEST_F(Vst3Programs, APresetSavedLaterJoinsTheListOnceTheHostIsTold) {
     ManualRunLoop loop;
-    Instance plugin(module.factory, &loop);
     UnitHostHandler host;
+    Instance plugin(module.factory, &loop);
     ASSERT_EQ(plugin.controller->setComponentHandler(&host), kResultOk);
     IUnitInfo* units = Units(plugin);
     ASSERT_NE(units, nullptr);
@@ -385,8 +385,8 @@ TEST_F(Vst3Programs, APresetSavedLaterJoinsTheListOnceTheHostIsTold) {
 
 TEST_F(Vst3Programs, SelectionsFromTheUiThreadBesideTheAudioThread) {
     ManualRunLoop loop;
-    Instance plugin(module.factory, &loop);
     UnitHostHandler host;
+    Instance plugin(module.factory, &loop);
     ASSERT_EQ(plugin.controller->setComponentHandler(&host), kResultOk);
     ASSERT_TRUE(plugin.start(48000, kBlock, kSample32));
 
