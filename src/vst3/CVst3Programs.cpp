@@ -147,7 +147,7 @@ void CVst3Plugin::FollowPrograms() {
     shownProgram.store(Programs().NormalisedOf(selected));
     loadedProgram.store(-1);
     damagedProgramLogged = -1;
-    if (unitHandler != nullptr) unitHandler->notifyProgramListChange(ProgramListId, -1);
+    if (unitHandler != nullptr) unitHandler->notifyProgramListChange(ProgramListId, kAllProgramInvalid);
     // A new count is a new step count for the Program parameter.
     if (componentHandler != nullptr && Programs().Count() != before)
         componentHandler->restartComponent(RestartFlag::kParamValuesChanged | RestartFlag::kParamTitlesChanged);

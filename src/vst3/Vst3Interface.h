@@ -146,6 +146,7 @@ inline constexpr int32 kParamTitlesChanged = 0x10;
 inline constexpr int32 kRootUnitId = 0;
 inline constexpr int32 kNoParentUnitId = -1;
 inline constexpr int32 kNoProgramListId = -1;
+inline constexpr int32 kAllProgramInvalid = -1;
 enum SeekMode : int32 { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };
 inline constexpr const char* kAudioModuleClass = "Audio Module Class";
 inline constexpr const char* kEditorViewType = "editor";
