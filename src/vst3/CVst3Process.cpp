@@ -117,8 +117,12 @@ void CVst3Plugin::InsertChange(const TimedParameterChange& change, std::size_t c
 
 std::size_t CVst3Plugin::AddProgramChanges(std::size_t count) {
     if (std::isnan(programRequest)) return count;
-    // The UI thread is replacing the list: the selection waits a block.
-    if (!programsGuard.TryEnter()) return count;
+    if (!programsGuard.TryEnter()) {
+        // The UI thread is replacing the list: the selection waits for the
+        // start of the next block.
+        programRequestOffset = 0;
+        return count;
+    }
     const ProgramList& list = Programs();
     const int32 index = list.IndexOf(programRequest);
     const Program* program = list.At(index);
