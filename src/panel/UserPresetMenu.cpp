@@ -6,6 +6,7 @@
 #include "effect/CabinetResponses.h"
 #include "effect/PresetChunk.h"
 #include "effect/TTavrinEffect.h"
+#include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "runtime/DebugLog.h"
 
@@ -38,7 +39,7 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
     for (const userpresets::ListedPreset& preset : listed) {
         if (!preset.damage.empty()) {
             // Shown so the user knows the file is there; picking it loads nothing.
-            section.items.push_back({preset.name + " (damaged)", false, [] {}});
+            section.items.push_back({DamagedPresetLabel(preset.name), false, [] {}});
             continue;
         }
         bool matches = false;
