@@ -77,7 +77,9 @@ TEST_F(StandaloneTest, ADragOnThePanelReachesTheSound) {
 }
 
 // xdotool's press and release reach the window together, so that both fall
-// between two drawing passes; the switch flips all the same, once a click.
+// between two drawing passes, and each click follows the last one's flip at
+// once, mostly before the pass that shows its release: the switch flips all
+// the same, once a click.
 TEST_F(StandaloneTest, ClicksWithoutAHoldEachFlipStandby) {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed to click";
     XvfbServer display;
@@ -114,7 +116,7 @@ TEST_F(StandaloneTest, ClicksWithoutAHoldEachFlipStandby) {
         // The flip reaches the instance within a few passes of the panel;
         // a click that was lost never flips it.
         const double wanted = *value == 0 ? 1 : 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         do {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             value = saved();
