@@ -30,6 +30,28 @@ if(WIN32)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
     install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${name} DESTINATION .)
   endforeach()
+  # The libraries the plug-ins link statically from Debian's sources
+  # (scripts/build-windows-libs), each with its source package's copyright
+  # file: their notices travel with the binaries.
+  set(GROMBLER_WINDOWS_LIBRARIES kissfft libsamplerate0)
+  set(text "Third-party libraries in the Grombler plug-ins for Windows\n"
+    "==========================================================\n\n"
+    "The plug-ins link these libraries statically, built from Debian's source\n"
+    "packages of them. Their copyright and licence terms follow, as each\n"
+    "package's copyright file states them.\n")
+  foreach(library ${GROMBLER_WINDOWS_LIBRARIES})
+    set(copyright ${GROMBLER_WINDOWS_PREFIX}/${GROMBLER_MINGW_TRIPLE}/share/licenses/${library}/copyright)
+    if(NOT EXISTS ${copyright})
+      message(FATAL_ERROR "${copyright} is missing: run scripts/build-windows-libs")
+    endif()
+    file(READ ${copyright} terms)
+    string(APPEND text "\n\n=== ${library} (Debian source package)\n\n" "${terms}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright})
+  endforeach()
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${GROMBLER_PACKAGE_DOC_BUILD}/THIRD-PARTY.txt "${text}")
+  install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/THIRD-PARTY.txt DESTINATION .)
 else()
   # Debian wants manual pages and the changelog compressed, reproducibly (-n).
   find_program(GZIP gzip REQUIRED)
