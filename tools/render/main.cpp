@@ -139,7 +139,7 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     std::unique_ptr<RenderCabinet> cabinet;
     if (commandLine.impulseResponse) {
         cabinet = std::make_unique<RenderCabinet>(
-            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels"),
+            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels").channels,
             outputChannels);
     }
     const OutputFormat format =

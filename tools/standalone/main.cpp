@@ -88,7 +88,7 @@ bool UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, const Jac
                         const std::string& instead) {
     try {
         std::vector<std::vector<float>> responses =
-            loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2);
+            loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2).channels;
         const double load = MeasureCabinetLoad(responses, session.BufferSize(), session.SampleRate());
         const std::string cost = std::to_string(static_cast<int>(load * 100 + 0.5)) + " % of each " +
                                  std::to_string(session.BufferSize()) + "-frame buffer's time";
