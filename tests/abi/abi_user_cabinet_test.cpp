@@ -23,7 +23,7 @@ std::vector<float> RingingResponse(std::size_t frames) {
     double previous = 0.0, current = 0.4;
     for (float& sample : response) {
         sample = static_cast<float>(current);
-        const double next = 1.9502 * current - 0.9801 * previous;  // 0.99 per sample, about 1.5 kHz
+        const double next = 1.9502 * current - 0.9801 * previous;  // rings down by 0.99 a sample
         previous = current;
         current = next;
     }
