@@ -34,14 +34,17 @@ if(WIN32)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
     install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${name} DESTINATION .)
   endforeach()
-  # The libraries the plug-ins link statically from Debian's sources
-  # (scripts/build-windows-libs), each with its source package's copyright
-  # file: their notices travel with the binaries.
-  set(GROMBLER_WINDOWS_LIBRARIES kissfft libsamplerate0)
-  set(text "Third-party libraries in the Grombler plug-ins for Windows\n"
-    "==========================================================\n\n"
-    "The plug-ins link these libraries statically, built from Debian's source\n"
-    "packages of them. Their copyright and licence terms follow, as each\n"
+  # The libraries the Windows builds are made with, built static from
+  # Debian's sources (scripts/build-windows-libs), each with its source
+  # package's copyright file: their notices travel with the binaries. All of
+  # them are listed, so that a plug-in that starts using one (the audio file
+  # reader's libsndfile and its codecs) never ships without its notice.
+  set(GROMBLER_WINDOWS_LIBRARIES kissfft libsamplerate0 libsndfile flac libogg libvorbis opus)
+  string(CONCAT text "Third-party libraries in Grombler for Windows\n"
+    "=============================================\n\n"
+    "The Windows builds of Grombler are made with these libraries, built\n"
+    "static from Debian's source packages of them; the plug-ins contain the\n"
+    "ones they use. Their copyright and licence terms follow, as each\n"
     "package's copyright file states them.\n")
   foreach(library ${GROMBLER_WINDOWS_LIBRARIES})
     set(copyright ${GROMBLER_WINDOWS_PREFIX}/${GROMBLER_MINGW_TRIPLE}/share/licenses/${library}/copyright)
