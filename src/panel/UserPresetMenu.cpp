@@ -4,6 +4,7 @@
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
 #include "effect/PresetChunk.h"
+#include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "runtime/DebugLog.h"
 
@@ -24,7 +25,7 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
     for (const userpresets::ListedPreset& preset : listed) {
         if (!preset.damage.empty()) {
             // Shown so the user knows the file is there; picking it loads nothing.
-            section.items.push_back({preset.name + " (damaged)", false, [] {}});
+            section.items.push_back({DamagedPresetLabel(preset.name), false, [] {}});
             continue;
         }
         bool matches = false;
