@@ -28,7 +28,7 @@ run_lua() {
   sed -e "s|SESSION|\"$session\"|" -e "s|SETTINGS|$settings|" -e "s|FORMAT|\"$format\"|g" "$lua/$template" \
     > "$work/run.lua"
   timeout 300 ardour7-lua "$work/run.lua" > "$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
-  grep -E "^(recorded|restored|latency|bounced)" "$work/run.log" || true
+  grep -E "^(recorded|restored|latency|bounced|preset|loaded)" "$work/run.log" || true
 }
 
 # Ardour's scanners list the plug-in (and cache it, so that the sessions

@@ -3,13 +3,28 @@
 
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
+#include "effect/CabinetResponses.h"
 #include "effect/PresetChunk.h"
+#include "effect/TTavrinEffect.h"
+#include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "runtime/DebugLog.h"
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
 std::string Quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
+
+// The chunk of the sound as it is: the settings, and the user's cabinet
+// where they choose it.
+std::vector<std::uint8_t> CurrentChunk(EditorClient& client, TTavrinEffect& runtime) {
+    const PresetSettings settings = CurrentSettings(client, runtime);
+    const bool playsUsers = std::lround(settings[ParameterIndex("Cabinet Type")]) == UserCabinetOption;
+    const std::shared_ptr<const UserCabinet> cabinet = playsUsers ? runtime.UserCabinetInUse() : nullptr;
+    return PresetChunkOf(settings, cabinet.get());
+}
 
 }  // namespace
 
@@ -24,7 +39,7 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
     for (const userpresets::ListedPreset& preset : listed) {
         if (!preset.damage.empty()) {
             // Shown so the user knows the file is there; picking it loads nothing.
-            section.items.push_back({preset.name + " (damaged)", false, [] {}});
+            section.items.push_back({DamagedPresetLabel(preset.name), false, [] {}});
             continue;
         }
         bool matches = false;
@@ -49,15 +64,16 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
     return section;
 }
 
-void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
+void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrinEffect& runtime) {
     UserPresetActions actions;
     actions.load = [&client, &runtime](const std::string& name) {
         try {
             const std::vector<std::uint8_t> chunk =
                 userpresets::ReadChunk(userpresets::FileOf(userpresets::DefaultFolder(), name),
                                        OurPresetIdentity().uniqueId, PresetChunkProblem);
-            const PresetSettings settings = PresetSettingsOf(chunk);
-            ApplySettings(client, runtime, settings);
+            if (std::optional<UserCabinet> cabinet = PresetCabinetOf(chunk))
+                runtime.UseUserCabinet(std::make_shared<const UserCabinet>(std::move(*cabinet)));
+            ApplySettings(client, runtime, PresetSettingsOf(chunk));
         } catch (const presetfile::FileError& error) {
             DebugLog(std::string("user preset not loaded: ") + error.what());
         }
@@ -66,7 +82,7 @@ void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runti
         window.AskText("Save preset as", "", [&client, &runtime](const std::string& name) {
             const PresetIdentity& identity = OurPresetIdentity();
             return userpresets::Save(userpresets::DefaultFolder(), name, identity.uniqueId, identity.version,
-                                     identity.parameterCount, PresetChunkOf(CurrentSettings(client, runtime)));
+                                     identity.parameterCount, CurrentChunk(client, runtime));
         });
     };
     actions.rename = [&window](const std::string& name) {

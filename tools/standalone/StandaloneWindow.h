@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class StandaloneWindow final : private PanelListener, private CabinetLoader {
+class StandaloneWindow final : private PanelListener {
 public:
     // The panel shows the instance's settings, read while it does not run.
     explicit StandaloneWindow(PreampInstance& instance);
@@ -49,15 +49,6 @@ private:
     void PanelEndEdit(std::uint32_t) override {}
     // Asked of a window inside a host's; a top-level window resizes itself.
     bool PanelResize(std::int32_t, std::int32_t) override { return false; }
-    // The panel's cabinet menu loads the effect's own user cabinet (the
-    // "Impulse response" section is the program's convolver after it).
-    CabinetLoader* PanelCabinetLoader() override { return this; }
-    double SessionRate() override { return instance.SessionRate(); }
-    std::string UseUserCabinet(UserCabinet cabinet) override { return instance.UseUserCabinet(std::move(cabinet)); }
-    std::string UserCabinetName() override {
-        const std::shared_ptr<const UserCabinet> user = instance.Effect().UserCabinetInUse();
-        return user ? user->name : std::string();
-    }
 
     PreampInstance& instance;
     PreampPanel panel;
