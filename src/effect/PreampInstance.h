@@ -135,8 +135,6 @@ public:
     // and carried in the state; from a control thread, at any time. Empty on
     // success, otherwise why it cannot be used (nothing changed).
     std::string UseUserCabinet(UserCabinet cabinet);
-    // The rate the instance runs at, for its whole life.
-    double SessionRate() const { return sampleRate; }
 
     // Read by the audio thread, or by any thread while Process does not run.
     const TTavrinEffect& Effect() const { return effect; }
