@@ -26,7 +26,9 @@ start_desktop() {
   openbox >"$work/openbox.log" 2>&1 &
   desktop_pids+=($!)
   export JACK_DEFAULT_SERVER="grombler-check-$$"
-  jackd -n "$JACK_DEFAULT_SERVER" -S -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+  # A long client time-out: a host busy opening its window on a loaded machine
+  # is not thrown out of the graph.
+  jackd -n "$JACK_DEFAULT_SERVER" -S -t 10000 -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
   desktop_pids+=($!)
   for _ in $(seq 50); do
     jack_lsp >/dev/null 2>&1 && break
