@@ -8,6 +8,10 @@ set(GROMBLER_PACKAGE_MAINTAINER "vornak <vornak@users.noreply.invalid>" CACHE ST
   "Maintainer name and address in the Debian package")
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${GROMBLER_INSTALL_DOC_DIR})
+# The manual and the pictures it shows, where the README's links find them.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual.md ${PROJECT_SOURCE_DIR}/docs/panel-bar.png
+  ${PROJECT_SOURCE_DIR}/docs/factory-cabinets.png ${PROJECT_SOURCE_DIR}/docs/standalone-window.png
+  DESTINATION ${GROMBLER_INSTALL_DOC_DIR}/docs)
 
 if(WIN32)
   # The factory presets are written on Linux by running the plug-in there:

@@ -70,6 +70,9 @@ bool CClapPlugin::Init() {
     threadCheck = hostExtension<clap::HostThreadCheck>(host, clap::ExtThreadCheck);
     hostLatency = hostExtension<clap::HostLatency>(host, clap::ExtLatency);
     hostParams = hostExtension<clap::HostParams>(host, clap::ExtParams);
+    hostPresetLoad = hostExtension<clap::HostPresetLoad>(host, clap::ExtPresetLoad);
+    if (hostPresetLoad == nullptr)
+        hostPresetLoad = hostExtension<clap::HostPresetLoad>(host, clap::ExtPresetLoadCompat);
     return OnThread(Thread::Main, "init");
 }
 
@@ -379,6 +382,13 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         Log(clap::LogError, ("Grombler: damaged " + problem + "; the current settings stay").c_str());
         return false;
     }
+    TakeCheckedState(chunk);
+    if (bypassed) instance->PostBypass(*bypassed);
+    if (hostParams != nullptr && hostParams->rescan != nullptr) hostParams->rescan(host, clap::ParamRescanValues);
+    return true;
+}
+
+void CClapPlugin::TakeCheckedState(std::span<const unsigned char> chunk) {
     // Another load still waiting is older than this one: take it back, or
     // let the audio thread finish taking it.
     Handover expected = Handover::Waiting;
@@ -397,9 +407,6 @@ bool CClapPlugin::Load(const clap::IStream& stream) {
         // A sleeping host wakes the audio thread to take it.
         if (host->requestProcess != nullptr) host->requestProcess(host);
     }
-    if (bypassed) instance->PostBypass(*bypassed);
-    if (hostParams != nullptr && hostParams->rescan != nullptr) hostParams->rescan(host, clap::ParamRescanValues);
-    return true;
 }
 
 std::uint32_t CClapPlugin::Latency() {

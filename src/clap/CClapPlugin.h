@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "clap/CClapEditor.h"
@@ -60,6 +62,12 @@ public:
     // latency
     std::uint32_t Latency();
 
+    // preset-load: a preset the discovery factory described, applied as the
+    // panel applies one (every parameter set, the rest of the state kept)
+    // and announced to the host; a missing or damaged one is reported to it
+    // and changes nothing.
+    bool LoadPreset(std::uint32_t locationKind, const char* location, const char* loadKey);
+
     // gui: the editor exists from create to destroy; null otherwise.
     bool CreateEditor(const char* api, bool floating);
     void DestroyEditor();
@@ -93,6 +101,10 @@ private:
     void SendEdits(const clap::OutputEvents* out);
     // A checked state waiting for the audio thread is taken into the instance.
     void TakeWaitingState();
+    // A checked chunk taken: at once while inactive, else handed to the next block.
+    void TakeCheckedState(std::span<const unsigned char> chunk);
+    void PresetNotLoaded(std::uint32_t locationKind, const char* location, const char* loadKey,
+                         const std::string& problem);
     void NoteLatency();
 
     clap::Plugin record{};
@@ -101,6 +113,7 @@ private:
     const clap::HostThreadCheck* threadCheck = nullptr;
     const clap::HostLatency* hostLatency = nullptr;
     const clap::HostParams* hostParams = nullptr;
+    const clap::HostPresetLoad* hostPresetLoad = nullptr;
 
     // Made again when a host activates at another sample rate, the state carried over.
     std::unique_ptr<PreampInstance> instance;

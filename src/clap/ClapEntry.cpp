@@ -9,6 +9,7 @@
 #include "clap/ClapGuiEntries.h"
 #include "clap/ClapInterface.h"
 #include "clap/ClapParameters.h"
+#include "clap/ClapPresetDiscovery.h"
 
 #if defined(_WIN32)
 #define GROMBLER_CLAP_EXPORT __declspec(dllexport)
@@ -137,12 +138,27 @@ std::uint32_t CLAP_ABI latencyGet(const clap::Plugin* plugin) { return of(plugin
 
 const clap::PluginLatency latencyExtension{latencyGet};
 
+// ---- preset-load: the presets the discovery factory described ------------
+
+bool CLAP_ABI presetFromLocation(const clap::Plugin* plugin, std::uint32_t locationKind, const char* location,
+                                 const char* loadKey) {
+    try {
+        return of(plugin).LoadPreset(locationKind, location, loadKey);
+    } catch (...) {
+        return false;
+    }
+}
+
+const clap::PluginPresetLoad presetLoadExtension{presetFromLocation};
+
 const void* CLAP_ABI getExtension(const clap::Plugin* /*plugin*/, const char* id) {
     if (id == nullptr) return nullptr;
     if (std::strcmp(id, clap::ExtParams) == 0) return &paramsExtension;
     if (std::strcmp(id, clap::ExtState) == 0) return &stateExtension;
     if (std::strcmp(id, clap::ExtAudioPorts) == 0) return &audioPortsExtension;
     if (std::strcmp(id, clap::ExtLatency) == 0) return &latencyExtension;
+    if (std::strcmp(id, clap::ExtPresetLoad) == 0 || std::strcmp(id, clap::ExtPresetLoadCompat) == 0)
+        return &presetLoadExtension;
     if (std::strcmp(id, clap::ExtGui) == 0) return &clapglue::GuiEntries;
     if (std::strcmp(id, clap::ExtTimerSupport) == 0) return &clapglue::TimerEntries;
 #if !defined(_WIN32)
@@ -156,7 +172,7 @@ const void* CLAP_ABI getExtension(const clap::Plugin* /*plugin*/, const char* id
 const char* const features[] = {"audio-effect", "distortion", "stereo", nullptr};
 
 const clap::PluginDescriptor descriptor{clap::CurrentVersion,
-                                        "vornak.grombler",
+                                        clapglue::PluginId,
                                         "Grombler (Guitar Preamp)",
                                         "vornak",
                                         "",
@@ -197,7 +213,12 @@ bool CLAP_ABI entryInit(const char* /*pluginPath*/) { return true; }
 void CLAP_ABI entryDeinit() {}
 
 const void* CLAP_ABI entryGetFactory(const char* factoryId) {
-    if (factoryId != nullptr && std::strcmp(factoryId, clap::PluginFactoryId) == 0) return &pluginFactory;
+    if (factoryId == nullptr) return nullptr;
+    if (std::strcmp(factoryId, clap::PluginFactoryId) == 0) return &pluginFactory;
+    if (std::strcmp(factoryId, clap::PresetDiscoveryFactoryId) == 0 ||
+        std::strcmp(factoryId, clap::PresetDiscoveryFactoryIdCompat) == 0) {
+        return &clapglue::PresetDiscoveryFactory;
+    }
     return nullptr;
 }
 

@@ -309,11 +309,113 @@ struct HostTimerSupport {
     bool(CLAP_ABI* unregisterTimer)(const Host* host, Id timerId);
 };
 
+// ---- Presets: the host's loading and the discovery factory ----------------
+
+struct PluginPresetLoad {
+    bool(CLAP_ABI* fromLocation)(const Plugin* plugin, std::uint32_t locationKind, const char* location,
+                                 const char* loadKey);
+};
+
+struct HostPresetLoad {
+    void(CLAP_ABI* onError)(const Host* host, std::uint32_t locationKind, const char* location, const char* loadKey,
+                            std::int32_t osError, const char* message);
+    void(CLAP_ABI* loaded)(const Host* host, std::uint32_t locationKind, const char* location, const char* loadKey);
+};
+
+using Timestamp = std::uint64_t;
+
+struct UniversalPluginId {
+    const char* abi;
+    const char* id;
+};
+
+struct PresetDiscoveryFiletype {
+    const char* name;
+    const char* description;
+    const char* fileExtension;
+};
+
+struct PresetDiscoveryLocation {
+    std::uint32_t flags;
+    const char* name;
+    std::uint32_t kind;
+    const char* location;
+};
+
+struct PresetDiscoverySoundpack {
+    std::uint32_t flags;
+    const char* id;
+    const char* name;
+    const char* description;
+    const char* homepageUrl;
+    const char* vendor;
+    const char* imagePath;
+    Timestamp releaseTimestamp;
+};
+
+struct PresetDiscoveryMetadataReceiver {
+    void* receiverData;
+    void(CLAP_ABI* onError)(const PresetDiscoveryMetadataReceiver* receiver, std::int32_t osError, const char* message);
+    bool(CLAP_ABI* beginPreset)(const PresetDiscoveryMetadataReceiver* receiver, const char* name, const char* loadKey);
+    void(CLAP_ABI* addPluginId)(const PresetDiscoveryMetadataReceiver* receiver, const UniversalPluginId* pluginId);
+    void(CLAP_ABI* setSoundpackId)(const PresetDiscoveryMetadataReceiver* receiver, const char* soundpackId);
+    void(CLAP_ABI* setFlags)(const PresetDiscoveryMetadataReceiver* receiver, std::uint32_t flags);
+    void(CLAP_ABI* addCreator)(const PresetDiscoveryMetadataReceiver* receiver, const char* creator);
+    void(CLAP_ABI* setDescription)(const PresetDiscoveryMetadataReceiver* receiver, const char* description);
+    void(CLAP_ABI* setTimestamps)(const PresetDiscoveryMetadataReceiver* receiver, Timestamp created,
+                                  Timestamp modified);
+    void(CLAP_ABI* addFeature)(const PresetDiscoveryMetadataReceiver* receiver, const char* feature);
+    void(CLAP_ABI* addExtraInfo)(const PresetDiscoveryMetadataReceiver* receiver, const char* key, const char* value);
+};
+
+struct PresetDiscoveryIndexer {
+    Version clapVersion;
+    const char* name;
+    const char* vendor;
+    const char* url;
+    const char* version;
+    void* indexerData;
+    bool(CLAP_ABI* declareFiletype)(const PresetDiscoveryIndexer* indexer, const PresetDiscoveryFiletype* filetype);
+    bool(CLAP_ABI* declareLocation)(const PresetDiscoveryIndexer* indexer, const PresetDiscoveryLocation* location);
+    bool(CLAP_ABI* declareSoundpack)(const PresetDiscoveryIndexer* indexer, const PresetDiscoverySoundpack* soundpack);
+    const void*(CLAP_ABI* getExtension)(const PresetDiscoveryIndexer* indexer, const char* extensionId);
+};
+
+struct PresetDiscoveryProviderDescriptor {
+    Version clapVersion;
+    const char* id;
+    const char* name;
+    const char* vendor;
+};
+
+struct PresetDiscoveryProvider {
+    const PresetDiscoveryProviderDescriptor* desc;
+    void* providerData;
+    bool(CLAP_ABI* init)(const PresetDiscoveryProvider* provider);
+    void(CLAP_ABI* destroy)(const PresetDiscoveryProvider* provider);
+    bool(CLAP_ABI* getMetadata)(const PresetDiscoveryProvider* provider, std::uint32_t locationKind,
+                                const char* location, const PresetDiscoveryMetadataReceiver* receiver);
+    const void*(CLAP_ABI* getExtension)(const PresetDiscoveryProvider* provider, const char* extensionId);
+};
+
+struct PresetDiscoveryFactory {
+    std::uint32_t(CLAP_ABI* count)(const PresetDiscoveryFactory* factory);
+    const PresetDiscoveryProviderDescriptor*(CLAP_ABI* getDescriptor)(const PresetDiscoveryFactory* factory,
+                                                                      std::uint32_t index);
+    const PresetDiscoveryProvider*(CLAP_ABI* create)(const PresetDiscoveryFactory* factory,
+                                                     const PresetDiscoveryIndexer* indexer, const char* providerId);
+};
+
 }  // extern "C"
 
 // ---- Ids and constants ----------------------------------------------------
 
 inline constexpr const char* PluginFactoryId = "clap.plugin-factory";
+// The ids stabilised in 1.2 and the draft ids older hosts still ask for.
+inline constexpr const char* PresetDiscoveryFactoryId = "clap.preset-discovery-factory/2";
+inline constexpr const char* PresetDiscoveryFactoryIdCompat = "clap.preset-discovery-factory/draft-2";
+inline constexpr const char* ExtPresetLoad = "clap.preset-load/2";
+inline constexpr const char* ExtPresetLoadCompat = "clap.preset-load.draft/2";
 
 inline constexpr const char* ExtParams = "clap.params";
 inline constexpr const char* ExtState = "clap.state";
@@ -395,6 +497,21 @@ enum PosixFdFlags : std::uint32_t {
     PosixFdError = 1u << 2,
 };
 
+enum PresetDiscoveryLocationKind : std::uint32_t {
+    PresetLocationFile = 0,
+    // Presets built into the library; its location is always null.
+    PresetLocationPlugin = 1,
+};
+
+enum PresetDiscoveryFlags : std::uint32_t {
+    PresetIsFactoryContent = 1u << 0,
+    PresetIsUserContent = 1u << 1,
+    PresetIsDemoContent = 1u << 2,
+    PresetIsFavorite = 1u << 3,
+};
+
+inline constexpr Timestamp TimestampUnknown = 0;
+
 // ---- Layout checks --------------------------------------------------------
 // The interface's sizes and offsets for 64-bit targets (Linux and Windows
 // alike) and for 32-bit Windows, where 8-byte members are 8-aligned.
@@ -451,5 +568,26 @@ static_assert(sizeof(PluginGui) == Pick(120, 60) && offsetof(PluginGui, hide) ==
 static_assert(sizeof(HostGui) == Pick(40, 20));
 static_assert(sizeof(HostPosixFdSupport) == Pick(24, 12) && sizeof(HostTimerSupport) == Pick(16, 8));
 static_assert(sizeof(HostThreadCheck) == Pick(16, 8) && sizeof(HostLog) == Pick(8, 4));
+static_assert(sizeof(PluginPresetLoad) == Pick(8, 4) && sizeof(HostPresetLoad) == Pick(16, 8));
+static_assert(sizeof(UniversalPluginId) == Pick(16, 8) && sizeof(PresetDiscoveryFiletype) == Pick(24, 12));
+static_assert(sizeof(PresetDiscoveryLocation) == Pick(32, 16));
+static_assert(offsetof(PresetDiscoveryLocation, name) == Pick(8, 4) &&
+              offsetof(PresetDiscoveryLocation, kind) == Pick(16, 8) &&
+              offsetof(PresetDiscoveryLocation, location) == Pick(24, 12));
+static_assert(sizeof(PresetDiscoverySoundpack) == Pick(64, 40) &&
+              offsetof(PresetDiscoverySoundpack, releaseTimestamp) == Pick(56, 32));
+static_assert(sizeof(PresetDiscoveryMetadataReceiver) == Pick(88, 44) &&
+              offsetof(PresetDiscoveryMetadataReceiver, addExtraInfo) == Pick(80, 40));
+static_assert(sizeof(PresetDiscoveryIndexer) == Pick(88, 48));
+static_assert(offsetof(PresetDiscoveryIndexer, name) == Pick(16, 12) &&
+              offsetof(PresetDiscoveryIndexer, indexerData) == Pick(48, 28) &&
+              offsetof(PresetDiscoveryIndexer, declareFiletype) == Pick(56, 32) &&
+              offsetof(PresetDiscoveryIndexer, getExtension) == Pick(80, 44));
+static_assert(sizeof(PresetDiscoveryProviderDescriptor) == Pick(40, 24) &&
+              offsetof(PresetDiscoveryProviderDescriptor, id) == Pick(16, 12) &&
+              offsetof(PresetDiscoveryProviderDescriptor, vendor) == Pick(32, 20));
+static_assert(sizeof(PresetDiscoveryProvider) == Pick(48, 24) &&
+              offsetof(PresetDiscoveryProvider, getMetadata) == Pick(32, 16));
+static_assert(sizeof(PresetDiscoveryFactory) == Pick(24, 12));
 
 }  // namespace clap

@@ -7,21 +7,33 @@
 #include "panel/UserPresetMenu.h"
 #include "platform/vst2/PresetFileFormat.h"
 
-std::vector<ListedPreset> PresetList() {
+std::vector<ListedPreset> PresetListWithDamaged() {
     std::vector<ListedPreset> list;
     for (const FactoryPreset& preset : FactoryPresetBank()) list.push_back({std::string(preset.name), preset.values});
-    // The user's own after the bank; a damaged one is not walked to.
+    // The user's own after the bank.
     for (const userpresets::ListedPreset& preset : ListUserPresets()) {
-        if (!preset.damage.empty()) continue;
-        try {
-            list.push_back({preset.name, PresetSettingsOf(userpresets::ReadChunk(
-                                             preset.file, OurPresetIdentity().uniqueId, PresetChunkProblem))});
-        } catch (const presetfile::FileError&) {
-            // Changed since it was listed: left out this time.
+        if (preset.damage.empty()) {
+            try {
+                list.push_back({preset.name, PresetSettingsOf(userpresets::ReadChunk(
+                                                 preset.file, OurPresetIdentity().uniqueId, PresetChunkProblem))});
+                continue;
+            } catch (const presetfile::FileError&) {
+                // Changed since it was listed: damaged now.
+            }
         }
+        list.push_back({preset.name, {}, true});
     }
     return list;
 }
+
+std::vector<ListedPreset> PresetList() {
+    // A damaged one is not walked to.
+    std::vector<ListedPreset> list = PresetListWithDamaged();
+    std::erase_if(list, [](const ListedPreset& preset) { return preset.damaged; });
+    return list;
+}
+
+std::string DamagedPresetLabel(const std::string& name) { return name + " (damaged)"; }
 
 bool SettingsShowPreset(const PreampSettings& settings, const PreampSettings& preset) {
     for (std::size_t p = 0; p < PreampParameters.size(); ++p)

@@ -4,6 +4,7 @@
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
 #include "effect/PresetChunk.h"
+#include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "runtime/DebugLog.h"
 
@@ -38,7 +39,7 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
         const userpresets::ListedPreset& preset = listed[i];
         if (!preset.damage.empty()) {
             // Shown so the user knows the file is there; picking it loads nothing.
-            section.items.push_back({preset.name + " (damaged)", false, [] {}});
+            section.items.push_back({DamagedPresetLabel(preset.name), false, [] {}});
             continue;
         }
         section.items.push_back({preset.name, i == shown, [load = actions.load, name = preset.name] { load(name); }});

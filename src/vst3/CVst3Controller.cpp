@@ -58,6 +58,7 @@ tresult VST3_CALL CVst3Plugin::setComponentState(IBStream* state) {
     if (!chunk) return kInvalidArgument;
     if (!PreampInstance::StateProblem(chunk->data(), chunk->size()).empty()) return kResultFalse;
     SetShownValuesFromChunk(*chunk);
+    loadedProgram.store(-1);
     return kResultOk;
 }
 
@@ -102,6 +103,7 @@ void CVst3Plugin::EditFromPanel(PanelEditStep step, std::uint32_t id, double val
     case PanelEditStep::Perform: {
         const double normalised = std::clamp(ParameterNormalised(*parameter, value), 0.0, 1.0);
         shown[IndexOf(*parameter)].store(normalised);
+        loadedProgram.store(-1);
         componentHandler->performEdit(id, normalised);
         return;
     }
@@ -111,11 +113,22 @@ void CVst3Plugin::EditFromPanel(PanelEditStep step, std::uint32_t id, double val
     }
 }
 
-int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()) + 1; }
+// The table's parameters, the bypass button, the program selector.
+int32 VST3_CALL CVst3Plugin::getParameterCount() { return static_cast<int32>(PreampParameters.size()) + 2; }
 
 tresult VST3_CALL CVst3Plugin::getParameterInfo(int32 paramIndex, ParameterInfo* info) {
     if (info == nullptr || paramIndex < 0 || paramIndex >= getParameterCount()) return kInvalidArgument;
     *info = ParameterInfo{};
+    if (static_cast<std::size_t>(paramIndex) == PreampParameters.size() + 1) {
+        // The host's preset list as a parameter: one step per program.
+        info->id = ProgramId;
+        CopyText(info->title, "Program");
+        CopyText(info->shortTitle, "Program");
+        info->stepCount = std::max(Programs().Count() - 1, 0);
+        info->unitId = kRootUnitId;
+        info->flags = ParameterFlag::kIsProgramChange | ParameterFlag::kIsList;
+        return kResultOk;
+    }
     if (static_cast<std::size_t>(paramIndex) == PreampParameters.size()) {
         // The host's bypass button: a toggle, off by default.
         info->id = BypassId;
@@ -138,6 +151,12 @@ tresult VST3_CALL CVst3Plugin::getParameterInfo(int32 paramIndex, ParameterInfo*
 }
 
 tresult VST3_CALL CVst3Plugin::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
+    if (id == ProgramId) {
+        const Program* program = Programs().At(Programs().IndexOf(valueNormalized));
+        if (program == nullptr || string == nullptr || !std::isfinite(valueNormalized)) return kInvalidArgument;
+        CopyUtf8Text(string, 128, program->name);
+        return kResultOk;
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if ((parameter == nullptr && id != BypassId) || string == nullptr || !std::isfinite(valueNormalized))
         return kInvalidArgument;
@@ -151,6 +170,19 @@ tresult VST3_CALL CVst3Plugin::getParamStringByValue(ParamID id, ParamValue valu
 }
 
 tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string, ParamValue* valueNormalized) {
+    if (id == ProgramId) {
+        if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
+        const std::u16string text = HostText(string, 128);
+        for (int32 index = 0; index < Programs().Count(); ++index) {
+            // As the host was shown it: a long name cut to its buffer.
+            char16 shownName[128];
+            CopyUtf8Text(shownName, 128, Programs().At(index)->name);
+            if (HostText(shownName, 128) != text) continue;
+            *valueNormalized = Programs().NormalisedOf(index);
+            return kResultOk;
+        }
+        return kResultFalse;
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if ((parameter == nullptr && id != BypassId) || string == nullptr || valueNormalized == nullptr)
         return kInvalidArgument;
@@ -168,6 +200,7 @@ tresult VST3_CALL CVst3Plugin::getParamValueByString(ParamID id, char16* string,
 
 ParamValue VST3_CALL CVst3Plugin::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
     if (id == BypassId) return IsOn(valueNormalized) ? 1.0 : 0.0;
+    if (id == ProgramId) return Programs().IndexOf(valueNormalized);
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(valueNormalized)) return 0;
     return ParameterPlain(*parameter, std::clamp(valueNormalized, 0.0, 1.0));
@@ -175,6 +208,11 @@ ParamValue VST3_CALL CVst3Plugin::normalizedParamToPlain(ParamID id, ParamValue 
 
 ParamValue VST3_CALL CVst3Plugin::plainParamToNormalized(ParamID id, ParamValue plainValue) {
     if (id == BypassId) return IsOn(plainValue) ? 1.0 : 0.0;
+    if (id == ProgramId) {
+        if (!std::isfinite(plainValue)) return 0;
+        const double index = std::clamp(std::round(plainValue), 0.0, static_cast<double>(Programs().Count()));
+        return Programs().NormalisedOf(static_cast<int32>(index));
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(plainValue)) return 0;
     return std::clamp(ParameterNormalised(*parameter, plainValue), 0.0, 1.0);
@@ -182,6 +220,7 @@ ParamValue VST3_CALL CVst3Plugin::plainParamToNormalized(ParamID id, ParamValue 
 
 ParamValue VST3_CALL CVst3Plugin::getParamNormalized(ParamID id) {
     if (id == BypassId) return shownBypass.load();
+    if (id == ProgramId) return shownProgram.load();
     const PreampParameter* parameter = ParameterWithId(id);
     return parameter != nullptr ? shown[IndexOf(*parameter)].load() : 0;
 }
@@ -191,9 +230,14 @@ tresult VST3_CALL CVst3Plugin::setParamNormalized(ParamID id, ParamValue value) 
         shownBypass.store(IsOn(value) ? 1.0 : 0.0);
         return kResultOk;
     }
+    if (id == ProgramId && std::isfinite(value)) {
+        SelectProgram(value);
+        return kResultOk;
+    }
     const PreampParameter* parameter = ParameterWithId(id);
     if (parameter == nullptr || !std::isfinite(value)) return kInvalidArgument;
     Show(*parameter, std::clamp(value, 0.0, 1.0));
+    loadedProgram.store(-1);
     AnnounceLatencyChange();
     return kResultOk;
 }
@@ -203,6 +247,13 @@ tresult VST3_CALL CVst3Plugin::setComponentHandler(IComponentHandler* handler) {
     if (handler != nullptr) handler->addRef();
     if (componentHandler != nullptr) componentHandler->release();
     componentHandler = handler;
+    // The host's handler may also take news of the program list.
+    if (unitHandler != nullptr) unitHandler->release();
+    unitHandler = nullptr;
+    void* found = nullptr;
+    if (handler != nullptr && handler->queryInterface(iid::IUnitHandler.data(), &found) == kResultOk &&
+        found != nullptr)
+        unitHandler = static_cast<IUnitHandler*>(found);
     return kResultOk;
 }
 

@@ -56,6 +56,8 @@ tresult VST3_CALL CVst3Plugin::queryInterface(const char* iid, void** obj) {
         found = static_cast<IProcessContextRequirements*>(this);
     else if (iid::IEditController.Is(iid))
         found = static_cast<IEditController*>(static_cast<ControllerSide*>(this));
+    else if (iid::IUnitInfo.Is(iid))
+        found = static_cast<IUnitInfo*>(this);
     *obj = found;
     if (found == nullptr) return kNoInterface;
     addRef();
@@ -77,8 +79,11 @@ tresult VST3_CALL CVst3Plugin::initialize(FUnknown* context) {
     try {
         instance = std::make_unique<PreampInstance>(sampleRate);
         instance->HoldLatencyWhileActive();
+        presetFolderStamp = StampOfUserPresets();
+        programs = std::make_unique<const ProgramList>(ProgramList::Read());
     } catch (...) {
         instance.reset();
+        programs.reset();
         return kOutOfMemory;
     }
     SetRunLoop(context);
@@ -97,6 +102,7 @@ tresult VST3_CALL CVst3Plugin::terminate() {
     active = false;
     setUp = false;
     instance.reset();
+    programs.reset();
     initialized = false;
     return kResultOk;
 }
@@ -276,6 +282,8 @@ tresult CVst3Plugin::SetComponentState(IBStream* state) {
     // The cabinet here, where building its response may take its time; the
     // settings wherever the state is loaded, the audio thread among them.
     instance->TakeStateCabinet(*chunk);
+    // Whatever program was selected, these are the settings now.
+    loadedProgram.store(-1);
     if (processing.load(std::memory_order_acquire)) {
         // Replacing an earlier state not loaded yet, if there is one.
         TakeHandOverSlot();
@@ -312,6 +320,9 @@ tresult VST3_CALL LatencyTimer::queryInterface(const char* iid, void** obj) {
 
 uint32 VST3_CALL LatencyTimer::addRef() { return references.fetch_add(1, std::memory_order_relaxed) + 1; }
 uint32 VST3_CALL LatencyTimer::release() { return references.fetch_sub(1, std::memory_order_relaxed) - 1; }
-void VST3_CALL LatencyTimer::onTimer() { owner.AnnounceLatencyChange(); }
+void VST3_CALL LatencyTimer::onTimer() {
+    owner.AnnounceLatencyChange();
+    owner.FollowPrograms();
+}
 
 }  // namespace vst3glue

@@ -17,7 +17,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "effect/PreampParameters.h"
 #include "effect/SliderGuard.h"
 #include "vst3/Vst3Interface.h"
+#include "vst3/Vst3Programs.h"
 
 namespace vst3glue {
 
@@ -55,7 +58,8 @@ protected:
     virtual vst3::tresult GetControllerState(vst3::IBStream* state) = 0;
 };
 
-// Called by the host's run loop on its UI thread.
+// Called by the host's run loop on its UI thread: announces latency changes
+// and keeps the program list in step with the user's presets folder.
 class LatencyTimer final : public vst3::ITimerHandler {
 public:
     explicit LatencyTimer(class CVst3Plugin& owner) : owner(owner) {}
@@ -74,7 +78,8 @@ private:
 class CVst3Plugin final : public ComponentSide,
                           public vst3::IAudioProcessor,
                           public vst3::IProcessContextRequirements,
-                          public ControllerSide {
+                          public ControllerSide,
+                          public vst3::IUnitInfo {
 public:
     CVst3Plugin();
     ~CVst3Plugin();
@@ -131,10 +136,33 @@ public:
     vst3::tresult VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
     vst3::IPlugView* VST3_CALL createView(vst3::FIDString name) override;
 
+    // IUnitInfo: one root unit holding every parameter and the program list.
+    vst3::int32 VST3_CALL getUnitCount() override { return 1; }
+    vst3::tresult VST3_CALL getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo* info) override;
+    vst3::int32 VST3_CALL getProgramListCount() override { return 1; }
+    vst3::tresult VST3_CALL getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo* info) override;
+    vst3::tresult VST3_CALL getProgramName(vst3::int32 listId, vst3::int32 programIndex, vst3::char16* name) override;
+    vst3::tresult VST3_CALL getProgramInfo(vst3::int32 listId, vst3::int32 programIndex, const vst3::char8* attributeId,
+                                           vst3::char16* value) override;
+    vst3::tresult VST3_CALL hasProgramPitchNames(vst3::int32 listId, vst3::int32 programIndex) override;
+    vst3::tresult VST3_CALL getProgramPitchName(vst3::int32 listId, vst3::int32 programIndex, vst3::int16 midiPitch,
+                                                vst3::char16* name) override;
+    vst3::int32 VST3_CALL getSelectedUnit() override { return vst3::kRootUnitId; }
+    vst3::tresult VST3_CALL selectUnit(vst3::int32 unitId) override;
+    vst3::tresult VST3_CALL getUnitByBus(vst3::int32 type, vst3::int32 dir, vst3::int32 busIndex, vst3::int32 channel,
+                                         vst3::int32* unitId) override;
+    vst3::tresult VST3_CALL setUnitProgramData(vst3::int32 listOrUnitId, vst3::int32 programIndex,
+                                               vst3::IBStream* data) override;
+
     // On the UI thread: asks the host to restart the component when the
     // latency changed or an oversampling waits for the restart (the running
     // one and its latency stay until then), so that it asks again.
     void AnnounceLatencyChange();
+    // On the UI thread: tells the host of the values a program selection
+    // set, and reads the program list again when the user's presets folder
+    // changed (looking at most a few times a second) and tells the host,
+    // which reads the list and the Program parameter again.
+    void FollowPrograms();
 
     // The editor's side, on the UI thread: open views follow the values the
     // controller shows, and a view's gestures go to the host (plain values
@@ -153,6 +181,10 @@ public:
     // The host's bypass button: the parameter after the table's, with the
     // instance's bypass id as its own.
     static constexpr vst3::ParamID BypassId = PreampInstance::BypassId;
+    // The host's program selector, after the bypass button: VST3's alone,
+    // neither saved nor known to the instance (it sets the others).
+    static constexpr vst3::ParamID ProgramId = BypassId + 1;
+    static constexpr vst3::int32 ProgramListId = 1;
 
 protected:
     vst3::tresult SetComponentState(vst3::IBStream* state) override;
@@ -164,6 +196,16 @@ private:
     template <typename Sample>
     vst3::tresult ProcessAudio(vst3::ProcessData& data, std::uint32_t frames, std::size_t changeCount);
     std::size_t CollectChanges(vst3::IParameterChanges* queues);
+    // Puts a change among the first `count`, after those at its frame.
+    void InsertChange(const TimedParameterChange& change, std::size_t count);
+    // The program the host selected in a block (or in one that could not
+    // take it) as the changes of its values; answers the new count.
+    std::size_t AddProgramChanges(std::size_t count);
+    // The Program parameter's value set on the controller: the controller
+    // shows the program and the processor takes it, unless it has already.
+    void SelectProgram(vst3::ParamValue value);
+    // The list, empty before initialisation.
+    const ProgramList& Programs() const;
     void SetShownValuesFromChunk(const std::vector<unsigned char>& chunk);
     // Loads a state the host set while processing; on the audio thread at
     // the start of a block, or on the UI thread once processing stopped.
@@ -202,8 +244,9 @@ private:
 
     // Room for the changes of one block, sorted by frame, and for the
     // channels a host leaves out, made before processing starts.
+    // A program's values come on top of the host's changes.
     static constexpr std::size_t MaxChangesPerBlock = 1024;
-    std::array<TimedParameterChange, MaxChangesPerBlock> changes{};
+    std::array<TimedParameterChange, MaxChangesPerBlock + PreampParameters.size()> changes{};
     std::vector<double> spare;
 
     // The normalised values the host sees, per parameter in table order, and
@@ -213,8 +256,30 @@ private:
     // A bit per parameter whose shown value the open views have not seen.
     std::atomic<std::uint32_t> shownChanged{0};
 
+    // The program list: read and replaced on the UI thread, which replaces
+    // it only holding programsGuard; the audio thread reads it only holding
+    // that guard (trying: a program it cannot look up now waits a block).
+    std::unique_ptr<const ProgramList> programs;
+    SliderGuard programsGuard;
+    PresetFolderStamp presetFolderStamp;
+    std::chrono::steady_clock::time_point presetFolderSeen{};
+    // The Program parameter's value as the host sees it.
+    std::atomic<double> shownProgram{0};
+    // The program whose values the processor took last (from its queue or
+    // from the controller), so that a selection the host delivers both ways
+    // loads once; none (-1) once anything else set the values.
+    std::atomic<vst3::int32> loadedProgram{-1};
+    // Set when a program selection changed the values the host sees.
+    std::atomic<bool> programValuesShown{false};
+    // A damaged program already reported, so that repeats stay out of the log.
+    vst3::int32 damagedProgramLogged = -1;
+    // Audio thread only: a program selection not taken yet, and its frame.
+    double programRequest = std::numeric_limits<double>::quiet_NaN();
+    std::uint32_t programRequestOffset = 0;
+
     std::vector<CVst3View*> views;
     vst3::IComponentHandler* componentHandler = nullptr;
+    vst3::IUnitHandler* unitHandler = nullptr;
     vst3::IRunLoop* runLoop = nullptr;
     LatencyTimer latencyTimer{*this};
 };

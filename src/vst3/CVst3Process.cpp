@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "effect/HostParameters.h"
@@ -65,14 +66,25 @@ void Silence(ProcessData& data, std::uint32_t frames) {
 std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
     if (queues == nullptr) return 0;
     std::size_t count = 0;
+    bool settingsChanged = false;
     const int32 queueCount = queues->getParameterCount();
     for (int32 q = 0; q < queueCount; ++q) {
         IParamValueQueue* queue = queues->getParameterData(q);
         if (queue == nullptr) continue;
         const ParamID id = queue->getParameterId();
         const PreampParameter* parameter = ParameterWithId(id);
-        if (parameter == nullptr && id != BypassId) continue;
         const int32 points = queue->getPointCount();
+        if (id == ProgramId) {
+            // One program per block: the last one selected.
+            int32 offset = 0;
+            ParamValue value = 0;
+            if (points > 0 && queue->getPoint(points - 1, &offset, &value) == kResultOk && std::isfinite(value)) {
+                programRequest = value;
+                programRequestOffset = static_cast<std::uint32_t>(std::max(offset, 0));
+            }
+            continue;
+        }
+        if (parameter == nullptr && id != BypassId) continue;
         // With no room left for every point, the queue's last one still
         // comes, so that the block ends on the value the host meant.
         const int32 first = points <= static_cast<int32>(changes.size() - count) ? 0 : points - 1;
@@ -85,15 +97,45 @@ std::size_t CVst3Plugin::CollectChanges(IParameterChanges* queues) {
                 id, parameter != nullptr ? ParameterPlain(*parameter, normalised) : (normalised >= 0.5 ? 1.0 : 0.0),
                 static_cast<std::uint32_t>(std::max(offset, 0))};
             // Sorted by frame as they come, each after those at its frame.
-            std::size_t at = count;
-            while (at > 0 && changes[at - 1].offset > change.offset) {
-                changes[at] = changes[at - 1];
-                --at;
-            }
-            changes[at] = change;
-            ++count;
+            InsertChange(change, count++);
+            if (parameter != nullptr) settingsChanged = true;
         }
     }
+    // Settings changed without a program: selecting the last one again loads it.
+    if (settingsChanged && std::isnan(programRequest)) loadedProgram.store(-1);
+    return count;
+}
+
+void CVst3Plugin::InsertChange(const TimedParameterChange& change, std::size_t count) {
+    std::size_t at = count;
+    while (at > 0 && changes[at - 1].offset > change.offset) {
+        changes[at] = changes[at - 1];
+        --at;
+    }
+    changes[at] = change;
+}
+
+std::size_t CVst3Plugin::AddProgramChanges(std::size_t count) {
+    if (std::isnan(programRequest)) return count;
+    if (!programsGuard.TryEnter()) {
+        // The UI thread is replacing the list: the selection waits for the
+        // start of the next block.
+        programRequestOffset = 0;
+        return count;
+    }
+    const ProgramList& list = Programs();
+    const int32 index = list.IndexOf(programRequest);
+    const Program* program = list.At(index);
+    // Taken once, whether the controller handed it over first or not; a
+    // damaged preset changes nothing.
+    if (program != nullptr && !program->damaged && loadedProgram.exchange(index) != index) {
+        for (std::size_t p = 0; p < PreampParameters.size(); ++p) {
+            const PreampParameter& parameter = PreampParameters[p];
+            InsertChange({parameter.id, ParameterPlain(parameter, program->values[p]), programRequestOffset}, count++);
+        }
+    }
+    programsGuard.Leave();
+    programRequest = std::numeric_limits<double>::quiet_NaN();
     return count;
 }
 
@@ -132,6 +174,8 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
         // The UI thread is loading a state: this block is silence, not a
         // wait, and its changes wait in the instance's inbox for the next.
         const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
+        // A program selected here is taken at the start of the next block.
+        programRequestOffset = 0;
         for (const TimedParameterChange& change : std::span(changes.data(), changeCount)) {
             if (change.id == BypassId)
                 instance->PostBypass(change.value >= 0.5);
@@ -146,7 +190,7 @@ tresult VST3_CALL CVst3Plugin::process(ProcessData* data) {
     }
     if (restartPending.exchange(false, std::memory_order_acq_rel)) instance->Reset();
     LoadHandedOverState();
-    const std::size_t changeCount = CollectChanges(data->inputParameterChanges);
+    const std::size_t changeCount = AddProgramChanges(CollectChanges(data->inputParameterChanges));
     const tresult result = sampleSize == kSample64 ? ProcessAudio<double>(*data, frames, changeCount)
                                                    : ProcessAudio<float>(*data, frames, changeCount);
     instanceGuard.Leave();

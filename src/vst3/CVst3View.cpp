@@ -146,8 +146,10 @@ void CVst3View::Idle() {
     plugin.ShowChangedParameters();
     panel.Window().Idle();
     // The controller's UI-thread work rides along: a latency change the
-    // audio thread made becomes the host's restart here.
+    // audio thread made becomes the host's restart here, and a preset saved
+    // on the panel joins the host's program list.
     plugin.AnnounceLatencyChange();
+    plugin.FollowPrograms();
 }
 
 tresult VST3_CALL CVst3View::onWheel(float /*distance*/) { return kResultFalse; }

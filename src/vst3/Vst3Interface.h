@@ -114,6 +114,8 @@ inline constexpr Uid IPlugFrame = Uid::FromWords(0x367FAF01, 0xAFA94693, 0x8D4DA
 inline constexpr Uid IRunLoop = Uid::FromWords(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
 inline constexpr Uid IEventHandler = Uid::FromWords(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 inline constexpr Uid ITimerHandler = Uid::FromWords(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+inline constexpr Uid IUnitInfo = Uid::FromWords(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
+inline constexpr Uid IUnitHandler = Uid::FromWords(0x4B5147F8, 0x4654486B, 0x8DAB30BA, 0x163A3C56);
 }  // namespace iid
 
 // Constants the effect and its host use.
@@ -133,12 +135,18 @@ namespace ParameterFlag {
 inline constexpr int32 kCanAutomate = 0x1;
 inline constexpr int32 kIsReadOnly = 0x2;
 inline constexpr int32 kIsList = 0x8;
+inline constexpr int32 kIsProgramChange = 0x8000;
 inline constexpr int32 kIsBypass = 0x10000;
 }  // namespace ParameterFlag
 namespace RestartFlag {
 inline constexpr int32 kParamValuesChanged = 0x4;
 inline constexpr int32 kLatencyChanged = 0x8;
+inline constexpr int32 kParamTitlesChanged = 0x10;
 }  // namespace RestartFlag
+inline constexpr int32 kRootUnitId = 0;
+inline constexpr int32 kNoParentUnitId = -1;
+inline constexpr int32 kNoProgramListId = -1;
+inline constexpr int32 kAllProgramInvalid = -1;
 enum SeekMode : int32 { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };
 inline constexpr const char* kAudioModuleClass = "Audio Module Class";
 inline constexpr const char* kEditorViewType = "editor";
@@ -244,6 +252,19 @@ struct ParameterInfo {
     ParamValue defaultNormalizedValue;
     int32 unitId;
     int32 flags;
+};
+
+struct UnitInfo {
+    int32 id;
+    int32 parentUnitId;
+    String128 name;
+    int32 programListId;
+};
+
+struct ProgramListInfo {
+    int32 id;
+    String128 name;
+    int32 programCount;
 };
 
 struct ViewRect {
@@ -355,6 +376,29 @@ public:
     virtual IPlugView* VST3_CALL createView(FIDString name) = 0;
 };
 
+class IUnitInfo : public FUnknown {
+public:
+    virtual int32 VST3_CALL getUnitCount() = 0;
+    virtual tresult VST3_CALL getUnitInfo(int32 unitIndex, UnitInfo* info) = 0;
+    virtual int32 VST3_CALL getProgramListCount() = 0;
+    virtual tresult VST3_CALL getProgramListInfo(int32 listIndex, ProgramListInfo* info) = 0;
+    virtual tresult VST3_CALL getProgramName(int32 listId, int32 programIndex, char16* name) = 0;
+    virtual tresult VST3_CALL getProgramInfo(int32 listId, int32 programIndex, const char8* attributeId,
+                                             char16* value) = 0;
+    virtual tresult VST3_CALL hasProgramPitchNames(int32 listId, int32 programIndex) = 0;
+    virtual tresult VST3_CALL getProgramPitchName(int32 listId, int32 programIndex, int16 midiPitch, char16* name) = 0;
+    virtual int32 VST3_CALL getSelectedUnit() = 0;
+    virtual tresult VST3_CALL selectUnit(int32 unitId) = 0;
+    virtual tresult VST3_CALL getUnitByBus(int32 type, int32 dir, int32 busIndex, int32 channel, int32* unitId) = 0;
+    virtual tresult VST3_CALL setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
+};
+
+class IUnitHandler : public FUnknown {
+public:
+    virtual tresult VST3_CALL notifyUnitSelection(int32 unitId) = 0;
+    virtual tresult VST3_CALL notifyProgramListChange(int32 listId, int32 programIndex) = 0;
+};
+
 class IParamValueQueue : public FUnknown {
 public:
     virtual ParamID VST3_CALL getParameterId() = 0;
@@ -444,6 +488,9 @@ static_assert(sizeof(ParameterInfo) == 792 && offsetof(ParameterInfo, title) == 
               offsetof(ParameterInfo, shortTitle) == 260 && offsetof(ParameterInfo, units) == 516 &&
               offsetof(ParameterInfo, stepCount) == 772 && offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&
               offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788);
+static_assert(sizeof(UnitInfo) == 268 && offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264);
+static_assert(sizeof(ProgramListInfo) == 264 && offsetof(ProgramListInfo, name) == 4 &&
+              offsetof(ProgramListInfo, programCount) == 260);
 static_assert(sizeof(ViewRect) == 16);
 static_assert(sizeof(char16) == 2);
 #if UINTPTR_MAX == 0xFFFFFFFFu

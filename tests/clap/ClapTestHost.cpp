@@ -46,6 +46,10 @@ namespace {
 
 ClapTestHost& hostOf(const clap::Host* host) { return *static_cast<ClapTestHost*>(host->hostData); }
 
+std::optional<std::string> textOrNone(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
 }  // namespace
 
 ClapTestHost::ClapTestHost() : mainThread(std::this_thread::get_id()) {
@@ -88,6 +92,15 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
         [](const clap::Host* host, std::uint32_t flags) { hostOf(host).rescans.push_back(flags); },
         [](const clap::Host*, clap::Id, std::uint32_t) {},
         [](const clap::Host* host) { ++hostOf(host).flushRequests; }};
+    static const clap::HostPresetLoad presetLoad{
+        [](const clap::Host* host, std::uint32_t kind, const char* location, const char* loadKey, std::int32_t,
+           const char* message) {
+            hostOf(host).presetLoadReports.push_back(
+                {false, kind, textOrNone(location), textOrNone(loadKey), message != nullptr ? message : ""});
+        },
+        [](const clap::Host* host, std::uint32_t kind, const char* location, const char* loadKey) {
+            hostOf(host).presetLoadReports.push_back({true, kind, textOrNone(location), textOrNone(loadKey), {}});
+        }};
     static const clap::HostTimerSupport timerSupport{[](const clap::Host* host, std::uint32_t, clap::Id* id) {
                                                          ClapTestHost& self = hostOf(host);
                                                          if (self.refusesTimers) return false;
@@ -122,6 +135,7 @@ const void* CLAP_ABI ClapTestHost::GetExtension(const clap::Host* host, const ch
     if (std::strcmp(id, clap::ExtThreadCheck) == 0) return &threadCheck;
     if (std::strcmp(id, clap::ExtLatency) == 0) return &latency;
     if (std::strcmp(id, clap::ExtParams) == 0) return &params;
+    if (std::strcmp(id, clap::ExtPresetLoad) == 0) return &presetLoad;
     return nullptr;
 }
 

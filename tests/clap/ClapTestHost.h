@@ -61,6 +61,17 @@ public:
     int latencyAnnouncementsOutsideActivate = 0;
     std::vector<std::uint32_t> rescans;
 
+    // What the plug-in told the host's preset browser after a preset load:
+    // loaded, or on_error with its message.
+    struct PresetLoadReport {
+        bool loaded;
+        std::uint32_t locationKind;
+        std::optional<std::string> location;
+        std::optional<std::string> loadKey;
+        std::string message;
+    };
+    std::vector<PresetLoadReport> presetLoadReports;
+
     std::vector<std::string> LogLines() const;
 
     // The editor's drivers: the timers and descriptors the plug-in asked the

@@ -53,9 +53,9 @@ static_assert(std::size(kExpected) == PreampParameters.size());
 TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
     ASSERT_TRUE(plugin.initialized);
     ASSERT_TRUE(reference.created());
-    // The table's, then the host's bypass button.
+    // The table's, then the host's bypass button and program selector.
     constexpr auto kCount = static_cast<int32>(std::size(kExpected));
-    ASSERT_EQ(plugin.controller->getParameterCount(), kCount + 1);
+    ASSERT_EQ(plugin.controller->getParameterCount(), kCount + 2);
     for (int32 index = 0; index < kCount; ++index) {
         SCOPED_TRACE(index);
         const Expected& expected = kExpected[index];
@@ -73,7 +73,7 @@ TEST_F(Vst3Parameters, ListsTheTableParametersWithTheirVst2Ids) {
         EXPECT_EQ(info.unitId, 0);
     }
     ParameterInfo info{};
-    EXPECT_NE(plugin.controller->getParameterInfo(kCount + 1, &info), kResultOk);
+    EXPECT_NE(plugin.controller->getParameterInfo(kCount + 2, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(-1, &info), kResultOk);
     EXPECT_NE(plugin.controller->getParameterInfo(0, nullptr), kResultOk);
 }

@@ -39,15 +39,6 @@ bool IsDeviceName(std::string_view name) {
            lowered[3] <= '9';
 }
 
-std::string Utf8Of(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path PathOfUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 // Writes the bytes beside the target under a name of this thread and
@@ -88,6 +79,15 @@ bool IsPresetFile(const std::filesystem::directory_entry& entry) {
 }
 
 }  // namespace
+
+std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path PathOfUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 std::filesystem::path DefaultFolder() {
     const std::filesystem::path data = UserDataDirectory();

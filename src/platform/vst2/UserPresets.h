@@ -24,6 +24,11 @@
 
 namespace userpresets {
 
+// A path as UTF-8 text, and back (on Windows too, where paths are UTF-16),
+// for the hosts and messages that take paths as text.
+std::string Utf8Of(const std::filesystem::path& path);
+std::filesystem::path PathOfUtf8(std::string_view text);
+
 // The folder of the user's presets; empty when the environment names none.
 std::filesystem::path DefaultFolder();
 

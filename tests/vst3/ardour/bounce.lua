@@ -9,9 +9,14 @@ local track = Session:route_by_name("Gtr"):to_track()
 local plugin = track:nth_plugin(0)
 assert(not plugin:isnil(), "no plug-in after loading the session")
 local insert = plugin:to_insert():plugin(0)
+-- Parameter numbers count the plug-in's control inputs and outputs (an LV2's
+-- ports, audio ones too, have numbers of their own).
 for index = 0, insert:parameter_count() - 1 do
-  local value = ARDOUR.LuaAPI.get_processor_param(plugin, index)
-  print("restored", index, insert:parameter_label(index), value)
+  local port, found = insert:nth_parameter(index, false)
+  if found[2] and insert:parameter_is_input(port) then
+    local value = ARDOUR.LuaAPI.get_processor_param(plugin, index)
+    print("restored", index, insert:parameter_label(port), value)
+  end
 end
 print("latency", plugin:signal_latency())
 for region in track:playlist():region_list():iter() do
