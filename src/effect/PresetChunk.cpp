@@ -20,17 +20,24 @@ const PresetIdentity& OurPresetIdentity() {
     return identity;
 }
 
-std::vector<std::uint8_t> PresetChunkOf(const PresetSettings& settings) {
+std::vector<std::uint8_t> PresetChunkOf(const PresetSettings& settings, const UserCabinet* cabinet) {
     PreampInstance instance(kAnyRate);
     for (std::size_t p = 0; p < PreampParameters.size(); ++p)
         instance.PostParameterChange(PreampParameters[p].id, settings[p]);
+    // The instance saves the cabinet it holds after the settings.
+    if (cabinet != nullptr) instance.UseUserCabinet(*cabinet);
     const std::vector<unsigned char> state = instance.SaveState();
     return std::vector<std::uint8_t>(state.begin(), state.end());
 }
 
 std::string PresetChunkProblem(const std::vector<std::uint8_t>& chunk) {
-    static const std::size_t expectedSize = PresetChunkOf(PresetSettings{}).size();
-    return StateChunkProblem(chunk.data(), chunk.size(), expectedSize);
+    return PreampInstance::StateProblem(chunk.data(), chunk.size());
+}
+
+std::optional<UserCabinet> PresetCabinetOf(const std::vector<std::uint8_t>& chunk) {
+    CabinetInChunk cabinet = TTavrinEffect::ChunkCabinet(chunk.data(), chunk.size());
+    if (auto* held = std::get_if<UserCabinet>(&cabinet)) return std::move(*held);
+    return std::nullopt;
 }
 
 PresetSettings PresetSettingsOf(const std::vector<std::uint8_t>& chunk) {

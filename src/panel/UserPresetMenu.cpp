@@ -3,14 +3,28 @@
 
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
+#include "effect/CabinetResponses.h"
 #include "effect/PresetChunk.h"
+#include "effect/TTavrinEffect.h"
 #include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "runtime/DebugLog.h"
 
+#include <cmath>
+#include <memory>
+
 namespace {
 
 std::string Quoted(const std::string& name) { return "\u201c" + name + "\u201d"; }
+
+// The chunk of the sound as it is: the settings, and the user's cabinet
+// where they choose it.
+std::vector<std::uint8_t> CurrentChunk(EditorClient& client, TTavrinEffect& runtime) {
+    const PresetSettings settings = CurrentSettings(client, runtime);
+    const bool playsUsers = std::lround(settings[ParameterIndex("Cabinet Type")]) == UserCabinetOption;
+    const std::shared_ptr<const UserCabinet> cabinet = playsUsers ? runtime.UserCabinetInUse() : nullptr;
+    return PresetChunkOf(settings, cabinet.get());
+}
 
 }  // namespace
 
@@ -54,16 +68,17 @@ PanelMenuSection UserPresetSection(const PreampSettings& current, const std::vec
     return section;
 }
 
-void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice) {
+void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrinEffect& runtime, SharedPresetChoice choice) {
     UserPresetActions actions;
     actions.load = [&client, &runtime, choice](const std::string& name) {
         try {
             const std::vector<std::uint8_t> chunk =
                 userpresets::ReadChunk(userpresets::FileOf(userpresets::DefaultFolder(), name),
                                        OurPresetIdentity().uniqueId, PresetChunkProblem);
-            const PresetSettings settings = PresetSettingsOf(chunk);
+            if (std::optional<UserCabinet> cabinet = PresetCabinetOf(chunk))
+                runtime.UseUserCabinet(std::make_shared<const UserCabinet>(std::move(*cabinet)));
             choice->name = name;
-            ApplySettings(client, runtime, settings);
+            ApplySettings(client, runtime, PresetSettingsOf(chunk));
         } catch (const presetfile::FileError& error) {
             DebugLog(std::string("user preset not loaded: ") + error.what());
         }
@@ -73,7 +88,7 @@ void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runti
             const PresetIdentity& identity = OurPresetIdentity();
             std::string problem =
                 userpresets::Save(userpresets::DefaultFolder(), name, identity.uniqueId, identity.version,
-                                  identity.parameterCount, PresetChunkOf(CurrentSettings(client, runtime)));
+                                  identity.parameterCount, CurrentChunk(client, runtime));
             if (problem.empty()) choice->name = name;
             return problem;
         });

@@ -6,7 +6,9 @@
 // match), damaged files listed as such and never loaded; "Save preset…",
 // which asks for a name on the panel, and rename and delete for the marked
 // preset. Loading one sets every parameter it changes as a panel edit, as a
-// factory preset does.
+// factory preset does, and hands the panel's effect the user's cabinet the
+// preset holds; saving keeps the cabinet the effect plays where the settings
+// choose the user's.
 #pragma once
 
 #include "editor/PanelMenu.h"
@@ -19,7 +21,7 @@
 
 class EditorClient;
 class PanelWindow;
-class TTavrin;
+class TTavrinEffect;
 
 // What the section's items do; each answers empty or why it failed.
 struct UserPresetActions {
@@ -40,4 +42,4 @@ std::vector<userpresets::ListedPreset> ListUserPresets();
 // Adds the section to a window whose panel shows runtime through client (the
 // folder read each time the menu opens). A preset loaded, saved or renamed
 // becomes the choice.
-void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice);
+void AddUserPresetMenu(PanelWindow& window, EditorClient& client, TTavrinEffect& runtime, SharedPresetChoice choice);

@@ -10,12 +10,14 @@
 #include "editor/PanelMenu.h"
 #include "editor/PanelTextField.h"
 #include "editor/PanelWindow.h"
+#include "effect/CabinetResponses.h"
 #include "effect/PresetChunk.h"
 #include "panel/PresetList.h"
 #include "platform/vst2/PresetFileFormat.h"
 #include "platform/vst2/UserPresets.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -231,6 +233,72 @@ TEST_F(PanelUserPresetsTest, ADamagedFileIsListedAsDamagedAndLoadsNothing) {
     EXPECT_EQ(slider(2), gain);
     Pick("whole");
     EXPECT_EQ(slider(2), 9);
+}
+
+UserCabinet SomeCabinet() {
+    UserCabinet cabinet{"room.wav", 48000, {std::vector<float>(480), std::vector<float>(480)}};
+    for (std::size_t i = 0; i < 480; ++i) {
+        cabinet.channels[0][i] = 0.5f / static_cast<float>(i + 1);
+        cabinet.channels[1][i] = -0.25f / static_cast<float>(i + 1);
+    }
+    return cabinet;
+}
+
+// A sound with the user's cabinet keeps it: saved from the panel with the
+// cabinet the effect plays, listed whole, and loaded back with it.
+TEST_F(PanelUserPresetsTest, APresetKeepsTheUsersCabinetThroughSaveAndLoad) {
+    const UserCabinet cabinet = SomeCabinet();
+    hosted.effect().UseUserCabinet(std::make_shared<const UserCabinet>(cabinet));
+    slider(Slider::Cabinet) = 1;
+    slider(Slider::CabinetType) = UserCabinetOption;
+    slider(2) = 6;  // gain
+    Pick("Save preset\u2026");
+    Type("With room\r");
+    ASSERT_TRUE(std::filesystem::exists(Folder() / "With room.fxp"));
+    const std::vector<std::uint8_t> chunk =
+        userpresets::ReadChunk(Folder() / "With room.fxp", OurPresetIdentity().uniqueId, PresetChunkProblem);
+    const std::optional<UserCabinet> saved = PresetCabinetOf(chunk);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, cabinet.name);
+    EXPECT_EQ(saved->sampleRate, cabinet.sampleRate);
+    EXPECT_EQ(saved->channels, cabinet.channels);
+
+    hosted.effect().UseUserCabinet(nullptr);
+    slider(Slider::CabinetType) = 0;
+    slider(2) = 1;
+    Pick("With room");
+    EXPECT_DOUBLE_EQ(slider(2), 6);
+    EXPECT_DOUBLE_EQ(slider(Slider::CabinetType), UserCabinetOption);
+    const std::shared_ptr<const UserCabinet> loaded = hosted.effect().UserCabinetInUse();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->channels, cabinet.channels);
+}
+
+// A preset whose cabinet is damaged is refused whole: listed as damaged, and
+// picking it changes neither the settings nor the cabinet.
+TEST_F(PanelUserPresetsTest, APresetWithADamagedCabinetIsListedAsDamagedAndLoadsNothing) {
+    const PresetIdentity& identity = OurPresetIdentity();
+    PresetSettings settings{};
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p) settings[p] = PreampParameters[p].defaultValue;
+    settings[1] = 9;  // gain
+    const UserCabinet cabinet = SomeCabinet();
+    const std::vector<std::uint8_t> whole = PresetChunkOf(settings, &cabinet);
+    ASSERT_EQ(PresetChunkProblem(whole), "");
+    std::vector<std::uint8_t> cut = whole;
+    cut.resize(cut.size() - 4);  // the last sample missing
+    std::vector<std::uint8_t> notANumber = whole;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(notANumber.data() + notANumber.size() - 8, &nan, sizeof nan);
+    for (const auto& [name, chunk] : {std::pair{"cut", cut}, std::pair{"nan", notANumber}})
+        ASSERT_EQ(
+            userpresets::Save(Folder(), name, identity.uniqueId, identity.version, identity.parameterCount, chunk), "");
+
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"cut (damaged)", "nan (damaged)", "Save preset\u2026"}));
+    const double gain = slider(2);
+    Pick("cut (damaged)");
+    Pick("nan (damaged)");
+    EXPECT_EQ(slider(2), gain);
+    EXPECT_EQ(hosted.effect().UserCabinetInUse(), nullptr);
 }
 
 // The bar's previous and next walk the user's presets after the factory

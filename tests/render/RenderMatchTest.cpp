@@ -41,7 +41,8 @@ TEST_P(RenderMatch, EqualsInProcessProcessing) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Audio rendered = readAudio(scratch / "out.wav");
-    const Audio expected = processInProcess(GROMBLER_LIBRARY, input, {c.blockSize, c.doublePrecision, c.parameters});
+    const Audio expected =
+        processInProcess(GROMBLER_LIBRARY, input, {c.blockSize, c.doublePrecision, c.parameters, {}});
     // The output has the input's channels, each the plug-in's output of that number.
     ASSERT_EQ(rendered.channels, c.channels);
     ASSERT_EQ(rendered.sampleRate, 44100);

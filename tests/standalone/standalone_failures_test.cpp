@@ -107,12 +107,13 @@ TEST_F(StandaloneTest, ACabinetThatCannotBeReadLeavesItRunningWithoutOne) {
 }
 
 // Responses it refuses to play: the absurd, the not-a-number, the one that
-// costs more of each buffer than a live program has (29 s at 64 frames), and
-// a FIFO (which would block the start); the saved cabinet stays saved.
+// costs more of each buffer than a live program has (10 s, the longest a
+// cabinet takes, at 16 frames), the longer one, and a FIFO (which would
+// block the start); the saved cabinet stays saved.
 TEST_F(StandaloneTest, ACabinetItRefusesLeavesTheSavedOneSaved) {
     jack_client_t* tester = server->Open("tester");
     ASSERT_NE(tester, nullptr);
-    ASSERT_EQ(jack_set_buffer_size(tester, 64), 0);
+    ASSERT_EQ(jack_set_buffer_size(tester, 16), 0);
     jack_client_close(tester);
     const auto write = [&](const std::string& name, float value, std::size_t frames) {
         Audio response{1, 48000, std::vector<float>(frames, 0.0f)};
@@ -127,7 +128,8 @@ TEST_F(StandaloneTest, ACabinetItRefusesLeavesTheSavedOneSaved) {
     } refused[] = {
         {write("absurd.wav", 1e30f, 4800), "far beyond"},
         {write("nan.wav", std::nanf(""), 4800), "not a number"},
-        {write("long.wav", 0.1f, 29 * 48000), "of each 64-frame buffer's time"},
+        {write("long.wav", 0.1f, 10 * 48000), "of each 16-frame buffer's time"},
+        {write("longer.wav", 0.1f, 29 * 48000), "longer than 10 s"},
         {(scratch / "fifo.wav").string(), "not a regular file"},
     };
     const std::string kept = (scratch / "moved-away.wav").string();

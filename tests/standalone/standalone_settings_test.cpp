@@ -11,7 +11,9 @@
 
 #include "Settings.h"
 #include "ToolError.h"
+#include "effect/CabinetResponses.h"
 #include "effect/PreampInstance.h"
+#include "effect/StateChunk.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,6 +58,14 @@ TEST_F(StandaloneTest, SettingsCabinetAndConnectionsComeBackAfterARestart) {
     EXPECT_NE(saved.find("input tester_player:play\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("left tester_recorder:left\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("right tester_recorder:right\n"), std::string::npos) << saved;
+    // The response played as the instance's own cabinet (Cabinet on, Cabinet
+    // Type User); the settings keep its path, not its samples, which come
+    // back from the file.
+    const std::optional<StandaloneSettings> kept = ReadSettings(SettingsFile());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->state.size(), 65 * sizeof(float));
+    EXPECT_EQ(SliderInChunk(kept->state, Slider::Cabinet), 1.0);
+    EXPECT_EQ(SliderInChunk(kept->state, Slider::CabinetType), UserCabinetOption);
 
     const auto second = StartGrombler({}, "second.log");
     jack_client_t* tester = loop.Recorder();

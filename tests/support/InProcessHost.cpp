@@ -51,6 +51,16 @@ Audio processInProcess(const char* library, const Audio& input, const InProcessS
     HostedInstance instance(loadedLibrary(library).entry("VSTPluginMain"));
     if (!instance.created()) throw std::runtime_error("no instance from the reference host");
     instance.start(static_cast<float>(input.sampleRate), settings.blockSize);
+    if (settings.state) {
+        void* data = nullptr;
+        const vst2::IntPtr size = instance.dispatch(vst2::effGetChunk, 1, 0, &data);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::vector<unsigned char> state =
+            settings.state(size > 0 && bytes != nullptr ? std::vector<unsigned char>(bytes, bytes + size)
+                                                        : std::vector<unsigned char>());
+        if (instance.dispatch(vst2::effSetChunk, 1, static_cast<vst2::IntPtr>(state.size()), state.data()) == 0)
+            throw std::runtime_error("the reference host's state was refused");
+    }
     for (const auto& [index, value] : settings.parameters) instance.setParameter(index, value);
     Audio result = settings.doublePrecision ? processBlocks<double>(instance, input, settings.blockSize)
                                             : processBlocks<float>(instance, input, settings.blockSize);

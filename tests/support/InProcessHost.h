@@ -7,6 +7,7 @@
 
 #include "TestAudio.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct InProcessSettings {
     int blockSize = 512;
     bool doublePrecision = false;
     std::vector<std::pair<int, float>> parameters;  // index, normalised value
+    // When given, the program's state (effGetChunk) is handed back made
+    // into this (effSetChunk) before the parameters are set: a host
+    // restoring a session.
+    std::function<std::vector<unsigned char>(const std::vector<unsigned char>&)> state;
 };
 
 // Processes input (mono input feeds every plug-in input) and answers the

@@ -1,43 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AudioSource.h"
 
+#include "audiofile/SoundFileLength.h"
+
 #include <sndfile.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cstdio>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace {
-
-// What the header says of the audio's length. libsndfile shortens the audio
-// of a file cut short to what is there and says so only in its log, on the
-// line of the audio chunk: "data : 768000 (should be 299956)". A size of 0
-// or 0xffffffff is a stream's "up to the end": no length, and no damage.
-struct DeclaredLength {
-    bool known = true;
-    std::string cutShort;  // empty when the file holds what its header says
-};
-
-DeclaredLength declaredLengthAccordingToLog(SNDFILE* sound) {
-    char log[8192] = {};
-    sf_command(sound, SFC_GET_LOG_INFO, log, sizeof log);
-    std::istringstream lines(log);
-    DeclaredLength length;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("data :", 0) != 0 && line.rfind("SSND :", 0) != 0) continue;
-        unsigned long long declared = 0, present = 0;
-        const int numbers = std::sscanf(line.c_str() + 6, "%llu (should be %llu)", &declared, &present);
-        if (numbers >= 1 && (declared == 0 || declared == 0xffffffffULL)) {
-            length.known = false;
-        } else if (numbers == 2 && present < declared) {
-            length.cutShort = "its header promises " + std::to_string(declared) + " bytes of audio, the file holds " +
-                              std::to_string(present);
-        }
-    }
-    return length;
-}
 
 class SoundFileSource : public AudioSource {
 public:
@@ -57,7 +29,7 @@ public:
             sf_close(sound_);
             throw ToolError(role + " " + name_ + " has no channels or no sample rate");
         }
-        declared_ = declaredLengthAccordingToLog(sound_);
+        declared_ = DeclaredLengthAccordingToLog(sound_);
     }
     ~SoundFileSource() override { sf_close(sound_); }
 

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An impulse response read from any file libsndfile reads (a cabinet, a
-// room), one response per channel, resampled to the program's rate with
-// libsamplerate when the file's rate differs.
+// An impulse response read for a program (a cabinet, a room) through the
+// plug-ins' own reader (audiofile/ImpulseResponseFile.h): any file libsndfile
+// reads, resampled to the program's rate, its leading silence trimmed.
 #pragma once
 
-#include <filesystem>
-#include <vector>
+#include "effect/UserCabinet.h"
 
-// Throws ToolError for a missing, unreadable, damaged, empty or implausibly
-// long file, one that is not a regular file, or one holding a sample that is
-// not a finite number or is far beyond full scale; UsageError for a file with
-// more channels than the output, which could not all be used (naming the
-// caller's option for more output channels, when it has one).
-std::vector<std::vector<float>> loadImpulseResponse(const std::filesystem::path& path, int sampleRate,
-                                                    int outputChannels, const char* channelsOption = nullptr);
+#include <filesystem>
+
+// Throws ToolError for a file the reader refuses (missing, not a regular
+// file, unreadable, damaged, empty, only silence, longer than
+// UserCabinetLongestSeconds, a sample not a finite number or far beyond full
+// scale); UsageError for a file with more channels than the output, which
+// could not all be used (naming the caller's option for more output
+// channels, when it has one).
+UserCabinet loadImpulseResponse(const std::filesystem::path& path, int sampleRate, int outputChannels,
+                                const char* channelsOption = nullptr);

@@ -96,8 +96,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& commandL
                  "Print the factory presets, each with its settings as --param takes them, then the "
                  "user's own presets, each marked (user preset)");
     app.add_option("--ir", impulseResponse,
-                   "Convolve the output with this impulse response (a cabinet): a mono file on every channel, "
-                   "otherwise channel by channel; resampled when its rate differs")
+                   "Play this impulse response as Grombler's own cabinet (Cabinet on, Cabinet Type User), or convolve "
+                   "the output of another plug-in (or --dry) with it: a mono file on every channel, otherwise "
+                   "channel by channel; resampled when its rate differs")
         ->type_name("FILE");
     app.add_flag("--compensate-latency", commandLine.compensateLatency,
                  "Remove the plug-in's reported delay so the output lines up with the input, and render the tail");

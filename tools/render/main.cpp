@@ -13,6 +13,7 @@
 #include "OutputFormat.h"
 #include "ParameterAssignment.h"
 #include "ParameterError.h"
+#include "PluginCabinet.h"
 #include "PluginInstance.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
@@ -138,9 +139,13 @@ void renderJob(const CommandLine& commandLine, const Job& job, const PluginLibra
     }
     std::unique_ptr<RenderCabinet> cabinet;
     if (commandLine.impulseResponse) {
-        cabinet = std::make_unique<RenderCabinet>(
-            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels"),
-            outputChannels);
+        UserCabinet response =
+            loadImpulseResponse(*commandLine.impulseResponse, sampleRate, outputChannels, "--channels");
+        if (plugin && playsUserCabinets(*plugin)) {
+            playUserCabinet(*plugin, response);
+        } else {
+            cabinet = std::make_unique<RenderCabinet>(response.channels, outputChannels);
+        }
     }
     const OutputFormat format =
         chooseOutputFormat(container, source->format(), commandLine.sampleType, outputChannels, sampleRate);

@@ -42,7 +42,8 @@ std::optional<int> ParseStandaloneCommandLine(int argc, char** argv, StandaloneO
     auto* noConnect = app.add_flag("--no-connect", options.noConnect, "Connect nothing; other programs connect us");
     noConnect->excludes(inputOption)->excludes(outputOption);
     auto* irOption =
-        app.add_option("--ir", impulseResponse, "A cabinet impulse response (any file libsndfile reads) on the output")
+        app.add_option("--ir", impulseResponse,
+                       "A cabinet impulse response (any file libsndfile reads), played as the preamp's own cabinet")
             ->type_name("FILE");
     auto* loadOption =
         app.add_option("--load-preset", loadPreset, "Start from a program saved as .fxp (by grombler-render or a host)")

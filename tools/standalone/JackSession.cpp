@@ -65,9 +65,8 @@ std::string JackSession::InputName() const { return jack_port_name(input); }
 std::string JackSession::LeftName() const { return jack_port_name(left); }
 std::string JackSession::RightName() const { return jack_port_name(right); }
 
-void JackSession::Start(PreampInstance& preamp, LiveCabinet& liveCabinet, LevelPeaks& levelPeaks) {
+void JackSession::Start(PreampInstance& preamp, LevelPeaks& levelPeaks) {
     instance = &preamp;
-    cabinet = &liveCabinet;
     peaks = &levelPeaks;
     jack_set_process_callback(client, OnProcess, this);
     jack_set_latency_callback(client, OnLatency, this);
@@ -90,7 +89,6 @@ int JackSession::OnProcess(jack_nframes_t frames, void* self) {
     const float* inputs[PreampInstance::AudioChannels] = {in, in};
     float* outputs[PreampInstance::AudioChannels] = {outLeft, outRight};
     session.instance->Process(inputs, outputs, frames);
-    session.cabinet->Process(outLeft, outRight, frames);
     session.peaks->Note(in, outLeft, outRight, frames);
     return 0;
 }

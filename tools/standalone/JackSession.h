@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // grombler as a JACK client: one input port, a left and right output, the
-// preamp and the cabinet in the process callback, the effect's latency on the
+// preamp (its cabinet with it) in the process callback, the effect's latency on the
 // ports, and what JACK reports (load, xruns, the server going away).
 //
 // Threads: the process callback runs on JACK's audio thread and only calls
-// what never waits (PreampInstance::Process, LiveCabinet::Process). Every
+// what never waits (PreampInstance::Process). Every
 // other member is for the main thread; JACK's other callbacks only set flags
 // and counters.
 #pragma once
 
 #include "LevelPeaks.h"
-#include "LiveCabinet.h"
 #include "Settings.h"
 #include "ToolError.h"
 #include "effect/PreampInstance.h"
@@ -42,9 +41,9 @@ public:
     std::string LeftName() const;
     std::string RightName() const;
 
-    // Starts processing through the instance (activated) and cabinet, which
-    // outlive the session, noting the levels in peaks.
-    void Start(PreampInstance& instance, LiveCabinet& cabinet, LevelPeaks& peaks);
+    // Starts processing through the instance (activated), which outlives
+    // the session, noting the levels in peaks.
+    void Start(PreampInstance& instance, LevelPeaks& peaks);
     // Stops processing; the instance is no longer called afterwards.
     void Stop();
 
@@ -79,7 +78,6 @@ private:
     jack_port_t* left = nullptr;
     jack_port_t* right = nullptr;
     PreampInstance* instance = nullptr;
-    LiveCabinet* cabinet = nullptr;
     LevelPeaks* peaks = nullptr;
     bool running = false;
 

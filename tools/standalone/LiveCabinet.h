@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cabinet on grombler's live output: the effect's CabinetStage on JACK's
-// float buffers. It adds no delay at any buffer size, and a new buffer size
+// The effect's CabinetStage on JACK's float buffers, as grombler measures a
+// response on before it plays it (CabinetLoad; what plays is the instance's
+// own cabinet). It adds no delay at any buffer size, and a new buffer size
 // changes nothing in it: the sound and its tail go on.
 #pragma once
 

@@ -10,7 +10,6 @@
 #include "Connecting.h"
 #include "ImpulseResponse.h"
 #include "JackSession.h"
-#include "LiveCabinet.h"
 #include "MessageWindow.h"
 #include "Messages.h"
 #include "NsmClient.h"
@@ -18,6 +17,7 @@
 #include "SettingsLock.h"
 #include "StandaloneWindow.h"
 #include "ToolError.h"
+#include "UserCabinetUse.h"
 #include "editor/PanelWindow.h"
 #include "effect/FactoryPresets.h"
 #include "effect/PreampInstance.h"
@@ -82,21 +82,22 @@ std::optional<StandaloneSettings> ReadSavedSettings(const std::filesystem::path&
 constexpr double RefusedCabinetLoad = 0.7;
 constexpr double WarnedCabinetLoad = 0.35;
 
-// The cabinet from a file, measured on this machine first; on failure the
-// error (followed by what plays instead) and the cabinet as it was.
-bool UseImpulseResponse(LiveCabinet& cabinet, const std::string& path, const JackSession& session,
+// The cabinet from a file, measured on this machine first, as the instance's
+// user cabinet; on failure the error (followed by what plays instead) and
+// the cabinet as it was.
+bool UseImpulseResponse(PreampInstance& instance, const std::string& path, const JackSession& session,
                         const std::string& instead) {
     try {
-        std::vector<std::vector<float>> responses =
-            loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2);
-        const double load = MeasureCabinetLoad(responses, session.BufferSize(), session.SampleRate());
+        UserCabinet response = loadImpulseResponse(path, static_cast<int>(session.SampleRate()), 2);
+        const double load = MeasureCabinetLoad(response.channels, session.BufferSize(), session.SampleRate());
         const std::string cost = std::to_string(static_cast<int>(load * 100 + 0.5)) + " % of each " +
                                  std::to_string(session.BufferSize()) + "-frame buffer's time";
         if (load >= RefusedCabinetLoad)
             throw ToolError("impulse response " + path + " takes " + cost +
                             " to play here, more than can play live (a larger buffer costs less)");
         if (load >= WarnedCabinetLoad) Say("cabinet " + path + " takes " + cost + " to play: expect dropouts");
-        cabinet.Use(std::move(responses), session.SampleRate());
+        const std::string refused = PlayUserCabinet(instance, std::move(response));
+        if (!refused.empty()) throw ToolError("impulse response " + path + " cannot play: " + refused);
         return true;
     } catch (const ToolError& error) {
         Say(std::string(error.what()) + "; " + instead);
@@ -197,7 +198,6 @@ int Run(const StandaloneOptions& options, const char* executable) {
             instance.PostParameterChange(PreampParameters[p].id, preset.values[p]);
         instance.Process(static_cast<const float* const*>(nullptr), nullptr, 0);
     }
-    LiveCabinet cabinet;
     // The response playing (empty: none), and the one the settings keep: a
     // saved one that cannot be loaded now (moved, on a stick not mounted)
     // stays saved for when it is back, as does the saved one when the
@@ -205,8 +205,12 @@ int Run(const StandaloneOptions& options, const char* executable) {
     std::string impulseResponse;
     std::string keptResponse = saved ? saved->impulseResponse : "";
     const std::string wanted = options.impulseResponse.value_or(keptResponse);
-    if (!wanted.empty() && UseImpulseResponse(cabinet, wanted, session, "playing without a cabinet"))
+    if (!wanted.empty() && UseImpulseResponse(instance, wanted, session, "playing without a cabinet")) {
         impulseResponse = keptResponse = wanted;
+        // Its choice taken before processing starts, so that it plays whole
+        // from the first buffer and the panel opens on it.
+        instance.Process(static_cast<const float* const*>(nullptr), nullptr, 0);
+    }
     std::vector<std::string> recent = saved ? saved->recentImpulseResponses : std::vector<std::string>();
     Remember(recent, impulseResponse);
     // Made before processing starts: the panel reads the settings from the instance.
@@ -223,7 +227,7 @@ int Run(const StandaloneOptions& options, const char* executable) {
 
     LevelPeaks peaks;
     instance.Activate();
-    session.Start(instance, cabinet, peaks);
+    session.Start(instance, peaks);
     Say("running as " + session.ClientName() + " at " + std::to_string(static_cast<int>(session.SampleRate())) +
         " Hz, " + std::to_string(session.BufferSize()) + " frames a buffer" +
         (impulseResponse.empty() ? "" : ", cabinet " + impulseResponse) + "; Ctrl-C ends it");
@@ -245,7 +249,7 @@ int Run(const StandaloneOptions& options, const char* executable) {
         try {
             WriteSettings(
                 settingsPath,
-                StandaloneSettings{instance.SaveState(), impulseResponse.empty() ? keptResponse : impulseResponse,
+                StandaloneSettings{StateForSettings(instance), impulseResponse.empty() ? keptResponse : impulseResponse,
                                    recent, std::move(kept), saved ? saved->unknownLines : std::vector<std::string>()});
             return {};
         } catch (const ToolError& error) {
@@ -290,10 +294,10 @@ int Run(const StandaloneOptions& options, const char* executable) {
             if (window->TakeCabinetClick()) chosen = NextOf(recent, impulseResponse);
             if (chosen) {
                 if (chosen->empty()) {
-                    cabinet.Use({}, session.SampleRate());
+                    StopUserCabinet(instance);
                     impulseResponse = keptResponse = "";
                     Say("cabinet off");
-                } else if (UseImpulseResponse(cabinet, *chosen, session,
+                } else if (UseImpulseResponse(instance, *chosen, session,
                                               impulseResponse.empty() ? "playing without a cabinet"
                                                                       : "keeping cabinet " + impulseResponse)) {
                     impulseResponse = keptResponse = *chosen;
@@ -320,7 +324,6 @@ int Run(const StandaloneOptions& options, const char* executable) {
         if (now < nextLook) continue;
         nextLook = now + LookInterval;
         session.AnnounceLatencyChange();
-        cabinet.Reclaim();
         connections = session.Current();
         const float percent = session.DspLoad();
         load.sum += percent;

@@ -30,10 +30,8 @@ int main(int argc, char** argv) {
         if (parsed.ec != std::errc() || parsed.ptr != end || rate < UserCabinetLowestRate ||
             rate > UserCabinetHighestRate)
             throw UsageError(std::string("RATE is a session's sample rate in Hz, not ") + argv[2]);
-        const UserCabinet cabinet{file.filename().string(), static_cast<double>(rate),
-                                  loadImpulseResponse(file, rate, 2)};
-        if (const std::string problem = UserCabinetProblem(cabinet); !problem.empty())
-            throw ToolError(file.string() + " cannot be a cabinet: " + problem);
+        // Named after the file, at RATE, and checked as a cabinet by the reader.
+        const UserCabinet cabinet = loadImpulseResponse(file, rate, 2);
         const std::vector<unsigned char> state = StateWithUserCabinet(cabinet);
         std::ofstream out(argv[3], std::ios::binary);
         out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
