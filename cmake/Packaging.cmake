@@ -34,6 +34,31 @@ if(WIN32)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
     install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/${name} DESTINATION .)
   endforeach()
+  # The libraries the Windows builds are made with, built static from
+  # Debian's sources (scripts/build-windows-libs), each with its source
+  # package's copyright file: their notices travel with the binaries. All of
+  # them are listed, so that a plug-in that starts using one (the audio file
+  # reader's libsndfile and its codecs) never ships without its notice.
+  set(GROMBLER_WINDOWS_LIBRARIES kissfft libsamplerate0 libsndfile flac libogg libvorbis opus)
+  string(CONCAT text "Third-party libraries in Grombler for Windows\n"
+    "=============================================\n\n"
+    "The Windows builds of Grombler are made with these libraries, built\n"
+    "static from Debian's source packages of them; the plug-ins contain the\n"
+    "ones they use. Their copyright and licence terms follow, as each\n"
+    "package's copyright file states them.\n")
+  foreach(library ${GROMBLER_WINDOWS_LIBRARIES})
+    set(copyright ${GROMBLER_WINDOWS_PREFIX}/${GROMBLER_MINGW_TRIPLE}/share/licenses/${library}/copyright)
+    if(NOT EXISTS ${copyright})
+      message(FATAL_ERROR "${copyright} is missing: run scripts/build-windows-libs")
+    endif()
+    file(READ ${copyright} terms)
+    string(APPEND text "\n\n=== ${library} (Debian source package)\n\n" "${terms}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright})
+  endforeach()
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${GROMBLER_PACKAGE_DOC_BUILD}/THIRD-PARTY.txt "${text}")
+  install(FILES ${GROMBLER_PACKAGE_DOC_BUILD}/THIRD-PARTY.txt DESTINATION .)
 else()
   # Debian wants manual pages and the changelog compressed, reproducibly (-n).
   find_program(GZIP gzip REQUIRED)

@@ -12,8 +12,11 @@ set(CMAKE_RANLIB ${GROMBLER_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "archi
 set(CMAKE_OBJDUMP ${GROMBLER_MINGW_TRIPLE}-objdump CACHE FILEPATH "object dumper")
 
 # The second root holds the libraries scripts/build-windows-libs builds from
-# Debian's sources for this toolchain.
-set(CMAKE_FIND_ROOT_PATH /usr/${GROMBLER_MINGW_TRIPLE} /opt/grombler-windows/${GROMBLER_MINGW_TRIPLE})
+# Debian's sources for this toolchain (another prefix given to both, e.g. to
+# try a fresh build of them beside the machine's).
+set(GROMBLER_WINDOWS_PREFIX /opt/grombler-windows CACHE PATH "Where scripts/build-windows-libs installs")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GROMBLER_WINDOWS_PREFIX)
+set(CMAKE_FIND_ROOT_PATH /usr/${GROMBLER_MINGW_TRIPLE} ${GROMBLER_WINDOWS_PREFIX}/${GROMBLER_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -2,6 +2,7 @@
 #include "audiofile/ImpulseResponseFile.h"
 
 #include "audiofile/SoundFileLength.h"
+#include "audiofile/SoundFileOpen.h"
 #include "effect/CabinetResponses.h"
 
 #include <sndfile.h>
@@ -70,7 +71,7 @@ ImpulseResponseRead ReadImpulseResponseFile(const std::filesystem::path& path, d
     // A FIFO or a device would block the read (or never end it).
     if (!std::filesystem::is_regular_file(path, error)) return Refused(path, "is not a regular file");
     SF_INFO info{};
-    const SoundFile sound(sf_open(path.c_str(), SFM_READ, &info));
+    const SoundFile sound(OpenSoundFile(path, SFM_READ, info));
     if (sound == nullptr)
         return ImpulseResponseRefusal{"cannot read impulse response " + path.string() + ": " +
                                       OneLine(sf_strerror(nullptr))};
@@ -131,5 +132,3 @@ ImpulseResponseRead ReadImpulseResponseFile(const std::filesystem::path& path, d
     }
     return cabinet;
 }
-
-bool ImpulseResponseFilesReadable() { return true; }

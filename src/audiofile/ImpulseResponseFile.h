@@ -30,7 +30,3 @@ using ImpulseResponseRead = std::variant<UserCabinet, ImpulseResponseRefusal>;
 // than `mostChannels` channels. A cabinet takes one or two; only a program
 // convolving on its own may ask for more.
 ImpulseResponseRead ReadImpulseResponseFile(const std::filesystem::path& path, double sampleRate, int mostChannels = 2);
-
-// Whether this build reads impulse response files at all (the Windows builds
-// have no libsndfile yet; there ReadImpulseResponseFile says so instead).
-bool ImpulseResponseFilesReadable();

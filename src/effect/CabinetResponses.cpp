@@ -3,11 +3,8 @@
 
 #include "effect/cabinet/FactoryCabinets.h"
 
-#if GROMBLER_RESAMPLES_CABINETS
 #include <samplerate.h>
-#endif
 
-#if GROMBLER_RESAMPLES_CABINETS
 // Resampling keeps the response's gain: the same sound spread over more (or
 // fewer) samples sums to more (or less) unless scaled by the rate ratio.
 std::vector<float> ResampledResponse(const std::vector<float>& response, double fromRate, double toRate,
@@ -29,20 +26,11 @@ std::vector<float> ResampledResponse(const std::vector<float>& response, double 
     if (out.empty()) out.push_back(0.0f);
     return out;
 }
-#endif
 
 CabinetResponse FactoryCabinetAtRate(int option, double sampleRate) {
     const std::span<const FactoryCabinet> bank = FactoryCabinetBank();
     if (option < 0 || static_cast<std::size_t>(option) >= bank.size()) return {};
     return {FactoryCabinetResponse(bank[static_cast<std::size_t>(option)], sampleRate), {}};
-}
-
-bool UserCabinetsResample() {
-#if GROMBLER_RESAMPLES_CABINETS
-    return true;
-#else
-    return false;
-#endif
 }
 
 CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate, std::string& problem) {
@@ -53,7 +41,6 @@ CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate,
         if (cabinet.channels.size() > 1) response.right = cabinet.channels[1];
         return response;
     }
-#if GROMBLER_RESAMPLES_CABINETS
     response.left = ResampledResponse(cabinet.channels[0], cabinet.sampleRate, sampleRate, problem);
     if (cabinet.channels.size() > 1 && problem.empty())
         response.right = ResampledResponse(cabinet.channels[1], cabinet.sampleRate, sampleRate, problem);
@@ -61,9 +48,5 @@ CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate,
         problem = "the cabinet cannot be resampled: " + problem;
         response = {};
     }
-#else
-    problem = "the cabinet was saved at " + std::to_string(static_cast<long>(cabinet.sampleRate)) +
-              " Hz and this build cannot resample it to " + std::to_string(static_cast<long>(sampleRate)) + " Hz";
-#endif
     return response;
 }

@@ -21,15 +21,12 @@ struct CabinetResponse {
 };
 
 CabinetResponse FactoryCabinetAtRate(int option, double sampleRate);
-// Whether this build resamples a user's response saved at another rate (the
-// Windows builds have no libsamplerate yet, and say so instead).
-bool UserCabinetsResample();
 // The user's response at the session's rate (resampled when it was saved at
 // another); empty, with `problem` saying why, when it cannot be made.
 CabinetResponse UserCabinetAtRate(const UserCabinet& cabinet, double sampleRate, std::string& problem);
 // One channel of a response taken from one rate to another with
 // libsamplerate's best sinc, its gain kept; empty, with `problem` saying
-// why, when it cannot be made. Only in builds that resample (the tools share
-// it for the responses they read).
+// why, when it cannot be made. The tools share it for the responses they
+// read.
 std::vector<float> ResampledResponse(const std::vector<float>& response, double fromRate, double toRate,
                                      std::string& problem);

@@ -67,21 +67,31 @@ void TTavrinEffect::DoGfx() {
     passMouseX = MouseX;
     passMouseY = MouseY;
     passMouseInside = MouseInside;
+    // A new press while the last pass still showed a button held (a second
+    // quick click before the first one's release was seen): this pass shows
+    // the button up, and the press waits for the next one, soon, so that it
+    // makes an edge of its own.
+    const bool pressWaits =
+        MousePressCap != 0 && ScriptTrue(MouseReleaseUnseen) && (ScriptTrue(heldLeft) || ScriptTrue(heldRight));
     // A press this pass has not seen yet is seen as held where it went down,
     // even when the button is up again: the next pass, soon, sees the release.
-    const bool releaseUnseen = MousePressCap != 0 && MouseCap != MousePressCap;
-    if (MousePressCap != 0) {
+    const bool releaseUnseen = pressWaits || (MousePressCap != 0 && MouseCap != MousePressCap);
+    if (pressWaits) {
+        passMouseCap = 0;
+    } else if (MousePressCap != 0) {
         passMouseCap = MousePressCap;
         passMouseX = MousePressX;
         passMouseY = MousePressY;
         MousePressCap = 0;
     }
-    // Wheel turns and a double click are used up by the pass that sees them.
+    MouseReleaseUnseen = releaseUnseen && !pressWaits ? 1 : 0;
+    // Wheel turns and a double click are used up by the pass that sees them
+    // (the double click with its press).
     passWheel = MouseWheel;
     passWheelCap = MouseWheelCap;
     MouseWheel = 0;
-    passDoubleClick = MouseDoubleClick;
-    MouseDoubleClick = 0;
+    passDoubleClick = pressWaits ? 0 : MouseDoubleClick;
+    if (!pressWaits) MouseDoubleClick = 0;
 
     // The font of any error box the panel draws.
     SetFontSlot(0, CourierNewString, 13);

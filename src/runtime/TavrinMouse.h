@@ -24,6 +24,10 @@ public:
     double MousePressCap = 0.0;
     double MousePressX = 0.0;
     double MousePressY = 0.0;
+    // 1 from a mouse-up until a drawing pass has shown the button up: a
+    // press that follows before then is a new click, whose pass must come
+    // after one that shows the release.
+    double MouseReleaseUnseen = 0.0;
 
     // What an editor records of a mouse event, whatever window delivered it:
     // the position, the buttons (MouseCap bits, latched at mouse-down and
@@ -38,6 +42,7 @@ public:
     }
     void NoteMouseUp(double x, double y) {
         MouseCap = 0.0;
+        MouseReleaseUnseen = 1.0;
         NoteMouseMove(x, y);
     }
     void NoteMouseMove(double x, double y) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Audio through the record's processing functions.
 #include "AbiHost.h"
+#include "HashOfBits.h"
 
 #include "../effect/TestSignals.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,20 +88,6 @@ TEST_F(AbiProcess, AFullLifeEndsWithEverythingReleased) {
     dispatch(vst2::effGetChunk, 0, 0, &chunk);
     dispatch(vst2::effMainsChanged, 0, 0);
     EXPECT_EQ(dispatch(vst2::effClose), 1);
-}
-
-// FNV-1a over the output's float bits.
-std::uint64_t HashOfBits(const std::vector<float>& samples) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const float sample : samples) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    }
-    return hash;
 }
 
 struct LibraryRendering {

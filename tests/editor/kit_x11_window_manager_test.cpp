@@ -3,7 +3,8 @@
 // size hints follow the window's size, so that a top-level window the
 // program resizes (a new panel size picked in its menu) takes the new size
 // instead of being held to the old one, and an embedded window tells a host
-// that reads the hints (suil, for jalv) its size, also when it shrinks.
+// that reads the hints (suil, for jalv) its size, also when it shrinks; in a
+// GTK 3 host under GDK_SCALE, in the host's pixels.
 #include "ChildProcess.h"
 #include "ScratchDirectory.h"
 #include "XvfbServer.h"
@@ -16,6 +17,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
@@ -157,6 +161,39 @@ TEST_F(KitX11WindowManager, AnEmbeddedWindowsHintsGiveItsSizeAsItShrinks) {
     ASSERT_TRUE(frame->setScale(1.0));
     EXPECT_TRUE(waitFor([&] { return hasSize(200, 100); }));
     expectHintsOf(200, 100);
+    frame->forget();
+    frame = nullptr;
+    XDestroyWindow(display, parent);
+}
+
+// A GTK 3 host under GDK_SCALE counts the hints in its own pixels, and
+// sizes the embedded window to its count of pixels (suil's wrapper does):
+// the hints are the device size over GDK_SCALE (rounded up), and the window
+// takes its own size back.
+TEST_F(KitX11WindowManager, InAGtk3HostUnderGdkScaleTheHintsAreTheHostsPixels) {
+    // Loaded as a GTK 3 host has it; nothing of it is called.
+    if (dlopen("libgtk-3.so.0", RTLD_LAZY | RTLD_LOCAL) == nullptr) GTEST_SKIP() << "GTK 3 is not installed";
+    setenv("GDK_SCALE", "2", 1);
+    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 400, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    frame =
+        new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), nullptr, 2.0);
+    ASSERT_TRUE(frame->isOpen());
+    expectHintsOf(200, 100);
+    XResizeWindow(display, window(), 200, 100);
+    EXPECT_TRUE(waitFor([&] { return hasSize(400, 200); })) << "the window kept the host's count of pixels";
+    struct Step {
+        double scale;
+        int width, height;  // hints
+    };
+    for (const Step step : {Step{3.0, 300, 150}, Step{1.25, 125, 63}}) {
+        SCOPED_TRACE(step.scale);
+        ASSERT_TRUE(frame->setScale(step.scale));
+        EXPECT_TRUE(waitFor([&] { return hasSize(frame->getDeviceWidth(), frame->getDeviceHeight()); }));
+        expectHintsOf(step.width, step.height);
+    }
+    unsetenv("GDK_SCALE");
     frame->forget();
     frame = nullptr;
     XDestroyWindow(display, parent);

@@ -172,6 +172,28 @@ TEST_P(PanelQuickClick, IsCountedWithinOneIdlePeriod) {
     EXPECT_TRUE(effect().Gestures.Take().empty()) << "every gesture closed and delivered";
 }
 
+// The second click comes before the pass that shows the first one's release
+// (clicks quicker than two idle periods): the pass after it shows the button
+// up, the one after that the new press.
+TEST_P(PanelQuickClick, ASecondBeforeTheFirstReleaseIsSeenCountsToo) {
+    const QuickClick& c = GetParam();
+    SetSlider(c.slider, c.before);
+    const auto idle = [this] {
+        panelClockNow += 1001;
+        hosted.dispatch(vst2::effEditIdle);
+    };
+    frame().mouseDown(At(c.x, c.y), c.buttons);
+    frame().mouseUp(At(c.x, c.y), c.buttons);
+    idle();
+    EXPECT_EQ(slider(c.slider), c.after) << c.what << ", the first click";
+    frame().mouseDown(At(c.x, c.y), c.buttons);
+    frame().mouseUp(At(c.x, c.y), c.buttons);
+    idle();
+    PassAfterAQuickClick();
+    EXPECT_EQ(slider(c.slider), c.slider == 5 ? c.before : c.after) << c.what << ", the second click";
+    EXPECT_TRUE(effect().Gestures.Take().empty()) << "every gesture closed and delivered";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Panel, PanelQuickClick,
     ::testing::Values(QuickClick{"standby", SwitchX, SwitchY, kLButton, 5, 1, 0},

@@ -102,7 +102,7 @@ TEST(UserCabinet, TheStateCarriesTheResponseToAnotherInstance) {
     EXPECT_EQ(before.SaveState(), none);
 }
 
-TEST(UserCabinet, AtAnotherRateTheResponseIsResampledOrRefusedAndKeptAsSaved) {
+TEST(UserCabinet, AtAnotherRateTheResponseIsResampledAndKeptAsSaved) {
     PreampInstance saved(kRate);
     // A spread-out response, so that resampling has something to keep.
     UserCabinet cabinet{"room.wav", kRate, {std::vector<float>(480)}};
@@ -117,15 +117,9 @@ TEST(UserCabinet, AtAnotherRateTheResponseIsResampledOrRefusedAndKeptAsSaved) {
     elsewhere.Activate();
     dry.Activate();
     const std::vector<float> result = Render(elsewhere), amplifier = Render(dry);
-    if (UserCabinetsResample()) {
-        EXPECT_EQ(elsewhere.Effect().Cabinet().UserProblem(), "");
-        EXPECT_NE(result, amplifier);
-        for (float sample : result) ASSERT_TRUE(std::isfinite(sample));
-    } else {
-        // A build that cannot resample says so and plays the amplifier alone.
-        EXPECT_NE(elsewhere.Effect().Cabinet().UserProblem().find("cannot resample"), std::string::npos);
-        EXPECT_EQ(result, amplifier);
-    }
+    EXPECT_EQ(elsewhere.Effect().Cabinet().UserProblem(), "");
+    EXPECT_NE(result, amplifier);
+    for (float sample : result) ASSERT_TRUE(std::isfinite(sample));
     // Saved again, it is the response as the user loaded it, not resampled.
     EXPECT_EQ(elsewhere.SaveState(), state);
 }

@@ -137,6 +137,14 @@ std::vector<float> RawLv2Instance::Run(const std::vector<float>& input) {
 
 void RawLv2Instance::RunInPlace(std::uint32_t frames) { host.Descriptor()->run(handle, frames); }
 
+void RawLv2Instance::ConnectAudio(float* inputLeft, float* inputRight, float* outputLeft, float* outputRight) {
+    const LV2_Descriptor* descriptor = host.Descriptor();
+    descriptor->connect_port(handle, 0, inputLeft);
+    descriptor->connect_port(handle, 1, inputRight);
+    descriptor->connect_port(handle, 2, outputLeft);
+    descriptor->connect_port(handle, 3, outputRight);
+}
+
 const LV2_State_Interface* RawLv2Instance::stateInterface() const {
     return static_cast<const LV2_State_Interface*>(host.Descriptor()->extension_data(LV2_STATE__interface));
 }

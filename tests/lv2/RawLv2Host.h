@@ -74,6 +74,10 @@ public:
     std::vector<float> Run(const std::vector<float>& input);
     // Runs a block over what the input buffers hold, allocating nothing.
     void RunInPlace(std::uint32_t frames);
+    // The audio ports on the caller's buffers instead of the instance's own
+    // (the same buffer for an input and an output: in place, as many hosts
+    // run); RunInPlace then runs over them.
+    void ConnectAudio(float* inputLeft, float* inputRight, float* outputLeft, float* outputRight);
 
     // The host's activate and deactivate; the instance starts active.
     void Activate();

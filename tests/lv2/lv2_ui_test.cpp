@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 UI as a host embeds it: the panel is a 704x272 child of the host's
 // window (twice that when the host's ui:scaleFactor option says 2), asks for
-// that size, follows the host's control values without echoing them back,
-// and a knob drag reaches the host through the write function inside a touch
-// gesture. Runs against a private X server, with no user settings.
+// that size (in a GTK 3 host's pixels under GDK_SCALE), follows the host's
+// control values without echoing them back, and a knob drag reaches the host
+// through the write function inside a touch gesture. Runs against a private X server, with no user settings.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +15,7 @@
 #include "lv2/Lv2Identity.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
@@ -197,6 +198,36 @@ TEST_F(Lv2UiAtHostScale, OpensAtTheHostsScaleFactorAndAsksForThatSize) {
     EXPECT_EQ(attributes.width, 2 * lv2glue::kUiWidth);
     EXPECT_EQ(attributes.height, 2 * (32 + lv2glue::kUiHeight));
     EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{1408, 608}}));
+}
+
+// jalv: a GTK 3 host (GTK 3 loaded in the process) under GDK_SCALE, which
+// counts every size it is told in GDK_SCALE device pixels.
+class Lv2UiInAGtk3HostUnderGdkScale : public Lv2UiInX11 {
+protected:
+    void SetUp() override {
+        // Loaded as the host has it; nothing of it is called.
+        if (dlopen("libgtk-3.so.0", RTLD_LAZY | RTLD_LOCAL) == nullptr) GTEST_SKIP() << "GTK 3 is not installed";
+        setenv("GDK_SCALE", "2", 1);
+        Lv2UiInX11::SetUp();
+    }
+    void TearDown() override {
+        Lv2UiInX11::TearDown();
+        unsetenv("GDK_SCALE");
+    }
+};
+
+TEST_F(Lv2UiInAGtk3HostUnderGdkScale, DrawsAtTheScaleAndGivesItsSizeInTheHostsPixels) {
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, panel(), &attributes));
+    EXPECT_EQ(attributes.width, 2 * lv2glue::kUiWidth);
+    EXPECT_EQ(attributes.height, 2 * (32 + lv2glue::kUiHeight));
+    // ui:resize and the size hints agree, both in the host's pixels.
+    EXPECT_EQ(host.sizes, (std::vector<std::pair<int, int>>{{704, 304}}));
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, panel(), &hints, &supplied));
+    EXPECT_EQ(std::make_pair(hints.min_width, hints.min_height), std::make_pair(704, 304));
+    EXPECT_EQ(std::make_pair(hints.max_width, hints.max_height), std::make_pair(704, 304));
 }
 
 TEST_F(Lv2UiInX11, HostValuesAreShownNotEchoed) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // grombler's window: a drag on the panel reaches the processing instance
 // (and so the settings saved on the way out), through the instance's inbox;
-// a click on the cabinet's name steps through the recent responses.
+// a click on the cabinet's name steps through the recent responses; a click
+// with no time between press and release counts as any other.
 #include "StandaloneHarness.h"
 #include "XvfbServer.h"
 
@@ -11,7 +12,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+    return count;
+}
 
 TEST_F(StandaloneTest, ADragOnThePanelReachesTheSound) {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed to drag the knob";
@@ -63,6 +74,58 @@ TEST_F(StandaloneTest, ADragOnThePanelReachesTheSound) {
     ASSERT_EQ(probe.LoadState(saved->state.data(), saved->state.size()), "");
     EXPECT_GT(probe.Effect().SliderValues[static_cast<std::size_t>(stages.slider)], 6.0)
         << "the drag did not reach the instance";
+}
+
+// xdotool's press and release reach the window together, so that both fall
+// between two drawing passes, and each click follows the last one's flip at
+// once, mostly before the pass that shows its release: the switch flips all
+// the same, once a click.
+TEST_F(StandaloneTest, ClicksWithoutAHoldEachFlipStandby) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed to click";
+    XvfbServer display;
+    if (!display.ok()) GTEST_SKIP() << "Xvfb could not start, so the panel has no display";
+    const auto grombler = StartGrombler({"--no-connect"}, "grombler.log", display.displayName());
+    ASSERT_TRUE(WaitUntilRunning()) << Log();
+    const std::vector<std::string> environment{"DISPLAY=" + display.displayName()};
+    // Below the bar (32 pixels), at the display's corner (no window manager).
+    const std::string x = std::to_string(static_cast<int>((PanelSwitchArea.x1 + PanelSwitchArea.x2) / 2));
+    const std::string y = std::to_string(32 + static_cast<int>((PanelSwitchArea.y1 + PanelSwitchArea.y2) / 2));
+    ASSERT_EQ(runProgram({"/usr/bin/xdotool", "mousemove", "--sync", x, y}, environment).exitCode, 0);
+
+    constexpr std::size_t standby = static_cast<std::size_t>(ParameterNamed("Standby").slider);
+    // What the instance holds, as grombler saves it when asked (SIGUSR1).
+    const auto saved = [&]() -> std::optional<double> {
+        const std::size_t before = Occurrences(Log(), "settings saved in");
+        grombler->signal(SIGUSR1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Occurrences(Log(), "settings saved in") == before) {
+            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::optional<StandaloneSettings> settings = ReadSettings(SettingsFile());
+        PreampInstance probe(48000);
+        if (!settings || probe.LoadState(settings->state.data(), settings->state.size()) != "") return std::nullopt;
+        return probe.Effect().SliderValues[standby];
+    };
+    std::optional<double> value = saved();
+    ASSERT_TRUE(value) << Log();
+    int flips = 0;
+    for (int click = 0; click < 8; ++click) {
+        const ProgramResult clicked = runProgram({"/usr/bin/xdotool", "mousedown", "1", "mouseup", "1"}, environment);
+        ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+        // The flip reaches the instance within a few passes of the panel;
+        // a click that was lost never flips it.
+        const double wanted = *value == 0 ? 1 : 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            value = saved();
+            ASSERT_TRUE(value) << Log();
+        } while (*value != wanted && std::chrono::steady_clock::now() < deadline);
+        if (*value == wanted) ++flips;
+    }
+    EXPECT_EQ(flips, 8);
+    EXPECT_EQ(Stop(*grombler), 0) << Log();
 }
 
 TEST_F(StandaloneTest, AClickOnTheCabinetStepsThroughTheRecentOnesAndNone) {

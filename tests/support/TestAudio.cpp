@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestAudio.h"
 
-#include <sndfile.h>
+#include "audiofile/SoundFileOpen.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +30,7 @@ void writeAudio(const std::filesystem::path& path, const Audio& audio, int forma
     info.channels = audio.channels;
     info.samplerate = audio.sampleRate;
     info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = OpenSoundFile(path, SFM_WRITE, info);
     if (file == nullptr) throw std::runtime_error("cannot write test audio " + path.string());
     sf_writef_float(file, audio.samples.data(), static_cast<sf_count_t>(audio.frames()));
     sf_close(file);
@@ -38,7 +38,7 @@ void writeAudio(const std::filesystem::path& path, const Audio& audio, int forma
 
 Audio readAudio(const std::filesystem::path& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenSoundFile(path, SFM_READ, info);
     if (file == nullptr) throw std::runtime_error("cannot read rendered audio " + path.string());
     // Read to the end rather than to the header's count: a streamed file
     // may not know its length.

@@ -5,6 +5,7 @@
 
 #include "effect/HostParameters.h"
 #include "lv2/Lv2Identity.h"
+#include "platform/kit/x11/HostToolkitScale.h"
 
 namespace lv2glue {
 
@@ -57,9 +58,12 @@ void CLv2Ui::PanelEndEdit(std::uint32_t id) {
     if (touch != nullptr) touch->touch(touch->handle, PortOf(id), false);
 }
 
-// ui:resize answers 0 for success.
+// ui:resize answers 0 for success. The size is in the host's pixels, as the
+// window's size hints are (a GTK 3 host scales both by GDK_SCALE).
 bool CLv2Ui::PanelResize(std::int32_t width, std::int32_t height) {
-    return resize != nullptr && resize->ui_resize(resize->handle, width, height) == 0;
+    const int hostScale = HostToolkitScale();
+    return resize != nullptr &&
+           resize->ui_resize(resize->handle, ToHostPixels(width, hostScale), ToHostPixels(height, hostScale)) == 0;
 }
 
 }  // namespace lv2glue

@@ -3,6 +3,7 @@
 
 #include "platform/kit/CButtonState.h"
 #include "platform/kit/CFrame.h"
+#include "platform/kit/x11/HostToolkitScale.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -66,8 +67,11 @@ std::int32_t eventButtonFlag(unsigned int button) {
 
 // The panel has one size at a time: a window manager is asked to keep it (min
 // = max), and a host that sizes its own window after the plug-in's (suil, for
-// jalv) reads it as the window's natural size, also when it shrinks.
-void SetSizeHints(Display* display, Window window, int width, int height) {
+// jalv) reads it as the window's natural size, also when it shrinks; in the
+// host's pixels (see HostToolkitScale.h), device pixels for a window manager.
+void SetSizeHints(Display* display, Window window, int width, int height, int hostScale) {
+    width = ToHostPixels(width, hostScale);
+    height = ToHostPixels(height, hostScale);
     XSizeHints hints{};
     hints.flags = PMinSize | PMaxSize | PBaseSize;
     hints.min_width = hints.max_width = hints.base_width = width;
@@ -115,14 +119,14 @@ CKeyCode keyCodeOf(XKeyEvent& event) {
 std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::create(CFrame& owner, const CRect& size, Window parent) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
-    return createIn(owner, size, display, parent);
+    return createIn(owner, size, display, parent, HostToolkitScale());
 }
 
 std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createTopLevel(CFrame& owner, const CRect& size,
                                                                      const std::string& title) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
-    auto frame = createIn(owner, size, display, DefaultRootWindow(display));
+    auto frame = createIn(owner, size, display, DefaultRootWindow(display), 1);
     if (!frame) return nullptr;
     XStoreName(display, frame->window, title.c_str());
     // Closing the window becomes a request the program answers, instead of
@@ -144,7 +148,7 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createTopLevel(CFrame& own
 }
 
 std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createIn(CFrame& owner, const CRect& size, Display* display,
-                                                               Window parent) {
+                                                               Window parent, int hostScale) {
     const int width = static_cast<int>(std::ceil(size.width()));
     const int height = static_cast<int>(std::ceil(size.height()));
     if (width <= 0 || height <= 0) {
@@ -162,17 +166,25 @@ std::unique_ptr<CX11PlatformFrame> CX11PlatformFrame::createIn(CFrame& owner, co
         XCloseDisplay(display);
         return nullptr;
     }
-    SetSizeHints(display, window, width, height);
-    XSelectInput(display, window, FrameEvents);
+    SetSizeHints(display, window, width, height, hostScale);
+    // A host whose pixels are larger than the device's sizes the window to
+    // its own count of pixels (suil's GTK 3 wrapper does): the window hears
+    // of it and takes its size back.
+    XSelectInput(display, window, hostScale > 1 ? FrameEvents | StructureNotifyMask : FrameEvents);
     XMapWindow(display, window);
     XFlush(display);
     return std::unique_ptr<CX11PlatformFrame>(
-        new CX11PlatformFrame(owner, display, std::move(errorTrap), window, width, height));
+        new CX11PlatformFrame(owner, display, std::move(errorTrap), window, width, height, hostScale));
 }
 
 CX11PlatformFrame::CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap,
-                                     Window window, int width, int height)
-    : owner(owner), display(display), errorTrap(std::move(errorTrap)), window(window), canvas(width, height) {
+                                     Window window, int width, int height, int hostScale)
+    : owner(owner),
+      display(display),
+      errorTrap(std::move(errorTrap)),
+      window(window),
+      canvas(width, height),
+      hostScale(hostScale) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     visual = attributes.visual;
@@ -216,6 +228,9 @@ void CX11PlatformFrame::handle(XEvent& event) {
         break;
     case DestroyNotify:
         if (event.xdestroywindow.window == window) closeWanted = true;
+        break;
+    case ConfigureNotify:
+        if (hostScale > 1) keepSize(event.xconfigure);
         break;
     case Expose: {
         const XExposeEvent& expose = event.xexpose;
@@ -301,6 +316,14 @@ void CX11PlatformFrame::handleLeave(const XCrossingEvent& crossing) {
     owner.mouseExited(pressedButtons | modifierFlags(crossing.state));
 }
 
+void CX11PlatformFrame::keepSize(const XConfigureEvent& configure) {
+    const int width = cairo_image_surface_get_width(canvas.getSurface());
+    const int height = cairo_image_surface_get_height(canvas.getSurface());
+    if (configure.window != window || (configure.width == width && configure.height == height)) return;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+}
+
 void CX11PlatformFrame::setVisible(bool visible) {
     if (visible)
         XMapWindow(display, window);
@@ -314,7 +337,7 @@ bool CX11PlatformFrame::resize(int width, int height) {
     if (width <= 0 || height <= 0 || !canvas.resize(width, height)) return false;
     // First, so that a window manager holding the window to its old hints
     // lets it take the new size.
-    SetSizeHints(display, window, width, height);
+    SetSizeHints(display, window, width, height, hostScale);
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(display);
     return true;

@@ -40,14 +40,18 @@ private:
     // Xlib's calls once the connection is gone; returning leaves the program running.
     static int reportLostConnection(Display* display);
     static void connectionLost(Display* display, void* frame);
-    // The window in parent (the root window for a top-level one), or null.
+    // The window in parent (the root window for a top-level one), or null;
+    // its size hints in pixels of hostScale device pixels.
     static std::unique_ptr<CX11PlatformFrame> createIn(CFrame& owner, const CRect& size, Display* display,
-                                                       Window parent);
+                                                       Window parent, int hostScale);
     CX11PlatformFrame(CFrame& owner, Display* display, std::unique_ptr<X11ErrorTrap> errorTrap, Window window,
-                      int width, int height);
+                      int width, int height, int hostScale);
     void handle(XEvent& event);
     void handleButton(const XButtonEvent& button, bool press);
     void handleLeave(const XCrossingEvent& crossing);
+    // The host gave the window another size than the panel's: it takes the
+    // panel's back.
+    void keepSize(const XConfigureEvent& configure);
     // Whether a press of Button1 completes a double click.
     bool isDoubleClick(const XButtonEvent& button);
     void takeFocus(Time when);
@@ -59,6 +63,8 @@ private:
     std::unique_ptr<X11ErrorTrap> errorTrap;
     Window window;
     CCairoCanvas canvas;
+    // Device pixels per pixel of the size hints (see HostToolkitScale.h).
+    int hostScale;
     GC gc;
     Visual* visual;
     int depth;
