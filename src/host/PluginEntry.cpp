@@ -49,13 +49,14 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     // A refused instance takes the effect object with it.
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
     if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
-        AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
+        const auto choice = std::make_shared<PresetChoice>();
         // Goes with the editor's window, whose menu and bar ask it.
         auto loader = std::make_shared<EffectCabinetLoader>(*adapter, *effect);
         const CabinetLoaderSource source = [loader] { return loader.get(); };
+        AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect, choice);
         AddCabinetMenu(editor->getWindow(), *adapter, *effect, source);
-        AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
-        AddPresetBar(editor->getWindow(), *adapter, *effect, source);
+        AddUserPresetMenu(editor->getWindow(), *adapter, *effect, choice);
+        AddPresetBar(editor->getWindow(), *adapter, *effect, choice, source);
     }
     return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -32,11 +32,12 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.PanelAdapter = this;
     effect.DoReset();
     effect.DoResume();
-    AddFactoryPresetMenu(window, *this, effect);
+    const auto choice = std::make_shared<PresetChoice>();
     const CabinetLoaderSource loader = [this] { return this->listener.PanelCabinetLoader(); };
+    AddFactoryPresetMenu(window, *this, effect, choice);
     AddCabinetMenu(window, *this, effect, loader);
-    AddUserPresetMenu(window, *this, effect);
-    AddPresetBar(window, *this, effect, loader);
+    AddUserPresetMenu(window, *this, effect, choice);
+    AddPresetBar(window, *this, effect, choice, loader);
 }
 
 PreampPanel::~PreampPanel() {

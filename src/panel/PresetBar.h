@@ -6,6 +6,7 @@
 #pragma once
 
 #include "panel/CabinetMenu.h"
+#include "panel/PresetChoice.h"
 
 class EditorClient;
 class PanelWindow;
@@ -13,5 +14,7 @@ class TTavrin;
 
 // Gives the window its bar, on runtime shown through client (read and set
 // under the client's lock; the edits delivered after it is released); the
-// user cabinet's name comes from loader.
-void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, CabinetLoaderSource loader);
+// name it shows follows the choice, which stepping sets; the user cabinet's
+// name comes from loader.
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice,
+                  CabinetLoaderSource loader);
