@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,9 +21,12 @@
 #include "Vst3Host.h"
 #include "effect/HostParameters.h"
 #include "effect/PresetChunk.h"
+#include "lv2/Lv2Identity.h"
 #include "platform/vst2/UserPresets.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <lv2/ui/ui.h>
 #include <sndfile.h>
 
 #include "ChildProcess.h"
@@ -69,6 +73,57 @@ void ExpectSameBits(const std::vector<float>& actual, const std::vector<float>& 
     ASSERT_EQ(actual.size(), expected.size()) << what;
     EXPECT_EQ(FirstDifference(actual, expected), expected.size()) << what << ": first different frame";
 }
+
+// The LV2 UI in the host's window, as a host embeds it: what it writes to
+// the plug-in's ports is kept, each port's last value.
+class Lv2UiInWindow {
+public:
+    explicit Lv2UiInWindow(void* parent) {
+        library = dlopen(GROMBLER_LV2_UI, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return;
+        const auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+        descriptor = entry != nullptr ? entry(0) : nullptr;
+        if (descriptor == nullptr) return;
+        idler = static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
+        parentFeature = LV2_Feature{LV2_UI__parent, parent};
+        const LV2_Feature* features[] = {&parentFeature, nullptr};
+        handle = descriptor->instantiate(descriptor, lv2glue::kPluginUri, GROMBLER_LV2_BUNDLE, Write, this, &widget,
+                                         features);
+    }
+    ~Lv2UiInWindow() {
+        if (handle != nullptr) descriptor->cleanup(handle);
+        if (library != nullptr) dlclose(library);
+    }
+    Lv2UiInWindow(const Lv2UiInWindow&) = delete;
+    Lv2UiInWindow& operator=(const Lv2UiInWindow&) = delete;
+
+    bool ok() const { return handle != nullptr && idler != nullptr; }
+    // The host tells the UI a port's value.
+    void show(std::uint32_t port, float value) { descriptor->port_event(handle, port, sizeof value, 0, &value); }
+    // The host's idle calls for a while.
+    void settle() {
+        for (int round = 0; round < 10; ++round) {
+            idler->idle(handle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::map<std::uint32_t, float> written;
+
+private:
+    static void Write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+                      const void* buffer) {
+        if (format == 0 && size == sizeof(float))
+            static_cast<Lv2UiInWindow*>(controller)->written[port] = *static_cast<const float*>(buffer);
+    }
+
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    const LV2UI_Idle_Interface* idler = nullptr;
+    LV2_Feature parentFeature{};
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle handle = nullptr;
+};
 
 class CrossFormatUserPreset : public ::testing::Test {
 protected:
@@ -180,6 +235,36 @@ protected:
         return out;
     }
 
+    // The LV2 plug-in's ports as the LV2 UI leaves them: the UI is shown the
+    // defaults, then loads the preset from its panel's menu (a right click,
+    // then the keys: "Save preset…" is last and the preset just above it).
+    PresetSettings portsFromTheLv2UiMenu() {
+        PresetSettings ports{};
+        for (std::size_t p = 0; p < PreampParameters.size(); ++p) ports[p] = PreampParameters[p].defaultValue;
+        Lv2UiInWindow ui(window->parentHandle());
+        if (!ui.ok()) {
+            ADD_FAILURE() << "the LV2 UI did not open";
+            return ports;
+        }
+        for (std::uint32_t p = 0; p < lv2glue::kControlCount; ++p)
+            ui.show(lv2glue::ControlPort(p), static_cast<float>(ports[p]));
+        ui.settle();
+        window->press(50, 50, true);
+        ui.settle();
+        window->release(true);
+        ui.settle();
+        window->key(HostKey::Up);
+        ui.settle();
+        window->key(HostKey::Up);
+        ui.settle();
+        window->key(HostKey::Return);
+        ui.settle();
+        EXPECT_FALSE(ui.written.empty()) << "the LV2 UI's load wrote no port";
+        for (const auto& [port, value] : ui.written)
+            if (lv2glue::IsControlPort(port)) ports[lv2glue::ControlOfPort(port)] = value;
+        return ports;
+    }
+
     // The LV2 plug-in renders the left output of the input on both inputs.
     std::vector<float> renderLv2(const PresetSettings& ports) {
         RawLv2Host host(GROMBLER_LV2_DSP);
@@ -269,7 +354,13 @@ TEST_F(CrossFormatUserPreset, SavedInTheVst3EditorSoundsTheSameInEveryFormat) {
         ExpectSameBits(clapRender.right, vst3Render.right, "CLAP right");
     }
 
-    ExpectSameBits(renderLv2(saved), vst3Render.left, "LV2 left, the ports the LV2 UI's load sets");
+    {
+        SCOPED_TRACE("LV2, loaded from the LV2 UI's menu");
+        const PresetSettings ports = portsFromTheLv2UiMenu();
+        for (std::size_t p = 0; p < PreampParameters.size(); ++p)
+            EXPECT_EQ(static_cast<float>(ports[p]), static_cast<float>(saved[p])) << PreampParameters[p].name;
+        ExpectSameBits(renderLv2(ports), vst3Render.left, "LV2 left");
+    }
 
     {
         SCOPED_TRACE("grombler-render --preset");
