@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Ardour 7 headless (ardour7-lua on the dummy backend) for the checks that
-# play the plug-ins in it, scripts/check-ardour-vst3 and
-# scripts/check-ardour-cabinet (sourced, not run, from the repository's
+# play the plug-ins in it, scripts/check-ardour-vst3,
+# scripts/check-ardour-cabinet and scripts/check-ardour-editor (which opens
+# the sessions in Ardour's GUI) (sourced, not run, from the repository's
 # root): a scratch folder and HOME whose ~/.vst3 holds only our bundle, and
 # Ardour's search paths for VST 2.x and LV2 (~/.lxvst, ~/.lv2) only our
 # builds; the Lua templates and the tools. Needs the linux preset built.

@@ -8,6 +8,7 @@
 #include "platform/kit/CKeyCode.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -58,6 +59,22 @@ void EraseLastCharacter(std::string& text) {
         text.pop_back();
         if ((byte & 0xc0) != 0x80) break;
     }
+}
+
+// What of the text fits in width, caret included: all of it, or its end after
+// an ellipsis, so that the end being typed at stays in view.
+std::string VisibleEnd(CDrawContext& context, const std::string& text, double width) {
+    std::string shown = text + "|";
+    if (context.getStringWidth(shown) <= width) return shown;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // The next character's first byte.
+        do ++start;
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80);
+        shown = "\u2026" + text.substr(start) + "|";
+        if (context.getStringWidth(shown) <= width) break;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -120,7 +137,8 @@ void PanelTextField::draw(CDrawContext* context) {
     context->drawRect(field, kDrawFilledAndStroked);
     context->setFontColor(popup::Text);
     // The caret after the text, where the next character goes.
-    context->drawString(typed + "|", CRect(field.left + 4, field.top, field.right - 4, field.bottom), kLeftText, true);
+    const CRect inside(field.left + 4, field.top, field.right - 4, field.bottom);
+    context->drawString(VisibleEnd(*context, typed, inside.width()), inside, kLeftText, true);
     top += kLineHeight + 2;
     context->setFontColor(refusal.empty() ? popup::Title : kRefusal);
     const std::string hint = refusal.empty() ? std::string("Enter to save, Escape to cancel") : refusal;

@@ -20,10 +20,11 @@ vst2::AEffect* CreateEffectInstance(vst2::HostCallback audioMaster) {
     // A refused instance takes the effect object with it.
     COrvel* adapter = CreateAdapter(effect, entries, audioMaster, 1, sliderCount);
     if (auto* editor = adapter != nullptr ? dynamic_cast<COrvelEditor*>(adapter->getEditor()) : nullptr) {
-        AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect);
+        const auto choice = std::make_shared<PresetChoice>();
+        AddFactoryPresetMenu(editor->getWindow(), *adapter, *effect, choice);
         AddCabinetMenu(editor->getWindow(), *adapter, *effect);
-        AddUserPresetMenu(editor->getWindow(), *adapter, *effect);
-        AddPresetBar(editor->getWindow(), *adapter, *effect);
+        AddUserPresetMenu(editor->getWindow(), *adapter, *effect, choice);
+        AddPresetBar(editor->getWindow(), *adapter, *effect, choice);
     }
     return adapter != nullptr ? adapter->getAeffect() : nullptr;
 }

@@ -32,10 +32,11 @@ PreampPanel::PreampPanel(PanelListener& listener) : listener(listener), window(t
     effect.PanelAdapter = this;
     effect.DoReset();
     effect.DoResume();
-    AddFactoryPresetMenu(window, *this, effect);
+    const auto choice = std::make_shared<PresetChoice>();
+    AddFactoryPresetMenu(window, *this, effect, choice);
     AddCabinetMenu(window, *this, effect);
-    AddUserPresetMenu(window, *this, effect);
-    AddPresetBar(window, *this, effect);
+    AddUserPresetMenu(window, *this, effect, choice);
+    AddPresetBar(window, *this, effect, choice);
 }
 
 PreampPanel::~PreampPanel() {

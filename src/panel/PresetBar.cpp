@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/EditorClient.h"
 #include "editor/PanelWindow.h"
@@ -19,31 +21,39 @@ constexpr auto OversampleIndex = static_cast<std::size_t>(ParameterIndex("Oversa
 
 class PresetBarModel final : public PanelBarModel {
 public:
-    PresetBarModel(EditorClient& client, TTavrin& runtime) : client(client), runtime(runtime) {}
+    PresetBarModel(EditorClient& client, TTavrin& runtime, SharedPresetChoice choice)
+        : client(client), runtime(runtime), choice(std::move(choice)) {}
 
+    // The chosen preset while the settings show it, else the first they show
+    // (settings a host restored, a knob turned back); with none, the chosen
+    // one stays, marked as modified.
     std::string PresetName() override {
         const PreampSettings settings = Settings();
-        for (const ListedPreset& preset : PresetList()) {
-            if (SettingsShowPreset(settings, preset.values)) {
-                current = preset.name;
-                break;
-            }
-        }
-        return current;
+        const std::vector<ListedPreset> list = PresetList();
+        const auto shown = [&settings](const ListedPreset& preset) {
+            return SettingsShowPreset(settings, preset.values);
+        };
+        const auto chosen = std::find_if(list.begin(), list.end(), [this, &shown](const ListedPreset& preset) {
+            return preset.name == choice->name && shown(preset);
+        });
+        if (chosen != list.end()) return choice->name;
+        if (const auto first = std::find_if(list.begin(), list.end(), shown); first != list.end())
+            choice->name = first->name;
+        return choice->name;
     }
 
     bool PresetModified() override {
         const PreampSettings settings = Settings();
         for (const ListedPreset& preset : PresetList())
-            if (preset.name == current) return !SettingsShowPreset(settings, preset.values);
+            if (preset.name == choice->name) return !SettingsShowPreset(settings, preset.values);
         return false;
     }
 
     void StepPreset(int step) override {
         const std::vector<ListedPreset> list = PresetList();
-        const ListedPreset* next = SteppedPreset(list, current, step);
+        const ListedPreset* next = SteppedPreset(list, choice->name, step);
         if (next == nullptr) return;
-        current = next->name;
+        choice->name = next->name;
         Apply(next->values);
     }
 
@@ -68,18 +78,18 @@ public:
 
     void SwitchSlot() override {
         const std::size_t other = 1 - slot;
-        slots[slot] = {Settings(), current, true};
+        slots[slot] = {Settings(), choice->name, true};
         slot = other;
         // A slot never filled starts as a copy of the other.
         if (!slots[other].filled) {
             slots[other] = slots[1 - other];
             return;
         }
-        current = slots[other].preset;
+        choice->name = slots[other].preset;
         Apply(slots[other].settings);
     }
 
-    void CopySlot() override { slots[1 - slot] = {Settings(), current, true}; }
+    void CopySlot() override { slots[1 - slot] = {Settings(), choice->name, true}; }
 
 private:
     struct SlotContents {
@@ -106,13 +116,13 @@ private:
 
     EditorClient& client;
     TTavrin& runtime;
-    std::string current;
+    SharedPresetChoice choice;
     std::array<SlotContents, 2> slots;
     std::size_t slot = 0;
 };
 
 }  // namespace
 
-void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
-    window.SetBar(std::make_unique<PresetBarModel>(client, runtime));
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice) {
+    window.SetBar(std::make_unique<PresetBarModel>(client, runtime, std::move(choice)));
 }

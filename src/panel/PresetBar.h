@@ -5,10 +5,13 @@
 // per parameter that changes, as after the menu's presets.
 #pragma once
 
+#include "panel/PresetChoice.h"
+
 class EditorClient;
 class PanelWindow;
 class TTavrin;
 
 // Gives the window its bar, on runtime shown through client (read and set
-// under the client's lock; the edits delivered after it is released).
-void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime);
+// under the client's lock; the edits delivered after it is released); the
+// name it shows follows the choice, which stepping sets.
+void AddPresetBar(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice);

@@ -33,10 +33,12 @@ void ApplySettings(EditorClient& client, TTavrin& runtime, std::span<const doubl
     client.SendEditNotices();
 }
 
-void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime) {
-    window.AddMenuSection([&client, &runtime] {
-        return FactoryPresetSection(CurrentSettings(client, runtime), [&client, &runtime](const FactoryPreset& preset) {
-            ApplySettings(client, runtime, preset.values);
-        });
+void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice) {
+    window.AddMenuSection([&client, &runtime, choice] {
+        return FactoryPresetSection(CurrentSettings(client, runtime),
+                                    [&client, &runtime, choice](const FactoryPreset& preset) {
+                                        choice->name = preset.name;
+                                        ApplySettings(client, runtime, preset.values);
+                                    });
     });
 }

@@ -11,6 +11,7 @@
 
 #include "editor/PanelMenu.h"
 #include "effect/FactoryPresets.h"
+#include "panel/PresetChoice.h"
 
 class EditorClient;
 class PanelWindow;
@@ -30,5 +31,5 @@ void ApplySettings(EditorClient& client, TTavrin& runtime, std::span<const doubl
 
 // Adds the section to a window whose panel shows runtime through client:
 // the settings are read and a pick is applied under the client's lock, and
-// the edits are delivered after it is released.
-void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime);
+// the edits are delivered after it is released. A pick becomes the choice.
+void AddFactoryPresetMenu(PanelWindow& window, EditorClient& client, TTavrin& runtime, SharedPresetChoice choice);

@@ -6,8 +6,10 @@
 // marked one; a damaged file is listed as damaged and loads nothing.
 #include "panel_TestScaledPanel.h"
 
+#include "editor/PanelBar.h"
 #include "editor/PanelMenu.h"
 #include "editor/PanelTextField.h"
+#include "editor/PanelWindow.h"
 #include "effect/CabinetResponses.h"
 #include "effect/PresetChunk.h"
 #include "panel/PresetList.h"
@@ -129,6 +131,40 @@ TEST_F(PanelUserPresetsTest, SavedByNameListedMarkedLoadedRenamedAndDeleted) {
 
     Pick("Delete \u201cMy Lead\u201d");
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Save preset\u2026"}));
+}
+
+// Settings saved under two names (or a user's copy of a factory preset) show
+// the one the user last took, on the bar and marked on the menu, whether it
+// was saved, loaded, renamed to or stepped to.
+TEST_F(PanelUserPresetsTest, SettingsOfSeveralPresetsShowTheOneLastTaken) {
+    const auto shown = [this] { return editor().getWindow().Bar()->getModel().PresetName(); };
+    slider(2) = 6.5;  // gain
+    Pick("Save preset\u2026");
+    Type("First\r");
+    EXPECT_EQ(shown(), "First");
+    Pick("Save preset\u2026");
+    Type("Second\r");
+    ASSERT_TRUE(std::filesystem::exists(Folder() / "Second.fxp"));
+    EXPECT_EQ(shown(), "Second");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"First", "Second *", "Save preset\u2026",
+                                                  "Rename \u201cSecond\u201d\u2026", "Delete \u201cSecond\u201d"}));
+    Pick("First");
+    EXPECT_EQ(shown(), "First");
+    EXPECT_EQ(Labels().front(), "First *");
+    editor().getWindow().Bar()->getModel().StepPreset(1);
+    EXPECT_EQ(shown(), "Second") << "next from one to the other, with equal settings";
+    Pick("Rename \u201cSecond\u201d\u2026");
+    Type("\b\b\b\b\b\bAnother\r");
+    EXPECT_EQ(shown(), "Another");
+
+    // Settings a host restored that leave the chosen preset show the first
+    // they match: here a factory preset, of which the user then saves a copy.
+    const FactoryPreset& factory = FactoryPresetBank().front();
+    for (std::size_t p = 0; p < PreampParameters.size(); ++p) slider(PreampParameters[p].slider) = factory.values[p];
+    EXPECT_EQ(shown(), factory.name);
+    Pick("Save preset\u2026");
+    Type("My copy\r");
+    EXPECT_EQ(shown(), "My copy");
 }
 
 TEST_F(PanelUserPresetsTest, EscapeCancelsAndKeysReachNothingElse) {
