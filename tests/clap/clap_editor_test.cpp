@@ -23,6 +23,7 @@
 #include "ChildProcess.h"
 #include "FakeDialogProgram.h"
 #include "TestAudio.h"
+#include "UserDataVariable.h"
 #endif
 
 #include <cstdio>
@@ -224,13 +225,6 @@ namespace {
 // The user's presets folder, pointed at a scratch folder for the test.
 class ClapEditorUserPresets : public ClapEditor {
 protected:
-#if defined(_WIN32)
-    static constexpr const char* kDataVariable = "APPDATA";
-    static void SetVariable(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
-#else
-    static constexpr const char* kDataVariable = "XDG_DATA_HOME";
-    static void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
-#endif
     void SetUp() override {
         const char* before = std::getenv(kDataVariable);
         savedData = before ? before : "";

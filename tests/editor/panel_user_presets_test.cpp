@@ -6,6 +6,7 @@
 // marked one; a damaged file is listed as damaged and loads nothing.
 #include "panel_TestScaledPanel.h"
 
+#include "UserDataVariable.h"
 #include "editor/PanelBar.h"
 #include "editor/PanelMenu.h"
 #include "editor/PanelTextField.h"
@@ -28,15 +29,6 @@ namespace {
 constexpr double EmptyX = 50;
 constexpr double EmptyY = 50;
 constexpr std::size_t UserPresetSection = 5;  // after the cabinet's and the recent files
-
-// Where the user's data folder comes from, which each test points at its scratch.
-#ifdef _WIN32
-constexpr const char* kDataVariable = "APPDATA";
-void SetVariable(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
-#else
-constexpr const char* kDataVariable = "XDG_DATA_HOME";
-void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
-#endif
 
 class PanelUserPresetsTest : public ScaledPanel {
 protected:

@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "EffectHarness.h"
+#include "HashOfBits.h"
 #include "TestSignals.h"
 
 namespace {
-
-std::uint64_t HashOfBits(const std::vector<float>& samples) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (float sample : samples) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    }
-    return hash;
-}
 
 struct StoredRendering {
     int oversample;

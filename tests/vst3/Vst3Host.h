@@ -213,6 +213,32 @@ public:
     std::vector<ITimerHandler*> timers;
 };
 
+// A host frame that offers the host's run loop, as a Linux host's does, and
+// records the sizes the view asks for.
+class RunLoopFrame final : public IPlugFrame {
+public:
+    tresult VST3_CALL queryInterface(const char* id, void** obj) override {
+        if (iid::IRunLoop.Is(id)) return loop.queryInterface(id, obj);
+        if (iid::FUnknown.Is(id) || iid::IPlugFrame.Is(id)) {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 VST3_CALL addRef() override { return ++references; }
+    uint32 VST3_CALL release() override { return --references; }
+    tresult VST3_CALL resizeView(IPlugView*, ViewRect* size) override {
+        resizes.push_back(*size);
+        return kResultOk;
+    }
+
+    std::vector<ViewRect> resizes;
+
+    ManualRunLoop loop;
+    int references = 1;
+};
+
 // The bundle's module, loaded and entered as a host does (no factory from a
 // module whose entry is missing or refuses), and its factory.
 class Module {

@@ -21,6 +21,7 @@
 
 #include "ScratchDirectory.h"
 #include "TestSignals.h"
+#include "UserDataVariable.h"
 #include "Vst3Host.h"
 #include "effect/FactoryPresets.h"
 #include "effect/HostParameters.h"
@@ -35,14 +36,6 @@ constexpr ParamID kProgram = 101;
 constexpr int32 kList = 1;
 constexpr int32 kBlock = 256;
 const auto kFactoryCount = static_cast<int32>(FactoryPresetBank().size());
-
-#ifdef _WIN32
-constexpr const char* kDataVariable = "APPDATA";
-void SetVariable(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
-#else
-constexpr const char* kDataVariable = "XDG_DATA_HOME";
-void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
-#endif
 
 // A host's component handler that also takes the unit news, recording both,
 // and keeps the edits it is sent for the processor's next block, as a host

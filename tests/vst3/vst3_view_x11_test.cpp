@@ -34,31 +34,6 @@ namespace {
 
 using namespace vst3host;
 
-// A host frame that offers the host's run loop, as a Linux host's does.
-class HostFrame final : public IPlugFrame {
-public:
-    tresult VST3_CALL queryInterface(const char* id, void** obj) override {
-        if (iid::IRunLoop.Is(id)) return loop.queryInterface(id, obj);
-        if (iid::FUnknown.Is(id) || iid::IPlugFrame.Is(id)) {
-            *obj = static_cast<IPlugFrame*>(this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 VST3_CALL addRef() override { return ++references; }
-    uint32 VST3_CALL release() override { return --references; }
-    tresult VST3_CALL resizeView(IPlugView*, ViewRect* size) override {
-        resizes.push_back(*size);
-        return kResultOk;
-    }
-
-    std::vector<ViewRect> resizes;
-
-    ManualRunLoop loop;
-    int references = 1;
-};
-
 class Vst3ViewInX11 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -122,7 +97,7 @@ protected:
     Window parent = 0;
     // The host's objects outlive the instance that holds them.
     RecordingHandler handler;
-    HostFrame frame;
+    RunLoopFrame frame;
     Module module{GROMBLER_VST3_MODULE};
     Instance plugin{module.factory};
     IPlugView* view = nullptr;
