@@ -23,8 +23,9 @@
 #include "ChildProcess.h"
 #include "FakeDialogProgram.h"
 #include "TestAudio.h"
-#include "UserDataVariable.h"
 #endif
+// Every system's: the Windows build sets APPDATA through it too.
+#include "UserDataVariable.h"
 
 #include <cstdio>
 #include <cstdlib>
