@@ -122,8 +122,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GROMBLER_PACKAGE_MAINTAINER})
-  # The panel's text is drawn in a sans-serif face that fontconfig finds.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+  # The panel's text is drawn in a sans-serif face that fontconfig finds;
+  # its "Load impulse response…" opens the desktop's file dialog program.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, zenity | kdialog")
   # Debian's plug-in packages name the formats they hold as virtual packages,
   # which hosts and meta-packages look for.
   set(CPACK_DEBIAN_PACKAGE_PROVIDES "vst-plugin, lv2-plugin, vst3-plugin, clap-plugin")
