@@ -20,8 +20,6 @@ constexpr double kPadding = 4;
 constexpr double kTextInset = 22;  // room for the check mark
 constexpr double kCheckMarkSize = 16;
 constexpr const char* kCheckMark = "\xE2\x97\x8F";  // U+25CF BLACK CIRCLE
-constexpr std::int32_t kKeyUsed = 1;
-constexpr std::int32_t kKeyNotUsed = -1;
 constexpr std::int32_t kEscape = 27;
 constexpr std::int32_t kCarriageReturn = '\r';
 constexpr std::int32_t kLineFeed = '\n';
@@ -30,10 +28,9 @@ constexpr CColor kHighlight{80, 110, 170, 255};
 
 }  // namespace
 
-PanelMenu::PanelMenu(const CRect& frameSize)
-    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+PanelMenu::PanelMenu(const CRect& frameSize) : PanelPopup(frameSize) {}
 
-PanelMenu::~PanelMenu() { font->forget(); }
+PanelMenu::~PanelMenu() = default;
 
 void PanelMenu::open(const CPoint& where, std::vector<PanelMenuSection> newSections) {
     sections = std::move(newSections);
@@ -59,17 +56,13 @@ void PanelMenu::open(const CPoint& where, std::vector<PanelMenuSection> newSecti
     const double height = static_cast<double>(lines) * kRowHeight + 2 * kPadding;
     const double left = std::clamp(where.x, frameSize.left, std::max(frameSize.left, frameSize.right - width));
     const double top = std::clamp(where.y, frameSize.top, std::max(frameSize.top, frameSize.bottom - height));
-    box = CRect(left, top, left + width, top + height);
-    opened = true;
     picked = nullptr;
-    setViewSize(frameSize);
+    cover(CRect(left, top, left + width, top + height));
 }
 
 void PanelMenu::close() {
-    if (!opened) return;
-    opened = false;
-    box = CRect();
-    setViewSize(CRect());
+    if (!isOpen()) return;
+    uncover();
 }
 
 std::function<void()> PanelMenu::takePicked() { return std::exchange(picked, nullptr); }
@@ -92,7 +85,7 @@ bool PanelMenu::pickable(std::size_t row) const {
 }
 
 bool PanelMenu::highlighted(std::size_t& section, std::size_t& item) const {
-    if (!opened) return false;
+    if (!isOpen()) return false;
     section = rows[highlightedRow].section;
     item = rows[highlightedRow].item;
     return true;
@@ -130,7 +123,7 @@ void PanelMenu::pick(std::size_t row) {
 }
 
 void PanelMenu::draw(CDrawContext* context) {
-    if (!opened) return;
+    if (!isOpen()) return;
     // The context's origin is this view's, which covers the whole panel.
     popup::DrawBox(context, box, font);
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -165,7 +158,7 @@ void PanelMenu::draw(CDrawContext* context) {
 }
 
 CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t& buttons) {
-    if (!opened) return kMouseEventNotHandled;
+    if (!isOpen()) return kMouseEventNotHandled;
     std::size_t row = 0;
     // A right click closes the menu it opened, wherever it lands; only a
     // left click picks.
@@ -181,17 +174,12 @@ CMouseEventResult PanelMenu::onMouseDown(CPoint& where, const std::int32_t& butt
 
 CMouseEventResult PanelMenu::onMouseMoved(CPoint& where, const std::int32_t&) {
     std::size_t row = 0;
-    if (opened && itemRowAt(where, row)) highlight(row);
+    if (isOpen() && itemRowAt(where, row)) highlight(row);
     return kMouseEventHandled;
 }
 
-CMouseEventResult PanelMenu::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
-
-// The wheel does nothing under an open menu.
-bool PanelMenu::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
-
 std::int32_t PanelMenu::onKeyDown(CKeyCode& key) {
-    if (!opened) return kKeyNotUsed;
+    if (!isOpen()) return kKeyNotUsed;
     if (key.virt == kVirtualKeyUp) {
         moveHighlight(-1);
     } else if (key.virt == kVirtualKeyDown) {
@@ -204,5 +192,3 @@ std::int32_t PanelMenu::onKeyDown(CKeyCode& key) {
     // Keys go to the menu alone while it is open.
     return kKeyUsed;
 }
-
-std::int32_t PanelMenu::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }

@@ -8,13 +8,11 @@
 // callback runs at the editor's next idle, outside the event that picked it.
 #pragma once
 
-#include "platform/kit/CView.h"
+#include "editor/PanelPopup.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class CFontDesc;
 
 struct PanelMenuItem {
     std::string label;
@@ -30,7 +28,7 @@ struct PanelMenuSection {
     std::vector<PanelMenuItem> items;
 };
 
-class PanelMenu : public CView {
+class PanelMenu : public PanelPopup {
 public:
     // Closed until opened; frameSize is the whole panel.
     explicit PanelMenu(const CRect& frameSize);
@@ -40,12 +38,9 @@ public:
     // panel), the first item highlighted.
     void open(const CPoint& where, std::vector<PanelMenuSection> sections);
     void close();
-    bool isOpen() const { return opened; }
     // The picked item's callback, taken once; empty when nothing was picked.
     std::function<void()> takePicked();
 
-    // The box the menu draws in, in panel pixels; empty while closed.
-    const CRect& getBox() const { return box; }
     // The box of the row of an item, in panel pixels, for tests and drawing.
     CRect itemBox(std::size_t section, std::size_t item) const;
     // The highlighted item, as section and item numbers; false for none.
@@ -54,10 +49,7 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons) override;
-    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override;
     std::int32_t onKeyDown(CKeyCode& key) override;
-    std::int32_t onKeyUp(CKeyCode& key) override;
 
 private:
     struct Row {
@@ -81,12 +73,8 @@ private:
     void moveHighlight(int step);
     void pick(std::size_t row);
 
-    CRect frameSize;
-    bool opened = false;
     std::vector<PanelMenuSection> sections;
     std::vector<Row> rows;
     std::size_t highlightedRow = 0;
-    CRect box;
     std::function<void()> picked;
-    CFontDesc* font;
 };

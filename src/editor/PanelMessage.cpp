@@ -15,8 +15,6 @@ namespace {
 constexpr double kWidth = 520;
 constexpr double kPadding = 10;
 constexpr double kLineHeight = 20;
-constexpr std::int32_t kKeyUsed = 1;
-constexpr std::int32_t kKeyNotUsed = -1;
 
 // About what a line of the box holds at the pop-ups' text size; a reason
 // naming a long path is broken before it, at a space or a slash.
@@ -47,10 +45,9 @@ std::string Wrapped(const std::string& text) {
 
 }  // namespace
 
-PanelMessage::PanelMessage(const CRect& frameSize)
-    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+PanelMessage::PanelMessage(const CRect& frameSize) : PanelPopup(frameSize) {}
 
-PanelMessage::~PanelMessage() { font->forget(); }
+PanelMessage::~PanelMessage() = default;
 
 void PanelMessage::open(std::string newTitle, std::string newText) {
     heading = std::move(newTitle);
@@ -60,22 +57,18 @@ void PanelMessage::open(std::string newTitle, std::string newText) {
     const double width = std::min(kWidth, frameSize.width());
     const double left = frameSize.left + std::max(0.0, (frameSize.width() - width) / 2);
     const double top = frameSize.top + std::max(0.0, (frameSize.height() - height) / 2);
-    box = CRect(left, top, left + width, top + std::min(height, frameSize.height()));
-    opened = true;
-    setViewSize(frameSize);
+    cover(CRect(left, top, left + width, top + std::min(height, frameSize.height())));
     invalidRect(box);
 }
 
 void PanelMessage::close() {
-    if (!opened) return;
+    if (!isOpen()) return;
     invalidRect(box);
-    opened = false;
-    box = CRect();
-    setViewSize(CRect());
+    uncover();
 }
 
 void PanelMessage::draw(CDrawContext* context) {
-    if (!opened) return;
+    if (!isOpen()) return;
     popup::DrawBox(context, box, font);
     const double left = box.left + kPadding, right = box.right - kPadding;
     double top = box.top + kPadding / 2;
@@ -96,21 +89,13 @@ void PanelMessage::draw(CDrawContext* context) {
 }
 
 CMouseEventResult PanelMessage::onMouseDown(CPoint&, const std::int32_t&) {
-    if (!opened) return kMouseEventNotHandled;
+    if (!isOpen()) return kMouseEventNotHandled;
     close();
     return kMouseEventHandled;
 }
 
-CMouseEventResult PanelMessage::onMouseMoved(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
-
-CMouseEventResult PanelMessage::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
-
-bool PanelMessage::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
-
 std::int32_t PanelMessage::onKeyDown(CKeyCode&) {
-    if (!opened) return kKeyNotUsed;
+    if (!isOpen()) return kKeyNotUsed;
     close();
     return kKeyUsed;
 }
-
-std::int32_t PanelMessage::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }

@@ -5,13 +5,11 @@
 // key closes it. It only tells: nothing runs when it closes.
 #pragma once
 
-#include "platform/kit/CView.h"
+#include "editor/PanelPopup.h"
 
 #include <string>
 
-class CFontDesc;
-
-class PanelMessage : public CView {
+class PanelMessage : public PanelPopup {
 public:
     // Closed until opened; frameSize is the whole panel.
     explicit PanelMessage(const CRect& frameSize);
@@ -21,25 +19,13 @@ public:
     // broken at a space or a slash before its end (a long path).
     void open(std::string title, std::string text);
     void close();
-    bool isOpen() const { return opened; }
     const std::string& title() const { return heading; }
     const std::string& text() const { return body; }
-    // The box it draws in, in panel pixels; empty while closed.
-    const CRect& getBox() const { return box; }
-
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
-    CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons) override;
-    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override;
     std::int32_t onKeyDown(CKeyCode& key) override;
-    std::int32_t onKeyUp(CKeyCode& key) override;
 
 private:
-    CRect frameSize;
-    bool opened = false;
     std::string heading;
     std::string body;
-    CRect box;
-    CFontDesc* font;
 };

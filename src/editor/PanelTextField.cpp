@@ -19,8 +19,6 @@ constexpr double kPadding = 10;
 constexpr double kLineHeight = 22;
 // A name longer than this is refused by its taker anyway.
 constexpr std::size_t kLongestText = 128;
-constexpr std::int32_t kKeyUsed = 1;
-constexpr std::int32_t kKeyNotUsed = -1;
 constexpr std::int32_t kBackspace = 8;
 constexpr std::int32_t kEscape = 27;
 constexpr std::int32_t kCarriageReturn = '\r';
@@ -79,10 +77,9 @@ std::string VisibleEnd(CDrawContext& context, const std::string& text, double wi
 
 }  // namespace
 
-PanelTextField::PanelTextField(const CRect& frameSize)
-    : CView(CRect()), frameSize(frameSize), font(new CFontDesc("Liberation Sans")) {}
+PanelTextField::PanelTextField(const CRect& frameSize) : PanelPopup(frameSize) {}
 
-PanelTextField::~PanelTextField() { font->forget(); }
+PanelTextField::~PanelTextField() = default;
 
 void PanelTextField::open(std::string newTitle, std::string text, Offer newOffer) {
     title = std::move(newTitle);
@@ -92,30 +89,26 @@ void PanelTextField::open(std::string newTitle, std::string text, Offer newOffer
     offered = false;
     const double left = frameSize.left + std::max(0.0, (frameSize.width() - kWidth) / 2);
     const double top = frameSize.top + std::max(0.0, (frameSize.height() - kHeight) / 2);
-    box = CRect(left, top, left + std::min(kWidth, frameSize.width()), top + std::min(kHeight, frameSize.height()));
-    opened = true;
-    setViewSize(frameSize);
+    cover(CRect(left, top, left + std::min(kWidth, frameSize.width()), top + std::min(kHeight, frameSize.height())));
     changed();
 }
 
 void PanelTextField::close() {
-    if (!opened) return;
+    if (!isOpen()) return;
     changed();
-    opened = false;
     offered = false;
     offer = nullptr;
-    box = CRect();
-    setViewSize(CRect());
+    uncover();
 }
 
 void PanelTextField::deliverOffer() {
-    if (!opened || !offered) return;
+    if (!isOpen() || !offered) return;
     offered = false;
     // The taker may open the field again (or another view); what it answers
     // is about this text.
     const Offer taker = offer;
     std::string problem = taker ? taker(typed) : std::string();
-    if (!opened) return;
+    if (!isOpen()) return;
     if (problem.empty()) {
         close();
     } else {
@@ -125,7 +118,7 @@ void PanelTextField::deliverOffer() {
 }
 
 void PanelTextField::draw(CDrawContext* context) {
-    if (!opened) return;
+    if (!isOpen()) return;
     popup::DrawBox(context, box, font);
     const double left = box.left + kPadding, right = box.right - kPadding;
     double top = box.top + kPadding / 2;
@@ -146,19 +139,13 @@ void PanelTextField::draw(CDrawContext* context) {
 }
 
 CMouseEventResult PanelTextField::onMouseDown(CPoint& where, const std::int32_t&) {
-    if (!opened) return kMouseEventNotHandled;
+    if (!isOpen()) return kMouseEventNotHandled;
     if (!box.pointInside(where)) close();
     return kMouseEventHandled;
 }
 
-CMouseEventResult PanelTextField::onMouseMoved(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
-
-CMouseEventResult PanelTextField::onMouseUp(CPoint&, const std::int32_t&) { return kMouseEventHandled; }
-
-bool PanelTextField::onWheel(const CPoint&, const float&, const std::int32_t&) { return opened; }
-
 std::int32_t PanelTextField::onKeyDown(CKeyCode& key) {
-    if (!opened) return kKeyNotUsed;
+    if (!isOpen()) return kKeyNotUsed;
     if (key.virt == kVirtualKeyReturn || key.character == kCarriageReturn || key.character == kLineFeed) {
         offered = true;
     } else if (key.virt == kVirtualKeyEscape || key.character == kEscape) {
@@ -176,5 +163,3 @@ std::int32_t PanelTextField::onKeyDown(CKeyCode& key) {
     // Keys go to the field alone while it is open.
     return kKeyUsed;
 }
-
-std::int32_t PanelTextField::onKeyUp(CKeyCode&) { return opened ? kKeyUsed : kKeyNotUsed; }

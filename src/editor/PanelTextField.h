@@ -8,14 +8,12 @@
 // under the text and the field stays open for another try.
 #pragma once
 
-#include "platform/kit/CView.h"
+#include "editor/PanelPopup.h"
 
 #include <functional>
 #include <string>
 
-class CFontDesc;
-
-class PanelTextField : public CView {
+class PanelTextField : public PanelPopup {
 public:
     // Takes the text; empty when it is accepted (the field closes), otherwise
     // why not, as a sentence for the user.
@@ -27,33 +25,21 @@ public:
 
     void open(std::string title, std::string text, Offer offer);
     void close();
-    bool isOpen() const { return opened; }
     const std::string& text() const { return typed; }
     const std::string& message() const { return refusal; }
     // Hands an offered text over (from the editor's idle).
     void deliverOffer();
 
-    // The box the field draws in, in panel pixels; empty while closed.
-    const CRect& getBox() const { return box; }
-
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const std::int32_t& buttons) override;
-    CMouseEventResult onMouseMoved(CPoint& where, const std::int32_t& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const std::int32_t& buttons) override;
-    bool onWheel(const CPoint& where, const float& distance, const std::int32_t& buttons) override;
     std::int32_t onKeyDown(CKeyCode& key) override;
-    std::int32_t onKeyUp(CKeyCode& key) override;
 
 private:
     void changed() { invalidRect(box); }
 
-    CRect frameSize;
-    bool opened = false;
     bool offered = false;
     std::string title;
     std::string typed;
     std::string refusal;
     Offer offer;
-    CRect box;
-    CFontDesc* font;
 };
