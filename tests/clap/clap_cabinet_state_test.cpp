@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClapFixture.h"
+#include "PluckedNoteRender.h"
 #include "UserCabinetState.h"
 
 namespace {
@@ -22,24 +23,6 @@ constexpr std::size_t kSettingsBytes = 260;
 constexpr std::size_t kBypassRecordSize = 5;
 constexpr clap::Id kBypassId = 100;
 
-template <typename Process>
-std::vector<float> Render(Process&& process) {
-    std::vector<float> result;
-    for (int b = 0; b < kBlocks; ++b) {
-        float in[kBlock];
-        for (std::uint32_t i = 0; i < kBlock; ++i) {
-            const auto n = static_cast<int>(b * kBlock + i);
-            in[i] = static_cast<float>(0.5 * std::exp(-0.001 * n) * std::sin(0.03 * n));
-        }
-        float outLeft[kBlock], outRight[kBlock];
-        float* ins[2] = {in, in};
-        float* outs[2] = {outLeft, outRight};
-        process(ins, outs);
-        result.insert(result.end(), outLeft, outLeft + kBlock);
-    }
-    return result;
-}
-
 std::vector<unsigned char> Vst2Chunk(HostedInstance& vst2) {
     void* data = nullptr;
     const auto size = static_cast<std::size_t>(vst2.dispatch(vst2::effGetChunk, 0, 0, &data));
@@ -48,7 +31,8 @@ std::vector<unsigned char> Vst2Chunk(HostedInstance& vst2) {
 }
 
 std::vector<float> RenderClap(ClapTestInstance& plugin) {
-    return Render([&](float** in, float** out) { ASSERT_EQ(plugin.Process(in, out, kBlock), clap::ProcessContinue); });
+    return RenderPluckedNote<kBlock>(
+        kBlocks, [&](float** in, float** out) { ASSERT_EQ(plugin.Process(in, out, kBlock), clap::ProcessContinue); });
 }
 
 std::vector<unsigned char> WithFloat(std::vector<unsigned char> bytes, std::size_t index, float value) {
@@ -68,8 +52,8 @@ TEST_F(ClapCabinetState, GoesRoundAndPlaysAsTheVst2BuildDoes) {
     ASSERT_NE(vst2->dispatch(vst2::effSetChunk, 0, static_cast<vst2::IntPtr>(chunk.size()),
                              const_cast<unsigned char*>(chunk.data())),
               0);
-    const std::vector<float> reference =
-        Render([&](float** in, float** out) { vst2->process(in, out, static_cast<vst2::Int32>(kBlock)); });
+    const std::vector<float> reference = RenderPluckedNote<kBlock>(
+        kBlocks, [&](float** in, float** out) { vst2->process(in, out, static_cast<vst2::Int32>(kBlock)); });
 
     // The chunk alone, as a VST 2.x session holds it, loads; the save is the
     // chunk and the bypass record.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PluckedNoteRender.h"
 #include "UserCabinetState.h"
 #include "Vst2Reference.h"
 #include "Vst3Host.h"
@@ -21,34 +22,16 @@ constexpr int32 kBlock = 64;
 constexpr int kBlocks = 40;
 constexpr std::size_t kSettingsBytes = 260;
 
-// A plucked note through the instance, block by block; the left output.
-template <typename Process>
-std::vector<float> Render(Process&& process) {
-    std::vector<float> result;
-    for (int b = 0; b < kBlocks; ++b) {
-        float in[kBlock];
-        for (int i = 0; i < kBlock; ++i) {
-            const int n = b * kBlock + i;
-            in[i] = static_cast<float>(0.5 * std::exp(-0.001 * n) * std::sin(0.03 * n));
-        }
-        float outLeft[kBlock], outRight[kBlock];
-        float* ins[2] = {in, in};
-        float* outs[2] = {outLeft, outRight};
-        process(ins, outs);
-        result.insert(result.end(), outLeft, outLeft + kBlock);
-    }
-    return result;
-}
-
 std::vector<float> RenderVst2(const std::vector<unsigned char>& state) {
     Vst2Reference vst2;
     vst2.effect().start(48000.0f, kBlock);
     EXPECT_TRUE(vst2.setChunk(state));
-    return Render([&](float** in, float** out) { vst2.effect().process(in, out, kBlock); });
+    return RenderPluckedNote<kBlock>(kBlocks, [&](float** in, float** out) { vst2.effect().process(in, out, kBlock); });
 }
 
 std::vector<float> RenderVst3(Instance& plugin) {
-    return Render([&](float** in, float** out) { ASSERT_EQ(plugin.process(in, out, kBlock), kResultOk); });
+    return RenderPluckedNote<kBlock>(
+        kBlocks, [&](float** in, float** out) { ASSERT_EQ(plugin.process(in, out, kBlock), kResultOk); });
 }
 
 TEST(Vst3CabinetState, GoesRoundAndPlaysAsTheVst2BuildDoes) {
